@@ -1,0 +1,45 @@
+#include "catalog/group_list.h"
+
+#include "catalog/utf8.h"
+
+namespace {
+
+char32_t FoldLetter(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
+  if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;       // Latin-1
+  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 0x20;     // Greek
+  if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;                    // Cyrillic
+  if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;                    // Cyrillic Ѐ..Џ
+  if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 0x20;                  // full-width Ａ..Ｚ
+  return cp;
+}
+
+}  // namespace
+
+std::string FoldCase(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    char32_t cp;
+    if (DecodeUtf8(text, i, cp)) {
+      AppendUtf8(folded, FoldLetter(cp));
+    } else {
+      folded += text[start];  // a stray byte stays as it is
+    }
+  }
+  return folded;
+}
+
+void GroupList::Add(std::string_view word) {
+  if (folded_.insert(FoldCase(word)).second) words_.emplace_back(word);
+}
+
+bool GroupList::ContainsIgnoringCase(std::string_view word) const {
+  return folded_.count(FoldCase(word)) != 0;
+}
+
+void GroupList::Clear() {
+  words_.clear();
+  folded_.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// Folds letter case for comparisons that ignore it: ASCII, Latin-1, Greek, Cyrillic and the
+// full-width Latin letters. Other characters are kept as they are.
+std::string FoldCase(std::string_view text);
+
+// The distinct group words of a folder in the order of first addition. A word that differs from
+// an entry only in letter case is not added again: the spelling met first is kept.
+class GroupList {
+ public:
+  // Appends the word unless an entry equal to it without regard to case is already there.
+  void Add(std::string_view word);
+  bool ContainsIgnoringCase(std::string_view word) const;
+  void Clear();
+
+  size_t size() const { return words_.size(); }
+  bool empty() const { return words_.empty(); }
+  const std::string& operator[](size_t i) const { return words_[i]; }
+  std::vector<std::string>::const_iterator begin() const { return words_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return words_.end(); }
+  const std::vector<std::string>& words() const { return words_; }
+
+  bool operator==(const GroupList& other) const { return words_ == other.words_; }
+
+ private:
+  std::vector<std::string> words_;
+  // Hashed folded spellings, so that a folder with many groups is not scanned once per word.
+  std::unordered_set<std::string> folded_;
+};

@@ -1,0 +1,37 @@
+#include "catalog/name_check.h"
+
+#include <cstdio>
+
+#include "catalog/utf8.h"
+
+namespace {
+
+bool IsXmlChar(char32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotDocumentText(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    char32_t cp;
+    if (!DecodeUtf8(text, i, cp)) {
+      return "the name is not valid UTF-8 (byte 0x" +
+             Hex(static_cast<unsigned char>(text[start]), 2) + " at offset " +
+             std::to_string(start) + ")";
+    }
+    if (!IsXmlChar(cp)) {
+      return "the name holds the character U+" + Hex(static_cast<unsigned>(cp), 4) +
+             ", which an XML document cannot carry";
+    }
+  }
+  return std::nullopt;
+}

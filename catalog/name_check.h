@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Why a text cannot be carried into the document exactly as it is: not well-formed UTF-8, or a
+// character that XML 1.0 cannot hold (controls other than tab, LF and CR, U+FFFE and U+FFFF).
+// Nothing when the text is fine.
+std::optional<std::string> WhyNotDocumentText(std::string_view text);

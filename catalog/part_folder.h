@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/png_size.h"
+
+// What the scan needs from the file system: the names of a folder's PNG entries and the size of
+// one PNG file. Tests pass a list of names; the program passes the disk.
+class PartFolderAccess {
+ public:
+  virtual ~PartFolderAccess() = default;
+
+  // The names (without directory) of the folder's catalogued entries: regular files, or links to
+  // them, whose names end in ".png" in any letter case, hidden ones left out. Any order. An empty
+  // list when the folder does not exist; throws FileError when it exists but cannot be read.
+  virtual std::vector<std::string> ListPngNames(const std::string& folder) = 0;
+
+  // Throws FileError when the file is missing or not a readable PNG.
+  virtual PngSize ReadPngSize(const std::string& path) = 0;
+};
+
+// The real file system of this platform.
+class DiskFolderAccess : public PartFolderAccess {
+ public:
+  std::vector<std::string> ListPngNames(const std::string& folder) override;
+  PngSize ReadPngSize(const std::string& path) override;
+};
+
+// True when name ends in ".png", compared without regard to ASCII case.
+bool HasPngExtension(const std::string& name);

@@ -1,0 +1,66 @@
+#include "catalog/png_size.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "catalog/file_error.h"
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t ReadBigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+}  // namespace
+
+std::optional<PngSize> ParsePngHeader(const unsigned char* data, size_t size, std::string& reason) {
+  if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
+    reason = "not a PNG file";
+    return std::nullopt;
+  }
+  if (size < kPngHeaderBytes) {
+    reason = "truncated PNG header";
+    return std::nullopt;
+  }
+  const unsigned char* chunk = data + 8;  // length, type, 13 data bytes, CRC
+  if (std::memcmp(chunk + 4, "IHDR", 4) != 0) {
+    reason = "first chunk is not IHDR";
+    return std::nullopt;
+  }
+  if (const uint32_t length = ReadBigEndian32(chunk); length != 13) {
+    reason = "IHDR chunk length is " + std::to_string(length) + ", not 13";
+    return std::nullopt;
+  }
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk + 4, 4 + 13);
+  if (crc != ReadBigEndian32(chunk + 21)) {
+    reason = "IHDR checksum mismatch";
+    return std::nullopt;
+  }
+  const uint32_t width = ReadBigEndian32(chunk + 8);
+  const uint32_t height = ReadBigEndian32(chunk + 12);
+  for (const auto& [what, value] : {std::pair{"width", width}, std::pair{"height", height}}) {
+    if (value == 0 || value > 0x7FFFFFFFu) {
+      reason = std::string("image ") + what + " " + std::to_string(value) +
+               " is out of range (1 to 2147483647)";
+      return std::nullopt;
+    }
+  }
+  return PngSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+PngSize ReadPngSize(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw FileError(path, std::strerror(errno));
+  unsigned char header[kPngHeaderBytes];
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  if (file.bad()) throw FileError(path, std::strerror(errno));
+  std::string reason;
+  const auto size = ParsePngHeader(header, static_cast<size_t>(file.gcount()), reason);
+  if (!size) throw FileError(path, reason);
+  return *size;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct PngSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// Reads width and height from the PNG signature and IHDR chunk at the start of a file's bytes,
+// without decoding any pixel data. On failure returns nothing and sets reason to what is wrong.
+std::optional<PngSize> ParsePngHeader(const unsigned char* data, size_t size, std::string& reason);
+
+// The number of leading bytes ParsePngHeader needs.
+inline constexpr size_t kPngHeaderBytes = 33;
+
+// Reads the size of the PNG file at path; throws FileError naming the file and the reason.
+PngSize ReadPngSize(const std::string& path);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads the UTF-8 character that starts at text[i] into cp and moves i past it. Returns false,
+// moving i by one byte, when the bytes there are not well-formed UTF-8 (overlong forms, surrogates
+// and values above U+10FFFF included).
+bool DecodeUtf8(std::string_view text, size_t& i, char32_t& cp);
+
+void AppendUtf8(std::string& out, char32_t cp);
+
+// The byte offset of the first character that is not well-formed UTF-8, or npos.
+size_t FindInvalidUtf8(std::string_view text);

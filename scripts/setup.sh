@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on a Debian machine. Idempotent and quiet: it asks
+# apt-get only for packages that are missing, one apt-get at a time (the package lock allows one).
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config zlib1g-dev
+  # tests
+  libgtest-dev libgmock-dev
+  # the window: Qt 6 Widgets and a Japanese font so 参照 and 実行 render
+  qt6-base-dev fonts-ipafont-gothic
+  # the real-window test: a virtual display, a robot for keys and clicks, screenshots
+  xvfb xdotool imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}" >&2
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq >/dev/null
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The bytes of a complete, viewable PNG of the given size (fully transparent RGBA).
+std::string MakePngBytes(uint32_t width, uint32_t height);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// A character folder in a fresh temporary directory, removed with everything in it when the
+// object goes away. path() is the folder ("/tmp/lqx-test-XXXXXX/chara"), parent() holds it.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view leaf = "chara");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::string& parent() const { return parent_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  void AddPng(std::string_view name, uint32_t width, uint32_t height) const;
+  void AddFile(std::string_view name, std::string_view bytes = "") const;
+
+ private:
+  std::string parent_;
+  std::string path_;
+};
