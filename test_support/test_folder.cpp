@@ -26,13 +26,18 @@ void AppendChunk(std::string& out, std::string_view type, std::string_view data)
 
 }  // namespace
 
-std::string MakePngBytes(uint32_t width, uint32_t height) {
+std::string MakePngHeaderBytes(uint32_t width, uint32_t height) {
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string ihdr;
   AppendBigEndian32(ihdr, width);
   AppendBigEndian32(ihdr, height);
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
   AppendChunk(png, "IHDR", ihdr);
+  return png;
+}
+
+std::string MakePngBytes(uint32_t width, uint32_t height) {
+  std::string png = MakePngHeaderBytes(width, height);
   const std::string raw(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4), '\0');
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<Bytef> packed(packed_size);

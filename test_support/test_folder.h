@@ -7,6 +7,9 @@
 // The bytes of a complete, viewable PNG of the given size (fully transparent RGBA).
 std::string MakePngBytes(uint32_t width, uint32_t height);
 
+// Only the signature and the IHDR chunk, for sizes too large to build as pixels.
+std::string MakePngHeaderBytes(uint32_t width, uint32_t height);
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 

@@ -1,0 +1,259 @@
+#include "catalog/part_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "catalog/file_error.h"
+
+namespace {
+
+// A folder given as a list of names; base images get the size listed for them.
+class FakeFolder : public PartFolderAccess {
+ public:
+  std::vector<std::string> names;
+  std::map<std::string, PngSize> sizes;  // by full path
+  std::vector<std::string> opened;
+
+  std::vector<std::string> ListPngNames(const std::string&) override { return names; }
+  PngSize ReadPngSize(const std::string& path) override {
+    opened.push_back(path);
+    const auto it = sizes.find(path);
+    if (it == sizes.end()) throw FileError(path, "not a PNG file");
+    return it->second;
+  }
+};
+
+// The filled slots of a catalogue, one "Field=value" per line, lists joined with "|".
+std::string Describe(const TPartCatalog& c) {
+  std::string text;
+  const auto add = [&](const char* field, const std::string& value) {
+    if (!value.empty()) text += std::string(field) + "=" + value + "\n";
+  };
+  const auto join = [](const auto& list) {
+    std::string joined;
+    for (const std::string& item : list) joined += (joined.empty() ? "" : "|") + item;
+    return joined;
+  };
+  add("BaseImage", c.BaseImage);
+  add("ForeImage", c.ForeImage);
+  add("EyeGroup", c.EyeGroup);
+  add("EyePreview", c.EyePreview);
+  add("EyeOpen", c.EyeOpen);
+  add("EyeThin", c.EyeThin);
+  add("EyeClose", c.EyeClose);
+  add("DarkEyeGroup", c.DarkEyeGroup);
+  add("DarkEyePreview", c.DarkEyePreview);
+  add("DarkEyeOpen", c.DarkEyeOpen);
+  add("DarkEyeThin", c.DarkEyeThin);
+  add("DarkEyeClose", c.DarkEyeClose);
+  add("MouthPreview", c.MouthPreview);
+  add("MouthGroup", c.MouthGroup);
+  add("MouthA", c.MouthA);
+  add("MouthAA", c.MouthAA);
+  add("MouthI", c.MouthI);
+  add("MouthU", c.MouthU);
+  add("MouthE", c.MouthE);
+  add("MouthO", c.MouthO);
+  add("MouthXO", c.MouthXO);
+  add("MouthNN", c.MouthNN);
+  add("TriggerImages", join(c.TriggerImages));
+  add("Groups", join(c.Groups));
+  add("SizeText", c.SizeText);
+  return text;
+}
+
+struct ScanCase {
+  const char* what;
+  std::vector<std::string> names;  // in any order: the scan sorts them
+  const char* expected;
+};
+
+TEST(ScanPartFolderTest, FillsSlotsByName) {
+  const ScanCase cases[] = {
+      {"complete normal blink set, no dark frames",
+       {"eye_open.png", "eye_thin.png", "eye_close.png"},
+       "EyeGroup=eye\nEyeOpen=c/eye_open.png\nEyeThin=c/eye_thin.png\nEyeClose=c/eye_close.png\n"
+       "DarkEyeClose=c/eye_close.png\nGroups=eye\n"},
+      {"complete dark set only",
+       {"目_開目(暗).png", "目_薄目(暗).png", "目_閉目.png"},
+       "EyeClose=c/目_閉目.png\nDarkEyeGroup=目\nDarkEyeOpen=c/目_開目(暗).png\n"
+       "DarkEyeThin=c/目_薄目(暗).png\nDarkEyeClose=c/目_閉目.png\nGroups=目\n"},
+      {"both blink sets add the group once, previews kept",
+       {"eye_open.png", "eye_thin.png", "eye_close.png", "eye_dark.png", "eye_thindark.png",
+        "eye_open_p.png", "eye_dark_p.png"},
+       "EyeGroup=eye\nEyePreview=c/eye_open_p.png\nEyeOpen=c/eye_open.png\n"
+       "EyeThin=c/eye_thin.png\nEyeClose=c/eye_close.png\nDarkEyeGroup=eye\n"
+       "DarkEyePreview=c/eye_dark_p.png\nDarkEyeOpen=c/eye_dark.png\n"
+       "DarkEyeThin=c/eye_thindark.png\nDarkEyeClose=c/eye_close.png\n"
+       "TriggerImages=c/eye_dark_p.png|c/eye_open_p.png\nGroups=eye\n"},
+      {"mixed spellings: the group word of the last name met",
+       {"eye_open.png", "目_薄目.png", "目_閉目.png"},
+       "EyeGroup=目\nEyeOpen=c/eye_open.png\nEyeThin=c/目_薄目.png\nEyeClose=c/目_閉目.png\n"
+       "DarkEyeClose=c/目_閉目.png\nGroups=目\n"},
+      {"a preview without frames: emptied, but its group stays",
+       {"eye_open_p.png"},
+       "TriggerImages=c/eye_open_p.png\nGroups=eye\n"},
+      {"one a image fills a and aa",
+       {"mouth_a.png"},
+       "MouthGroup=mouth\nMouthA=c/mouth_a.png\nMouthAA=c/mouth_a.png\nGroups=mouth\n"},
+      {"a real aa image wins whatever the order",
+       {"mouth_aa.png", "mouth_a.png"},
+       "MouthGroup=mouth\nMouthA=c/mouth_a.png\nMouthAA=c/mouth_aa.png\nGroups=mouth\n"},
+      {"two a images: a takes the later, aa keeps the earlier",
+       {"mouth_a.png", "口_あ.png"},
+       "MouthGroup=口\nMouthA=c/口_あ.png\nMouthAA=c/mouth_a.png\nGroups=mouth|口\n"},
+      {"o fills xo until a real xo image comes",
+       {"口_お.png", "口_ぉ.png", "口_い.png", "口_う.png", "口_え.png", "口_ん.png",
+        "口_通常_p.png"},
+       "MouthPreview=c/口_通常_p.png\nMouthGroup=口\nMouthI=c/口_い.png\nMouthU=c/口_う.png\n"
+       "MouthE=c/口_え.png\nMouthO=c/口_お.png\nMouthXO=c/口_ぉ.png\nMouthNN=c/口_ん.png\n"
+       "TriggerImages=c/口_通常_p.png\nGroups=口\n"},
+      {"an unknown mouth state still names the group",
+       {"mouth_smile.png"},
+       "MouthGroup=mouth\nGroups=mouth\n"},
+      {"two-piece names outside the eye and mouth groups do nothing",
+       {"hair_long.png", "EYE_open.png", "eye_Open.png"},
+       // eye_Open sets the eye group, which the incomplete set then drops
+       ""},
+      {"a preview adds its path and group",
+       {"hair_long_p.png"},
+       "TriggerImages=c/hair_long_p.png\nGroups=hair\n"},
+      {"group words differing in case keep the first spelling",
+       {"Hair_long_p.png", "hair_short_p.png"},
+       "TriggerImages=c/Hair_long_p.png|c/hair_short_p.png\nGroups=Hair\n"},
+      {"fore layer; the last of several wins",
+       {"fore.png", "front.png"},
+       "ForeImage=c/front.png\n"},
+      {"unrecognised one-piece words",
+       {"foo.png", "bar.png"},
+       ""},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFolder folder;
+    folder.names = c.names;
+    TPartCatalog catalog;
+    ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
+    EXPECT_EQ(Describe(catalog), c.expected);
+    EXPECT_EQ(catalog.Title, "c");
+  }
+}
+
+TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
+  FakeFolder folder;
+  folder.names = {"base.png", "back.png", "eye_open.png"};
+  folder.sizes["/x/c/back.png"] = {100, 200};
+  folder.sizes["/x/c/base.png"] = {480, 640};
+  TPartCatalog catalog;
+  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
+  // Sorted: back.png before base.png.
+  EXPECT_EQ(folder.opened, (std::vector<std::string>{"/x/c/back.png", "/x/c/base.png"}));
+  EXPECT_EQ(catalog.BaseImage, "c/base.png");
+  EXPECT_EQ(catalog.SizeText, "480,640");
+  EXPECT_EQ(catalog.ImageWidth, 480);
+  EXPECT_EQ(catalog.ImageHeight, 640);
+}
+
+TEST(ScanPartFolderTest, ANewScanStartsFromNothing) {
+  FakeFolder with_base;
+  with_base.names = {"body.png", "hair_long_p.png"};
+  with_base.sizes["/x/c/body.png"] = {400, 600};
+  TPartCatalog catalog;
+  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", with_base));
+
+  FakeFolder without_base;
+  without_base.names = {"fore.png"};
+  ASSERT_TRUE(ScanPartFolder(catalog, "/y/d", without_base));
+  EXPECT_EQ(Describe(catalog), "ForeImage=d/fore.png\n");
+  // The earlier folder's size is not carried over into a folder without a base image.
+  EXPECT_EQ(catalog.ImageWidth, 0);
+  EXPECT_EQ(catalog.ImageHeight, 0);
+}
+
+TEST(ScanPartFolderTest, FindsNothingWithoutTouchingTheCatalogue) {
+  FakeFolder filled;
+  filled.names = {"fore.png"};
+  TPartCatalog catalog;
+  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", filled));
+  const TPartCatalog before = catalog;
+
+  FakeFolder empty;
+  EXPECT_FALSE(ScanPartFolder(catalog, "/x/empty", empty));
+  // An empty folder text names no folder at all, even if listing "" would find files.
+  EXPECT_FALSE(ScanPartFolder(catalog, "", filled));
+  EXPECT_EQ(catalog, before);
+}
+
+TEST(ScanPartFolderTest, TitleAndPathsFollowTheFolderText) {
+  FakeFolder folder;
+  folder.names = {"fore.png"};
+  const struct {
+    const char* folder_text;
+    const char* title;
+    const char* fore;
+  } cases[] = {
+      {"/home/u/chara", "chara", "chara/fore.png"},
+      {"/home/u/chara/", "", "/fore.png"},
+      {"chara", "chara", "chara/fore.png"},
+      {"/", "", "/fore.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder_text);
+    TPartCatalog catalog;
+    ASSERT_TRUE(ScanPartFolder(catalog, c.folder_text, folder));
+    EXPECT_EQ(catalog.Title, c.title);
+    EXPECT_EQ(catalog.ForeImage, c.fore);
+  }
+}
+
+TEST(ScanPartFolderTest, FailuresLeaveTheCatalogueAsItWas) {
+  FakeFolder good;
+  good.names = {"fore.png"};
+  TPartCatalog catalog;
+  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", good));
+  const TPartCatalog before = catalog;
+
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"unreadable base", {"base.png", "fore.png"}, "/x/d/base.png", "not a PNG file"},
+      {"invalid UTF-8", {"a.png", "b\xff.png"}, "/x/d/b\xff.png",
+       "the name is not valid UTF-8 (byte 0xFF at offset 1)"},
+      {"control character", {"a\x01.png"}, "/x/d/a\x01.png",
+       "the name holds the character U+0001, which an XML document cannot carry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFolder bad;
+    bad.names = c.names;
+    try {
+      ScanPartFolder(catalog, "/x/d", bad);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), c.path);
+      EXPECT_EQ(error.reason(), c.reason);
+    }
+    EXPECT_EQ(catalog, before);
+  }
+}
+
+TEST(ScanPartFolderTest, OrderRulesFollowTheSortedListing) {
+  // Whatever order the file system lists them in, "mouth_a" sorts before "MOUTH_B" before
+  // "mouth_c" (case-blind), so the first a image met is mouth_a.png.
+  for (const auto& names : {std::vector<std::string>{"口_あ.png", "mouth_a.png"},
+                            std::vector<std::string>{"mouth_a.png", "口_あ.png"}}) {
+    FakeFolder folder;
+    folder.names = names;
+    TPartCatalog catalog;
+    ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
+    EXPECT_EQ(catalog.MouthAA, "c/mouth_a.png");
+    EXPECT_EQ(catalog.MouthA, "c/口_あ.png");
+    EXPECT_EQ(catalog.MouthGroup, "口");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "catalog/part_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "catalog/file_error.h"
+#include "catalog/part_catalog.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
+  TempFolder folder;
+  folder.AddPng("base.png", 2, 3);
+  folder.AddFile("UPPER.PNG");
+  folder.AddFile("Mixed.Png");
+  folder.AddFile("readonly.png");
+  chmod(folder.File("readonly.png").c_str(), 0444);
+  folder.AddFile(".hidden.png");
+  folder.AddFile("notes.txt");
+  folder.AddFile("png");
+  std::filesystem::create_directory(folder.File("dir.png"));
+  std::filesystem::create_symlink("base.png", folder.File("link.png"));
+  std::filesystem::create_symlink("missing.png", folder.File("dangling.png"));
+  std::filesystem::create_symlink("dir.png", folder.File("dirlink.png"));
+
+  DiskFolderAccess disk;
+  EXPECT_EQ(ListPartFolder(folder.path(), disk),
+            (std::vector<std::string>{"base.png", "link.png", "Mixed.Png", "readonly.png",
+                                      "UPPER.PNG"}));
+}
+
+TEST(DiskFolderTest, MissingFolderFindsNothing) {
+  TempFolder folder;
+  folder.AddFile("file.png");
+  DiskFolderAccess disk;
+  EXPECT_TRUE(disk.ListPngNames(folder.File("nothere")).empty());
+  EXPECT_TRUE(disk.ListPngNames(folder.File("file.png")).empty());  // a file, not a folder
+  TPartCatalog catalog;
+  EXPECT_FALSE(ScanPartFolder(catalog, folder.File("nothere")));
+  EXPECT_FALSE(ScanPartFolder(catalog, ""));
+}
+
+TEST(DiskFolderTest, FolderWithoutPngFindsNothing) {
+  TempFolder folder;
+  folder.AddFile("readme.txt");
+  std::filesystem::create_directory(folder.File("sub.png"));
+  TPartCatalog catalog;
+  EXPECT_FALSE(ScanPartFolder(catalog, folder.path()));
+}
+
+TEST(DiskFolderTest, UnreadableFolderIsAnError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  TempFolder folder;
+  folder.AddFile("a.png");
+  chmod(folder.path().c_str(), 0);
+  DiskFolderAccess disk;
+  EXPECT_THROW(disk.ListPngNames(folder.path()), FileError);
+}
+
+TEST(DiskFolderTest, ScansARealFolder) {
+  TempFolder folder("キャラ");
+  folder.AddPng("体.png", 480, 640);
+  folder.AddFile("readonly.png");
+  chmod(folder.File("readonly.png").c_str(), 0444);
+  folder.AddFile("前.PNG");  // upper-case extension still counts
+  folder.AddFile("目_開目_p.png");
+  TPartCatalog catalog;
+  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  EXPECT_EQ(catalog.Title, "キャラ");
+  EXPECT_EQ(catalog.BaseImage, "キャラ/体.png");
+  EXPECT_EQ(catalog.SizeText, "480,640");
+  EXPECT_EQ(catalog.ForeImage, "キャラ/前.PNG");
+  EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"キャラ/目_開目_p.png"});
+}
+
+TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"text file", "this is text", "not a PNG file"},
+      {"truncated", MakePngBytes(4, 4).substr(0, 20), "truncated PNG header"},
+      {"corrupted IHDR", [] {
+         std::string png = MakePngBytes(4, 4);
+         png[18] ^= 0x40;
+         return png;
+       }(), "IHDR checksum mismatch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.AddFile("base.png", c.bytes);
+    TPartCatalog catalog;
+    try {
+      ScanPartFolder(catalog, folder.path());
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), folder.File("base.png"));
+      EXPECT_EQ(error.reason(), c.reason);
+      EXPECT_EQ(std::string(error.what()), folder.File("base.png") + ": " + c.reason);
+    }
+  }
+}
+
+TEST(DiskFolderTest, NameThatIsNotUtf8IsAnError) {
+  TempFolder folder;
+  folder.AddFile("eye_\x82\xA0.png");  // Shift-JIS bytes, not UTF-8
+  TPartCatalog catalog;
+  EXPECT_THROW(ScanPartFolder(catalog, folder.path()), FileError);
+}
+
+}  // namespace
