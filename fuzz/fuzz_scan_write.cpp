@@ -1,0 +1,221 @@
+// The whole scan and write on folders built from the fuzzer's bytes: part-image names (keywords,
+// stray bytes, extensions in any case) and their contents (valid PNGs of any size, broken headers,
+// empty files, directories and links) in a temporary directory. Either the scan reports an error
+// with a path and a reason, or the catalogue keeps its invariants and the saved document parses.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/file_error.h"
+#include "catalog/group_list.h"
+#include "catalog/part_catalog.h"
+#include "catalog/part_words.h"
+#include "document/config_document.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/xml_tree.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace part_words;
+
+// Every keyword, plus words that stress the document: XML specials and the names it composes.
+const std::vector<std::string_view>& Vocabulary() {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> all;
+    for (const WordSet set :
+         {WordSet(kBase), WordSet(kFore), WordSet(kEye), WordSet(kMouth), WordSet(kOpen),
+          WordSet(kThin), WordSet(kClose), WordSet(kDarkOpen), WordSet(kDarkThin), WordSet(kMouthA),
+          WordSet(kMouthAA), WordSet(kMouthI), WordSet(kMouthU), WordSet(kMouthE), WordSet(kMouthO),
+          WordSet(kMouthXO), WordSet(kMouthNN), WordSet(kMouthPreview)}) {
+      all.insert(all.end(), set.begin(), set.end());
+    }
+    for (const std::string_view extra :
+         {"",     "p",  "hair", "Hair", "EYE",          "root",    "set", "auto",
+          "自動", "&",  "<",    ">",    "\"",           "'",       "]]>", "&amp;",
+          "\t",   "\r", "\n",   " ",    "\xEF\xBF\xBF", "\xC3\x28"}) {
+      all.push_back(extra);
+    }
+    return all;
+  }();
+  return words;
+}
+
+template <typename T>
+const T& Pick(FuzzedDataProvider& input, const std::vector<T>& values) {
+  return values[input.ConsumeIntegralInRange<size_t>(0, values.size() - 1)];
+}
+
+std::string Piece(FuzzedDataProvider& input) {
+  if (input.ConsumeBool()) return std::string(Pick(input, Vocabulary()));
+  return input.ConsumeRandomLengthString(12);
+}
+
+// A file name the file system can hold: no "/" or NUL, at most 255 bytes, not "." or "..".
+std::string StorableName(std::string name) {
+  for (char& c : name) {
+    if (c == '/' || c == '\0') c = '\\';
+  }
+  if (name.size() > 255) name.resize(255);
+  if (name.empty() || name == "." || name == "..") name += "x.png";
+  return name;
+}
+
+std::string Name(FuzzedDataProvider& input) {
+  std::string name = Piece(input);
+  for (int pieces = input.ConsumeIntegralInRange(1, 3); pieces > 1; --pieces) {
+    name += "_" + Piece(input);
+  }
+  static constexpr std::string_view kEndings[] = {".png",     ".png", ".PNG", ".Png",
+                                                  ".png.png", "",     ".txt", ".pn"};
+  name += input.PickValueInArray(kEndings);
+  return StorableName(name);
+}
+
+void AddEntry(FuzzedDataProvider& input, const fs::path& folder, std::vector<std::string>& made) {
+  const std::string name = Name(input);
+  const fs::path path = folder / name;
+  if (fs::exists(fs::symlink_status(path))) return;
+  switch (input.ConsumeIntegralInRange(0, 6)) {
+    case 0:
+    case 1: {  // a valid header of any size; 0 and sizes above 2^31-1 must be rejected
+      const uint32_t width = input.ConsumeIntegral<uint32_t>();
+      const uint32_t height = input.ConsumeIntegral<uint32_t>();
+      WriteFileBytes(path, MakePngHeaderBytes(width, height));
+      break;
+    }
+    case 2:  // a complete small picture
+      WriteFileBytes(path, MakePngBytes(input.ConsumeIntegralInRange(1, 8),
+                                        input.ConsumeIntegralInRange(1, 8)));
+      break;
+    case 3: {  // a valid header with some of its bytes changed, or cut short
+      std::string bytes = MakePngHeaderBytes(input.ConsumeIntegral<uint16_t>(), 1);
+      const size_t at = input.ConsumeIntegralInRange<size_t>(0, bytes.size() - 1);
+      bytes[at] = static_cast<char>(input.ConsumeIntegral<uint8_t>());
+      bytes.resize(input.ConsumeIntegralInRange<size_t>(0, bytes.size()));
+      WriteFileBytes(path, bytes);
+      break;
+    }
+    case 4:
+      WriteFileBytes(path, input.ConsumeRandomLengthString(40));
+      break;
+    case 5:
+      fs::create_directory(path);
+      break;
+    case 6: {  // a link to an earlier entry, or one that leads nowhere
+      const std::string target =
+          made.empty() || input.ConsumeBool() ? std::string("missing.png") : Pick(input, made);
+      fs::create_symlink(target, path);
+      break;
+    }
+  }
+  made.push_back(name);
+}
+
+const fs::path& WorkDirectory() {
+  static const fs::path directory = [] {
+    std::string pattern = (fs::temp_directory_path() / "lqx-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(WorkDirectory(), ignored);
+    });
+    return fs::path(pattern);
+  }();
+  return directory;
+}
+
+bool IsSlotPath(const std::string& slot, const TPartCatalog& catalog) {
+  return slot.empty() || slot.rfind(catalog.Title + "/", 0) == 0;
+}
+
+void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
+  FUZZ_CHECK(catalog.DarkEyeClose == catalog.EyeClose, shown);
+  FUZZ_CHECK(
+      catalog.EyeGroup.empty() || (IsWordOf(kEye, catalog.EyeGroup) && !catalog.EyeOpen.empty() &&
+                                   !catalog.EyeThin.empty() && !catalog.EyeClose.empty() &&
+                                   catalog.Groups.ContainsIgnoringCase(catalog.EyeGroup)),
+      shown);
+  FUZZ_CHECK(catalog.DarkEyeGroup.empty() ||
+                 (IsWordOf(kEye, catalog.DarkEyeGroup) && !catalog.DarkEyeOpen.empty() &&
+                  !catalog.DarkEyeThin.empty() && !catalog.DarkEyeClose.empty() &&
+                  catalog.Groups.ContainsIgnoringCase(catalog.DarkEyeGroup)),
+             shown);
+  FUZZ_CHECK(!catalog.EyeGroup.empty() || catalog.EyePreview.empty(), shown);
+  FUZZ_CHECK(!catalog.DarkEyeGroup.empty() || catalog.DarkEyePreview.empty(), shown);
+  GroupList distinct;
+  for (const std::string& word : catalog.Groups) distinct.Add(word);
+  FUZZ_CHECK(distinct.size() == catalog.Groups.size(), shown);
+  for (const std::string* slot :
+       {&catalog.BaseImage, &catalog.ForeImage, &catalog.EyePreview, &catalog.EyeOpen,
+        &catalog.EyeThin, &catalog.EyeClose, &catalog.DarkEyePreview, &catalog.DarkEyeOpen,
+        &catalog.DarkEyeThin, &catalog.MouthPreview, &catalog.MouthA, &catalog.MouthAA,
+        &catalog.MouthI, &catalog.MouthU, &catalog.MouthE, &catalog.MouthO, &catalog.MouthXO,
+        &catalog.MouthNN}) {
+    FUZZ_CHECK(IsSlotPath(*slot, catalog), shown + ": " + *slot);
+  }
+  FUZZ_CHECK(catalog.BaseImage.empty() == catalog.SizeText.empty(), shown);
+  if (!catalog.BaseImage.empty()) {
+    FUZZ_CHECK(catalog.ImageWidth > 0 && catalog.ImageHeight > 0, shown);
+    FUZZ_CHECK(catalog.SizeText ==
+                   std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight),
+               shown);
+  }
+}
+
+void CheckDocument(const TPartCatalog& catalog, const std::string& folder) {
+  const std::string document_path = DocumentPathFor(folder);
+  const SaveResult result = WriteConfigDocument(catalog, document_path);
+  if (!result.saved) {
+    FUZZ_CHECK(!result.reason.empty() && !result.path.empty(), document_path);
+    return;
+  }
+  const std::string bytes = ReadFileBytes(document_path);
+  FUZZ_CHECK(bytes == BuildConfigDocument(catalog), document_path);
+  XmlNode root;
+  std::string error;
+  FUZZ_CHECK(ParseXmlTree(bytes, root, error), error + "\n" + bytes);
+  FUZZ_CHECK(root.name == "SingerConfig", bytes);
+  FUZZ_CHECK(!root.children.empty() && root.children[0].name == "Title" &&
+                 root.children[0].text == catalog.Title,
+             bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string leaf = StorableName(input.ConsumeRandomLengthString(16));
+  const fs::path folder = WorkDirectory() / leaf;
+  fs::create_directory(folder);
+  std::vector<std::string> made;
+  for (int entries = 0; entries < 40 && input.remaining_bytes() > 0; ++entries) {
+    AddEntry(input, folder, made);
+  }
+
+  const std::string folder_text = folder.string();
+  TPartCatalog catalog;
+  try {
+    if (ScanPartFolder(catalog, folder_text)) {
+      CheckCatalog(catalog, folder_text);
+      CheckDocument(catalog, folder_text);
+    } else {
+      FUZZ_CHECK(catalog == TPartCatalog{}, folder_text);
+    }
+  } catch (const FileError& error) {
+    FUZZ_CHECK(!error.path().empty() && !error.reason().empty(), error.what());
+    FUZZ_CHECK(catalog == TPartCatalog{}, error.what());
+  }
+
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::remove(DocumentPathFor(folder_text), ignored);
+  return 0;
+}
