@@ -6,4 +6,10 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+# The sanitizer build and a short fuzz run go first, so that ctest's summary closes the output;
+# their failure still fails the script.
+hardening=0
+"$root/scripts/test-sanitized.sh" || hardening=1
+"$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || hardening=1
 ctest --test-dir "$build_dir" --output-on-failure -j2
+exit "$hardening"
