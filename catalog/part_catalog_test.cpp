@@ -5,6 +5,7 @@
 #include <map>
 
 #include "catalog/file_error.h"
+#include "catalog/platform_path.h"
 
 namespace {
 
@@ -125,9 +126,7 @@ TEST(ScanPartFolderTest, FillsSlotsByName) {
       {"fore layer; the last of several wins",
        {"fore.png", "front.png"},
        "ForeImage=c/front.png\n"},
-      {"unrecognised one-piece words",
-       {"foo.png", "bar.png"},
-       ""},
+      {"unrecognised one-piece words", {"foo.png", "bar.png"}, ""},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,12 +142,15 @@ TEST(ScanPartFolderTest, FillsSlotsByName) {
 TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
   FakeFolder folder;
   folder.names = {"base.png", "back.png", "eye_open.png"};
-  folder.sizes["/x/c/back.png"] = {100, 200};
-  folder.sizes["/x/c/base.png"] = {480, 640};
+  // Full paths are joined with the platform's separator ("\\" on Windows).
+  const std::string back = JoinFolderEntry("/x/c", "back.png");
+  const std::string base = JoinFolderEntry("/x/c", "base.png");
+  folder.sizes[back] = {100, 200};
+  folder.sizes[base] = {480, 640};
   TPartCatalog catalog;
   ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
   // Sorted: back.png before base.png.
-  EXPECT_EQ(folder.opened, (std::vector<std::string>{"/x/c/back.png", "/x/c/base.png"}));
+  EXPECT_EQ(folder.opened, (std::vector<std::string>{back, base}));
   EXPECT_EQ(catalog.BaseImage, "c/base.png");
   EXPECT_EQ(catalog.SizeText, "480,640");
   EXPECT_EQ(catalog.ImageWidth, 480);
@@ -158,7 +160,7 @@ TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
 TEST(ScanPartFolderTest, ANewScanStartsFromNothing) {
   FakeFolder with_base;
   with_base.names = {"body.png", "hair_long_p.png"};
-  with_base.sizes["/x/c/body.png"] = {400, 600};
+  with_base.sizes[JoinFolderEntry("/x/c", "body.png")] = {400, 600};
   TPartCatalog catalog;
   ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", with_base));
 
@@ -217,13 +219,20 @@ TEST(ScanPartFolderTest, FailuresLeaveTheCatalogueAsItWas) {
   const struct {
     const char* what;
     std::vector<std::string> names;
-    const char* path;
+    std::string path;
     const char* reason;
   } cases[] = {
-      {"unreadable base", {"base.png", "fore.png"}, "/x/d/base.png", "not a PNG file"},
-      {"invalid UTF-8", {"a.png", "b\xff.png"}, "/x/d/b\xff.png",
+      {"unreadable base",
+       {"base.png", "fore.png"},
+       JoinFolderEntry("/x/d", "base.png"),
+       "not a PNG file"},
+      {"invalid UTF-8",
+       {"a.png", "b\xff.png"},
+       JoinFolderEntry("/x/d", "b\xff.png"),
        "the name is not valid UTF-8 (byte 0xFF at offset 1)"},
-      {"control character", {"a\x01.png"}, "/x/d/a\x01.png",
+      {"control character",
+       {"a\x01.png"},
+       JoinFolderEntry("/x/d", "a\x01.png"),
        "the name holds the character U+0001, which an XML document cannot carry"},
   };
   for (const auto& c : cases) {

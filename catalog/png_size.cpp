@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "catalog/file_error.h"
+#include "catalog/platform_file.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::optional<PngSize> ParsePngHeader(const unsigned char* data, size_t size, st
 }
 
 PngSize ReadPngSize(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(FileSystemPath(path), std::ios::binary);
   if (!file) throw FileError(path, std::strerror(errno));
   unsigned char header[kPngHeaderBytes];
   file.read(reinterpret_cast<char*>(header), sizeof header);

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "catalog/platform_file.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ std::string MakePngBytes(uint32_t width, uint32_t height) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(FileSystemPath(path), std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);
   std::ostringstream bytes;
   bytes << file.rdbuf();
@@ -57,28 +60,43 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary);
+  std::ofstream file(FileSystemPath(path), std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 TempFolder::TempFolder(std::string_view leaf) {
+#ifdef _WIN32
+  // No mkdtemp on Windows: try fresh names until one can be created. Paths are UTF-8 inside.
+  std::random_device seed;
+  for (int attempt = 0; parent_.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("lqx-test-" + std::to_string(seed()));
+    if (std::filesystem::create_directory(candidate)) {
+      const std::u8string utf8 = candidate.u8string();
+      parent_.assign(utf8.begin(), utf8.end());
+    } else if (attempt == 100) {
+      throw std::runtime_error("cannot create a temporary folder");
+    }
+  }
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "lqx-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   parent_ = pattern;
+#endif
   path_ = parent_ + "/" + std::string(leaf);
-  std::filesystem::create_directories(path_);
+  std::filesystem::create_directories(FileSystemPath(path_));
 }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
   // Tests may leave read-only folders behind; give write permission back before removing.
-  for (auto it = std::filesystem::recursive_directory_iterator(parent_, ignored);
+  for (auto it = std::filesystem::recursive_directory_iterator(FileSystemPath(parent_), ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }
-  std::filesystem::remove_all(parent_, ignored);
+  std::filesystem::remove_all(FileSystemPath(parent_), ignored);
 }
 
 void TempFolder::AddPng(std::string_view name, uint32_t width, uint32_t height) const {

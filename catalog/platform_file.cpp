@@ -1,0 +1,13 @@
+#include "catalog/platform_file.h"
+
+#ifdef _WIN32
+#include "catalog/windows_text.h"
+#endif
+
+std::filesystem::path FileSystemPath(const std::string& utf8_path) {
+#ifdef _WIN32
+  return std::filesystem::path(Utf8ToWide(utf8_path));
+#else
+  return std::filesystem::path(utf8_path);
+#endif
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A UTF-8 path as the file system takes it: the bytes themselves on POSIX, UTF-16 on Windows.
+// Opening a stream with the std::string itself would use the ANSI code page on Windows, where
+// Japanese names survive only when that page is 932.
+std::filesystem::path FileSystemPath(const std::string& utf8_path);
