@@ -1,0 +1,216 @@
+#include "app/generate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "test_support/test_folder.h"
+
+// Readable failure output; found by gtest through the types' namespace.
+void PrintTo(const ShellMessage& message, std::ostream* out) {
+  *out << "[" << message.caption << "] " << message.text << " (icon "
+       << static_cast<int>(message.icon) << ")";
+}
+void PrintTo(const ShellQuestion& question, std::ostream* out) {
+  *out << "[" << question.caption << "] " << question.text << " " << question.yes_button << "/"
+       << question.no_button;
+}
+
+namespace {
+
+// Answers every question with `answer` and records what the command asked and showed.
+class FakeDialogs : public GenerateDialogs {
+ public:
+  explicit FakeDialogs(bool answer = true) : answer_(answer) {}
+
+  bool AskYesNo(const ShellQuestion& question) override {
+    questions.push_back(question);
+    return answer_;
+  }
+  void ShowMessage(const ShellMessage& message) override { messages.push_back(message); }
+
+  std::vector<ShellQuestion> questions;
+  std::vector<ShellMessage> messages;
+
+ private:
+  bool answer_;
+};
+
+void AddCharacter(const TempFolder& folder) {
+  folder.AddPng("base.png", 40, 30);
+  folder.AddPng("eye_open.png", 1, 1);
+  folder.AddPng("eye_thin.png", 1, 1);
+  folder.AddPng("eye_close.png", 1, 1);
+  folder.AddPng("mouth_a.png", 1, 1);
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+TEST(GenerateTexts, AreTheWordsTheUserSees) {
+  EXPECT_EQ(OverwriteQuestion(), (ShellQuestion{"確認", "リップシンクイメージを上書きしますか？",
+                                                "はい(&Y)", "いいえ(&N)"}));
+  EXPECT_EQ(NotFoundMessage(), (ShellMessage{"LQXGenerator", "リップシンクイメージが見付かりません",
+                                             MessageIcon::kNone}));
+  EXPECT_EQ(FinishedMessage(), (ShellMessage{"", "＼(^o^)／オワタ", MessageIcon::kNone}));
+  EXPECT_EQ(
+      SaveFailedMessage("/x/chara.lqx", "Is a directory"),
+      (ShellMessage{"LQXGenerator",
+                    "リップシンクイメージを保存できませんでした\n/x/chara.lqx\nIs a directory",
+                    MessageIcon::kError}));
+  EXPECT_EQ(
+      ReadFailedMessage("/x/chara/base.png", "not a PNG file"),
+      (ShellMessage{"LQXGenerator",
+                    "リップシンクイメージを読み込めませんでした\n/x/chara/base.png\nnot a PNG file",
+                    MessageIcon::kError}));
+  EXPECT_EQ(UnexpectedErrorMessage("out of memory"),
+            (ShellMessage{"LQXGenerator", "out of memory", MessageIcon::kError}));
+}
+
+TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  TPartCatalog catalog;
+  FakeDialogs dialogs;
+
+  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
+
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{FinishedMessage()});
+  EXPECT_TRUE(Exists(folder.path() + ".lqx"));
+  EXPECT_EQ(catalog.Title, "chara");
+  EXPECT_EQ(catalog.SizeText, "40,30");
+}
+
+TEST(ExecuteGenerate, OverwriteAnsweredNoLeavesEverythingAlone) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  WriteFileBytes(folder.path() + ".lqx", "old");
+  TPartCatalog catalog;
+  FakeDialogs dialogs(false);
+
+  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kCancelled);
+
+  EXPECT_EQ(dialogs.questions, std::vector<ShellQuestion>{OverwriteQuestion()});
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(catalog, TPartCatalog{}) << "the folder was scanned";
+  EXPECT_EQ(ReadFileBytes(folder.path() + ".lqx"), "old");
+}
+
+TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  WriteFileBytes(folder.path() + ".lqx", "old");
+  TPartCatalog catalog;
+  FakeDialogs dialogs(true);
+
+  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
+
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{FinishedMessage()});
+  EXPECT_NE(ReadFileBytes(folder.path() + ".lqx"), "old");
+}
+
+TEST(ExecuteGenerate, SecondRunOnTheSameFolderAsks) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  TPartCatalog catalog;
+  FakeDialogs dialogs(true);
+
+  ExecuteGenerate(catalog, folder.path(), dialogs);
+  EXPECT_TRUE(dialogs.questions.empty());
+  ExecuteGenerate(catalog, folder.path(), dialogs);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
+// Restores the working directory that a test changed.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+
+ private:
+  std::filesystem::path saved_;
+};
+
+TEST(ExecuteGenerate, NothingToFindShowsNotFoundAndWritesNothing) {
+  const TempFolder folder;
+  folder.AddFile("notes.txt", "no pictures here");
+  const TempFolder empty_text_place;
+  WriteFileBytes(empty_text_place.path() + "/.lqx", "old");
+  const WorkingDirectory in_place(empty_text_place.path());
+
+  for (const std::string& folder_text :
+       {std::string(), folder.path(), folder.path() + "-missing"}) {
+    SCOPED_TRACE("folder text \"" + folder_text + "\"");
+    TPartCatalog catalog;
+    catalog.Title = "earlier";
+    FakeDialogs dialogs;
+
+    EXPECT_EQ(ExecuteGenerate(catalog, folder_text, dialogs), GenerateOutcome::kNotFound);
+
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{NotFoundMessage()});
+    EXPECT_EQ(catalog.Title, "earlier");
+    if (!folder_text.empty()) {
+      EXPECT_FALSE(Exists(folder_text + ".lqx"));
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(".lqx"), "old");
+}
+
+TEST(ExecuteGenerate, FolderAtTheDocumentPathIsASaveFailureNotFinished) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  const std::string document_path = folder.path() + ".lqx";
+  std::filesystem::create_directory(document_path);
+  TPartCatalog catalog;
+  FakeDialogs dialogs;
+
+  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kSaveFailed);
+
+  EXPECT_TRUE(dialogs.questions.empty()) << "a folder is no document to overwrite";
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const ShellMessage& shown = dialogs.messages[0];
+  EXPECT_EQ(shown.caption, "LQXGenerator");
+  EXPECT_EQ(shown.icon, MessageIcon::kError);
+  const std::string headline =
+      "リップシンクイメージを保存できませんでした\n" + document_path + "\n";
+  EXPECT_EQ(shown.text.substr(0, headline.size()), headline);
+  EXPECT_GT(shown.text.size(), headline.size()) << "the reason is missing";
+  EXPECT_TRUE(std::filesystem::is_directory(document_path));
+}
+
+TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  folder.AddFile("base.png", "not a picture");
+  TPartCatalog catalog;
+  FakeDialogs dialogs;
+
+  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kReadFailed);
+
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const ShellMessage& shown = dialogs.messages[0];
+  EXPECT_EQ(shown.caption, "LQXGenerator");
+  EXPECT_EQ(shown.icon, MessageIcon::kError);
+  const std::string headline =
+      "リップシンクイメージを読み込めませんでした\n" + folder.File("base.png") + "\n";
+  EXPECT_EQ(shown.text.substr(0, headline.size()), headline);
+  EXPECT_GT(shown.text.size(), headline.size()) << "the reason is missing";
+  EXPECT_FALSE(Exists(folder.path() + ".lqx"));
+}
+
+TEST(DocumentFileExists, CountsFilesButNotFolders) {
+  const TempFolder folder;
+  folder.AddFile("file.lqx");
+  std::filesystem::create_directory(folder.File("folder.lqx"));
+
+  EXPECT_TRUE(DocumentFileExists(folder.File("file.lqx")));
+  EXPECT_FALSE(DocumentFileExists(folder.File("folder.lqx")));
+  EXPECT_FALSE(DocumentFileExists(folder.File("missing.lqx")));
+}
+
+}  // namespace

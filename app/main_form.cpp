@@ -1,0 +1,177 @@
+#include "app/main_form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <exception>
+
+#include "app/program_folder.h"
+#include "app/shell_texts.h"
+
+namespace {
+
+QString FromText(const std::string& text) { return QString::fromStdString(text); }
+
+// Answers the generate command's questions with modal boxes over the window.
+class QtGenerateDialogs : public GenerateDialogs {
+ public:
+  explicit QtGenerateDialogs(QWidget* parent) : parent_(parent) {}
+
+  bool AskYesNo(const ShellQuestion& question) override {
+    const std::unique_ptr<QMessageBox> box = MakeQuestionBox(parent_, question);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+  }
+
+  void ShowMessage(const ShellMessage& message) override {
+    MakeMessageBox(parent_, message)->exec();
+  }
+
+ private:
+  QWidget* parent_;
+};
+
+QMessageBox::Icon IconFor(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kNone:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+void SetUpButton(QPushButton& button, const char* caption, const QRect& geometry) {
+  button.setText(QString::fromUtf8(caption));
+  button.setGeometry(geometry);
+  // Enter must not run a command: no button is the default, not even the focused one.
+  button.setAutoDefault(false);
+  button.setDefault(false);
+}
+
+}  // namespace
+
+QFont FormFont() {
+  // The first is the face the window was laid out with; the others are Japanese UI faces of
+  // similar metrics, so that 参照 and 実行 render where it is missing.
+  static const char* const kFamilies[] = {
+      "ＭＳ Ｐゴシック", "MS PGothic",       "Yu Gothic UI", "Meiryo UI",
+      "IPAPGothic",      "Noto Sans CJK JP", "IPAGothic",    "VL PGothic",
+  };
+  QString family;
+  for (const char* candidate : kFamilies) {
+    if (QFontDatabase::hasFamily(QString::fromUtf8(candidate))) {
+      family = QString::fromUtf8(candidate);
+      break;
+    }
+  }
+  if (family.isEmpty()) family = QFontDatabase::families(QFontDatabase::Japanese).value(0);
+  QFont font(family);
+  font.setPixelSize(12);
+  return font;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage& message) {
+  auto box = std::make_unique<QMessageBox>(IconFor(message.icon), FromText(message.caption),
+                                           FromText(message.text), QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const ShellQuestion& question) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, FromText(question.caption),
+                                           FromText(question.text), QMessageBox::NoButton, parent);
+  box->setTextFormat(Qt::PlainText);
+  QPushButton* yes = box->addButton(FromText(question.yes_button), QMessageBox::YesRole);
+  QPushButton* no = box->addButton(FromText(question.no_button), QMessageBox::NoRole);
+  box->setDefaultButton(yes);
+  box->setEscapeButton(no);
+  return box;
+}
+
+std::unique_ptr<QFileDialog> MakeFolderBrowser(QWidget* parent, const QString& start_folder) {
+  auto browser = std::make_unique<QFileDialog>(parent);
+  browser->setWindowTitle(QString::fromUtf8(shell_texts::kFolderPrompt));
+  browser->setFileMode(QFileDialog::Directory);
+  browser->setOption(QFileDialog::ShowDirsOnly);
+  if (!start_folder.isEmpty() && QFileInfo(start_folder).isDir()) {
+    browser->setDirectory(start_folder);
+  }
+  return browser;
+}
+
+void RunGuarded(QWidget* parent, const std::function<void()>& handler) {
+  // Nothing may be thrown through Qt's event dispatch, and the user should see what went wrong.
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    MakeMessageBox(parent, UnexpectedErrorMessage(error.what()))->exec();
+  } catch (...) {
+    MakeMessageBox(parent, UnexpectedErrorMessage(""))->exec();
+  }
+}
+
+TMainForm::TMainForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(QString::fromUtf8(shell_texts::kAppTitle));
+  setFont(FormFont());
+  setFixedSize(398, 69);
+
+  PathEdit.setObjectName("PathEdit");
+  PathEdit.setGeometry(8, 8, 297, 20);
+  ReferButton.setObjectName("ReferButton");
+  SetUpButton(ReferButton, shell_texts::kReferCaption, QRect(312, 8, 77, 20));
+  ExecuteButton.setObjectName("ExecuteButton");
+  SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, QRect(312, 38, 77, 20));
+  setTabOrder(&PathEdit, &ReferButton);
+  setTabOrder(&ReferButton, &ExecuteButton);
+
+  connect(&ReferButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(this, [this] { ReferButtonClick(); }); });
+  connect(&ExecuteButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(this, [this] { ExecuteButtonClick(); }); });
+
+  RunGuarded(this, [this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // A dialog would close on Escape; this window has no cancel button and stays.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+      event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TMainForm::FormCreate() {
+  const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+  PathEdit.setText(FromText(FolderOfProgram(program.toStdString())));
+}
+
+void TMainForm::FormDestroy() {
+  // The catalogue's lists are values and free themselves; leave nothing of the last scan behind.
+  catalog_ = TPartCatalog{};
+}
+
+void TMainForm::ReferButtonClick() {
+  const std::unique_ptr<QFileDialog> browser = MakeFolderBrowser(this, PathEdit.text());
+  if (browser->exec() != QDialog::Accepted || browser->selectedFiles().isEmpty()) return;
+  // cleanPath drops a final separator except on a root such as "/" or "C:/".
+  PathEdit.setText(QDir::toNativeSeparators(QDir::cleanPath(browser->selectedFiles().first())));
+}
+
+void TMainForm::ExecuteButtonClick() {
+  QtGenerateDialogs dialogs(this);
+  ExecuteGenerate(catalog_, PathEdit.text().toStdString(), dialogs);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/generate_command.h"
+#include "catalog/part_catalog.h"
+
+class QFileDialog;
+class QKeyEvent;
+class QMessageBox;
+
+// The one window: the folder box, the browse button and the generate button. It holds the
+// catalogue for the whole run and hands each click to code that knows no toolkit.
+class TMainForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  const TPartCatalog& catalog() const { return catalog_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void ReferButtonClick();
+  void ExecuteButtonClick();
+
+  QLineEdit PathEdit{this};
+  QPushButton ReferButton{this};
+  QPushButton ExecuteButton{this};
+  TPartCatalog catalog_;
+};
+
+// "ＭＳ Ｐゴシック" at 12 pixels where it is installed, otherwise a Japanese UI font at that size.
+QFont FormFont();
+
+// The boxes and the browser the window opens, built but not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage& message);
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const ShellQuestion& question);
+std::unique_ptr<QFileDialog> MakeFolderBrowser(QWidget* parent, const QString& start_folder);
+
+// Runs an event handler; an exception that escapes it is shown in an error box captioned
+// "LQXGenerator" and goes no further, so the window stays usable.
+void RunGuarded(QWidget* parent, const std::function<void()>& handler);

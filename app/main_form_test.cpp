@@ -1,0 +1,236 @@
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <vector>
+
+#include "test_support/test_folder.h"
+
+namespace {
+
+// What a modal box or browser looked like when it came up.
+struct SeenModal {
+  QString title;
+  QString text;
+  bool operator==(const SeenModal&) const = default;
+};
+
+void PrintTo(const SeenModal& modal, std::ostream* out) {
+  *out << "[" << modal.title.toStdString() << "] " << modal.text.toStdString();
+}
+
+// Watches for modal windows other than the form while a test clicks: notes each one and
+// answers it with `key`, so that a box that should not appear cannot hang the test.
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(Qt::Key key = Qt::Key_Escape) : key_(key) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start();
+  }
+
+  std::vector<SeenModal> seen;
+
+ private:
+  void Answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == last_) return;
+    last_ = modal;
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    seen.push_back({modal->windowTitle(), box ? box->text() : QString()});
+    QTest::keyClick(modal, key_);
+  }
+
+  Qt::Key key_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+};
+
+QLineEdit& PathEditOf(TMainForm& form) { return *form.findChild<QLineEdit*>("PathEdit"); }
+QPushButton& ButtonOf(TMainForm& form, const char* name) {
+  return *form.findChild<QPushButton*>(name);
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+TEST(MainForm, IsTheFixedDialogOfTheFormTable) {
+  TMainForm form;
+
+  EXPECT_EQ(form.windowTitle(), "LQXGenerator");
+  EXPECT_EQ(form.size(), QSize(398, 69));
+  EXPECT_EQ(form.minimumSize(), QSize(398, 69));
+  EXPECT_EQ(form.maximumSize(), QSize(398, 69));
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+  EXPECT_EQ(PathEditOf(form).geometry(), QRect(8, 8, 297, 20));
+  EXPECT_EQ(ButtonOf(form, "ReferButton").geometry(), QRect(312, 8, 77, 20));
+  EXPECT_EQ(ButtonOf(form, "ExecuteButton").geometry(), QRect(312, 38, 77, 20));
+  EXPECT_EQ(ButtonOf(form, "ReferButton").text(), "参照");
+  EXPECT_EQ(ButtonOf(form, "ExecuteButton").text(), "実行");
+
+  EXPECT_EQ(form.font().pixelSize(), 12);
+  EXPECT_EQ(QFontInfo(form.font()).family(), form.font().family()) << "the face is not installed";
+}
+
+TEST(MainForm, StartsWithTheProgramFolder) {
+  TMainForm form;
+  EXPECT_EQ(PathEditOf(form).text(),
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"));
+}
+
+TEST(MainForm, IsCentredOnTheScreen) {
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST(MainForm, TabsThroughEditBrowseRun) {
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  PathEditOf(form).setFocus();
+
+  EXPECT_EQ(QApplication::focusWidget(), &PathEditOf(form));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &ButtonOf(form, "ReferButton"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &ButtonOf(form, "ExecuteButton"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &PathEditOf(form));
+}
+
+TEST(MainForm, EnterAndEscapeDoNothing) {
+  const TempFolder folder;
+  TMainForm form;
+  // A run here would show the not-found box, a browse the browser: either would be seen.
+  PathEditOf(form).setText(Utf8(folder.path() + "-missing"));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const ModalAnswerer answerer;
+
+  for (QWidget* focused : std::vector<QWidget*>{&PathEditOf(form), &ButtonOf(form, "ReferButton"),
+                                                &ButtonOf(form, "ExecuteButton")}) {
+    focused->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      QTest::keyClick(focused, key);
+      QTest::qWait(30);
+    }
+  }
+
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(answerer.seen.empty()) << answerer.seen[0].text.toStdString();
+}
+
+TEST(MainForm, RunWritesTheDocumentAndSaysFinished) {
+  const TempFolder folder;
+  folder.AddPng("base.png", 40, 30);
+  TMainForm form;
+  PathEditOf(form).setText(Utf8(folder.path()));
+  form.show();
+  const ModalAnswerer answerer(Qt::Key_Return);
+
+  QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
+
+  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"", "＼(^o^)／オワタ"}}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() + ".lqx"));
+  EXPECT_EQ(form.catalog().SizeText, "40,30") << "the window keeps the catalogue";
+}
+
+TEST(MainForm, OverwriteQuestionEscapeKeepsTheDocumentAndEnterReplacesIt) {
+  const TempFolder folder;
+  folder.AddPng("base.png", 40, 30);
+  WriteFileBytes(folder.path() + ".lqx", "old");
+  TMainForm form;
+  PathEditOf(form).setText(Utf8(folder.path()));
+  form.show();
+  const SeenModal question{"確認", "リップシンクイメージを上書きしますか？"};
+  {
+    const ModalAnswerer answerer(Qt::Key_Escape);
+    QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
+    EXPECT_EQ(answerer.seen, std::vector<SeenModal>{question});
+    EXPECT_EQ(ReadFileBytes(folder.path() + ".lqx"), "old");
+  }
+  {
+    const ModalAnswerer answerer(Qt::Key_Return);
+    QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
+    EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{question, {"", "＼(^o^)／オワタ"}}));
+    EXPECT_NE(ReadFileBytes(folder.path() + ".lqx"), "old");
+  }
+}
+
+TEST(MessageBoxes, HaveTheCaptionsButtonsAndIcons) {
+  const auto question = MakeQuestionBox(nullptr, OverwriteQuestion());
+  EXPECT_EQ(question->windowTitle(), "確認");
+  EXPECT_EQ(question->icon(), QMessageBox::Question);
+  ASSERT_EQ(question->buttons().size(), 2);
+  EXPECT_EQ(question->defaultButton()->text(), "はい(&Y)");
+  EXPECT_EQ(question->escapeButton()->text(), "いいえ(&N)");
+
+  const struct {
+    ShellMessage message;
+    QMessageBox::Icon icon;
+  } cases[] = {
+      {NotFoundMessage(), QMessageBox::NoIcon},
+      {FinishedMessage(), QMessageBox::NoIcon},
+      {SaveFailedMessage("/x/chara.lqx", "Is a directory"), QMessageBox::Critical},
+  };
+  for (const auto& c : cases) {
+    const auto box = MakeMessageBox(nullptr, c.message);
+    EXPECT_EQ(box->windowTitle(), Utf8(c.message.caption));
+    EXPECT_EQ(box->text(), Utf8(c.message.text));
+    EXPECT_EQ(box->icon(), c.icon) << c.message.text;
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok) << c.message.text;
+  }
+}
+
+TEST(FolderBrowser, PicksFoldersOnlyFromTheEditFolder) {
+  const TempFolder folder;
+  const auto browser = MakeFolderBrowser(nullptr, Utf8(folder.path()));
+  EXPECT_EQ(browser->windowTitle(), "リップシンクイメージ フォルダ選択");
+  EXPECT_EQ(browser->fileMode(), QFileDialog::Directory);
+  EXPECT_TRUE(browser->testOption(QFileDialog::ShowDirsOnly));
+  EXPECT_EQ(browser->directory().absolutePath(), Utf8(folder.path()));
+
+  const auto nowhere = MakeFolderBrowser(nullptr, Utf8(folder.path() + "-missing"));
+  EXPECT_NE(nowhere->directory().absolutePath(), Utf8(folder.path() + "-missing"));
+}
+
+TEST(FolderBrowser, CancelKeepsTheText) {
+  TMainForm form;
+  PathEditOf(form).setText("no such folder");
+  form.show();
+  const ModalAnswerer answerer(Qt::Key_Escape);
+
+  QTest::mouseClick(&ButtonOf(form, "ReferButton"), Qt::LeftButton);
+
+  EXPECT_EQ(answerer.seen.size(), 1u);
+  EXPECT_EQ(PathEditOf(form).text(), "no such folder");
+}
+
+TEST(RunGuarded, ShowsTheEscapedErrorAndCarriesOn) {
+  TMainForm form;
+  form.show();
+  const ModalAnswerer answerer(Qt::Key_Return);
+
+  RunGuarded(&form, [] { throw std::runtime_error("disk on fire"); });
+
+  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"LQXGenerator", "disk on fire"}}));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.isEnabled());
+}
+
+}  // namespace
