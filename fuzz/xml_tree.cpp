@@ -46,6 +46,25 @@ bool Convert(const xmlNode* element, XmlNode& node, std::string& error) {
 
 void IgnoreMessage(void*, const char*, ...) {}
 
+// Control characters spelled out, so that a report shows a carriage return as one.
+std::string Visible(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      shown += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool ParseXmlTree(std::string_view bytes, XmlNode& root, std::string& error) {
@@ -82,8 +101,9 @@ bool ParseXmlTree(std::string_view bytes, XmlNode& root, std::string& error) {
 std::string DescribeXmlTree(const XmlNode& node, int depth) {
   std::string text(static_cast<size_t>(depth) * 2, ' ');
   text += "<" + node.name;
-  for (const auto& [name, value] : node.attributes) text += " " + name + "=[" + value + "]";
-  text += "> text=[" + node.text + "]\n";
+  for (const auto& [name, value] : node.attributes)
+    text += " " + name + "=[" + Visible(value) + "]";
+  text += "> text=[" + Visible(node.text) + "]\n";
   for (const XmlNode& child : node.children) text += DescribeXmlTree(child, depth + 1);
   return text;
 }

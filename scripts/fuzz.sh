@@ -15,7 +15,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DLQX_BUILD_FUZZERS=ON -DLQX_BUILD_TESTS=OFF \
     -DLQX_BUILD_GUI=OFF >/dev/null
 fi
-cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || {
+cmake --build "$build_dir" -j2 --target lqx_fuzzers >"$build_dir/build.log" 2>&1 || {
   tail -n 40 "$build_dir/build.log" >&2
   echo "fuzz: build failed" >&2
   exit 1
