@@ -84,7 +84,7 @@ TempFolder::TempFolder(std::string_view leaf) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   parent_ = pattern;
 #endif
-  path_ = parent_ + "/" + std::string(leaf);
+  path_ = JoinFolderEntry(parent_, leaf);
   std::filesystem::create_directories(FileSystemPath(path_));
 }
 

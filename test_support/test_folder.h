@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/platform_path.h"
+
 // The bytes of a complete, viewable PNG of the given size (fully transparent RGBA).
 std::string MakePngBytes(uint32_t width, uint32_t height);
 
@@ -24,7 +26,9 @@ class TempFolder {
 
   const std::string& path() const { return path_; }
   const std::string& parent() const { return parent_; }
-  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  // Joined as the program joins a folder and an entry ("\\" on Windows), so that paths in
+  // errors compare equal.
+  std::string File(std::string_view name) const { return JoinFolderEntry(path_, name); }
 
   void AddPng(std::string_view name, uint32_t width, uint32_t height) const;
   void AddFile(std::string_view name, std::string_view bytes = "") const;

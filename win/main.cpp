@@ -1,0 +1,33 @@
+// LQXGenerator.exe: the window on Windows, on the Win32 API.
+#include <commctrl.h>
+#include <objbase.h>
+#include <windows.h>
+
+#include <exception>
+
+#include "app/generate_command.h"
+#include "win/main_form.h"
+#include "win/win_dialogs.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  // COM for the shell's folder browser, on this one GUI thread for the whole run.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  try {
+    TMainForm main_form(instance);
+    main_form.Show(show_command);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (main_form.TakeKeyboardMessage(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  } catch (const std::exception& error) {
+    ShowShellMessage(nullptr, UnexpectedErrorMessage(error.what()));
+  } catch (...) {
+    ShowShellMessage(nullptr, UnexpectedErrorMessage(""));
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}

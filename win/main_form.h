@@ -1,0 +1,47 @@
+#pragma once
+
+#include <windows.h>
+
+#include "catalog/part_catalog.h"
+
+// The one window: the folder box, the browse button and the generate button, as a fixed-size
+// dialog frame laid out at 96 dpi and scaled to the monitor it is on. It holds the catalogue for
+// the whole run and hands each click to the toolkit-neutral generate command.
+class TMainForm {
+ public:
+  // Creates the window, centred on its screen but not yet shown, and runs FormCreate.
+  explicit TMainForm(HINSTANCE instance);
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  void Show(int show_command) const;
+
+  // For the message loop: true when msg was used up here. Tab and Shift+Tab move between the
+  // controls; Enter and Escape do nothing, since the window has no default or cancel button.
+  bool TakeKeyboardMessage(MSG& msg) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls();
+  // Places the controls and sets the font for dpi; resizes the window too when resize_window.
+  void LayOut(UINT dpi, bool resize_window);
+  void CentreOnScreen() const;
+  // Runs an event handler; an exception that escapes it is shown in an error box captioned
+  // "LQXGenerator" and goes no further, so the window stays usable.
+  void RunGuarded(void (TMainForm::*handler)());
+
+  void FormCreate();
+  void FormDestroy();
+  void ReferButtonClick();
+  void ExecuteButtonClick();
+
+  HWND window_ = nullptr;
+  HWND PathEdit = nullptr;
+  HWND ReferButton = nullptr;
+  HWND ExecuteButton = nullptr;
+  HWND focus_ = nullptr;  // the control to give the focus back to when the window is activated
+  HFONT font_ = nullptr;
+  TPartCatalog catalog_;
+};
