@@ -1,0 +1,161 @@
+#include "cli/check_report.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "catalog/file_error.h"
+#include "cli/check_warnings.h"
+#include "cli/file_roles.h"
+
+namespace {
+
+// A folder given as a list of names. Every file is a 64x64 PNG unless listed otherwise.
+class FakeFolder : public PartFolderAccess {
+ public:
+  explicit FakeFolder(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  std::map<std::string, PngSize> sizes;       // by name
+  std::map<std::string, std::string> broken;  // by name: why it cannot be read
+
+  std::vector<std::string> ListPngNames(const std::string&) override { return names_; }
+  PngSize ReadPngSize(const std::string& path) override {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (const auto it = broken.find(name); it != broken.end()) throw FileError(path, it->second);
+    if (const auto it = sizes.find(name); it != sizes.end()) return it->second;
+    return {64, 64};
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+const std::vector<std::string> kMouths = {"mouth_a.png", "mouth_e.png", "mouth_i.png",
+                                          "mouth_n.png", "mouth_o.png", "mouth_u.png"};
+
+std::vector<std::string> With(std::vector<std::string> names,
+                              const std::vector<std::string>& more) {
+  names.insert(names.end(), more.begin(), more.end());
+  return names;
+}
+
+std::vector<std::string> Warnings(FakeFolder& folder) {
+  const FolderFacts facts = GatherFolderFacts("/work/chara", folder);
+  return CheckWarnings(facts, FileRoles(facts));
+}
+
+std::vector<std::string> Warnings(const std::vector<std::string>& names) {
+  FakeFolder folder(names);
+  return Warnings(folder);
+}
+
+TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
+  FakeFolder folder({"back.png", "fore.png", "目_開目.png", "目_薄目.png", "目_閉目.png",
+                     "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
+                     "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
+                     "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
+  const CheckReport report = BuildCheckReport(GatherFolderFacts("/work/chara", folder));
+  EXPECT_EQ(report.text,
+            "/work/chara (18 PNG images, in scan order)\n"
+            "  back.png          base\n"
+            "  brow_angry.png    variation layer brow/angry\n"
+            "  brow_angry_p.png  variation preview brow/angry\n"
+            "  fore.png          fore\n"
+            "  口_あ.png         mouth shape a, mouth shape aa\n"
+            "  口_い.png         mouth shape i\n"
+            "  口_う.png         mouth shape u\n"
+            "  口_え.png         mouth shape e\n"
+            "  口_お.png         mouth shape o, mouth shape xo\n"
+            "  口_ん.png         mouth shape nn\n"
+            "  口_通常.png       variation layer 口/通常\n"
+            "  口_通常_p.png     preview of the lip flap, variation preview 口/通常\n"
+            "  目_薄目(暗).png   dark eye frame thin\n"
+            "  目_薄目.png       eye frame thin\n"
+            "  目_閉目.png       eye frame close, dark eye frame close\n"
+            "  目_開目(暗).png   dark eye frame open\n"
+            "  目_開目.png       eye frame open, variation layer 目/開目\n"
+            "  目_開目_p.png     preview of the blink, variation preview 目/開目\n"
+            "no warnings\n");
+  EXPECT_EQ(report.warning_count, 0u);
+}
+
+TEST(CheckReportTest, UnusedFileGetsTheClosestReason) {
+  const struct {
+    std::string name;
+    std::string warning;
+  } cases[] = {
+      {"hair_long.png",
+       "hair_long.png is not used: \"hair\" is not an eye or mouth word, and no preview picture "
+       "hair_long_*.png makes it a variation layer"},
+      {"EYE_open.png",
+       "EYE_open.png is not used: \"EYE\" differs only in letter case from the eye word \"eye\""},
+      {"Mouth_a.png",
+       "Mouth_a.png is not used: \"Mouth\" differs only in letter case from the mouth word "
+       "\"mouth\""},
+      {"eye_Open.png",
+       "eye_Open.png is not used: \"Open\" differs only in letter case from the eye state word "
+       "\"open\""},
+      {"eye_wink.png", "eye_wink.png is not used: \"wink\" is not an eye state word"},
+      {"mouth_smile.png", "mouth_smile.png is not used: \"smile\" is not a mouth shape word"},
+      {"mouth_NN.png",
+       "mouth_NN.png is not used: \"NN\" differs only in letter case from the mouth shape word "
+       "\"nn\""},
+      {"Fore.png",
+       "Fore.png is not used: \"Fore\" differs only in letter case from the fore "
+       "word \"fore\""},
+      {"shadow.png", "shadow.png is not used: \"shadow\" is not a base or fore word"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Warnings(With(kMouths, {"base.png", c.name})), std::vector<std::string>{c.warning});
+  }
+}
+
+TEST(CheckReportTest, BlinkSetsWarnOnlyWhenAFrameOfTheirOwnIsThere) {
+  // A dark-only character and an eye-less one are fine; the closed eye serves both sets.
+  EXPECT_EQ(Warnings(With(kMouths,
+                          {"base.png", "eye_opendark.png", "eye_thindark.png", "eye_close.png"})),
+            std::vector<std::string>{});
+  EXPECT_EQ(Warnings(With(kMouths, {"base.png", "eye_close.png"})),
+            std::vector<std::string>{"the blink set is incomplete, so there is no blink: the "
+                                     "open and thin frames are missing (found: eye_close.png)"});
+  EXPECT_EQ(
+      Warnings(With(kMouths, {"base.png", "eye_open.png", "eye_thin.png", "eye_close.png",
+                              "eye_dark.png", "eye_dark_p.png"})),
+      (std::vector<std::string>{
+          "the dark blink set is incomplete, so there is no dark blink: the dark thin frame is "
+          "missing (found: eye_dark.png, eye_close.png)",
+          "eye_dark_p.png previews the dark blink, but the dark blink set is incomplete, so it "
+          "has no trigger"}));
+}
+
+TEST(CheckReportTest, FallBacksAreNoConflictButTwoFilesForOneSlotAre) {
+  EXPECT_EQ(Warnings(With(kMouths, {"base.png", "mouth_aa.png", "mouth_xo.png"})),
+            std::vector<std::string>{});
+  EXPECT_EQ(Warnings(With(kMouths, {"base.png", "mouth_あ.png", "口_お.png"})),
+            (std::vector<std::string>{
+                "several files select the mouth shape a: mouth_a.png, mouth_あ.png; mouth_あ.png "
+                "won (the last in scan order)",
+                "several files select the mouth shape o: mouth_o.png, 口_お.png; 口_お.png won "
+                "(the last in scan order)"}));
+}
+
+TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
+  FakeFolder folder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
+  folder.broken["base.png"] = "not a PNG file";
+  const FolderFacts facts = GatherFolderFacts("/work/chara", folder);
+  const auto roles = FileRoles(facts);
+  EXPECT_EQ(roles[1], std::vector<std::string>{"base"});  // still the base, though unreadable
+  EXPECT_EQ(CheckWarnings(facts, roles),
+            (std::vector<std::string>{
+                "bad\xff.png is not used: \"bad\xff\" is not a base or fore word",
+                "base.png cannot be read: not a PNG file",
+                "bad\xff.png cannot go into the document: the name is not valid UTF-8 (byte 0xFF "
+                "at offset 3)"}));
+}
+
+TEST(CheckReportTest, NoPngGivesNoFacts) {
+  FakeFolder folder({});
+  EXPECT_TRUE(GatherFolderFacts("/work/chara", folder).names.empty());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "cli/cli_options.h"
+
+namespace {
+
+constexpr char kSeeHelp[] = " (see lqxgen --help)";
+
+// Reads the value of -o/--output: the rest of the argument ("-oFILE", "--output=FILE") or the
+// next argument. False when there is none.
+bool TakeOutput(const std::vector<std::string>& args, size_t& i, std::string rest, bool rest_given,
+                CliOptions& options) {
+  if (!rest_given) {
+    if (i + 1 >= args.size()) return false;
+    rest = args[++i];
+  }
+  options.output = std::move(rest);
+  return true;
+}
+
+}  // namespace
+
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
+                                          std::string& usage_error) {
+  CliOptions options;
+  const auto fail = [&](std::string reason) {
+    usage_error = std::move(reason) + kSeeHelp;
+    return std::nullopt;
+  };
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      // "-" alone is a folder name like any other.
+      options.folders.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg.starts_with("--")) {
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      if (name == "--output") {
+        const bool inline_value = equals != std::string::npos;
+        if (!TakeOutput(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value,
+                        options)) {
+          return fail("option --output needs a file name");
+        }
+        continue;
+      }
+      if (equals != std::string::npos) return fail("option " + name + " takes no value");
+      if (name == "--force") {
+        options.force = true;
+      } else if (name == "--check") {
+        options.check = true;
+      } else if (name == "--help") {
+        options.action = CliOptions::Action::kHelp;
+        return options;
+      } else if (name == "--version") {
+        options.action = CliOptions::Action::kVersion;
+        return options;
+      } else {
+        return fail("unknown option " + name);
+      }
+    } else {
+      // One or more short options bundled: "-fc", "-fo FILE", "-oFILE".
+      for (size_t k = 1; k < arg.size(); ++k) {
+        const char letter = arg[k];
+        if (letter == 'f') {
+          options.force = true;
+        } else if (letter == 'c') {
+          options.check = true;
+        } else if (letter == 'h') {
+          options.action = CliOptions::Action::kHelp;
+          return options;
+        } else if (letter == 'o') {
+          const bool inline_value = k + 1 < arg.size();
+          if (!TakeOutput(args, i, inline_value ? arg.substr(k + 1) : "", inline_value, options)) {
+            return fail("option -o needs a file name");
+          }
+          break;
+        } else {
+          return fail(std::string("unknown option -") + letter);
+        }
+      }
+    }
+  }
+  if (options.folders.empty()) return fail("no folder given");
+  for (const std::string& folder : options.folders) {
+    if (folder.empty()) return fail("an empty folder name was given");
+  }
+  if (options.output) {
+    if (options.output->empty()) return fail("the output file name is empty");
+    if (options.check) return fail("--check writes nothing, so it cannot take -o/--output");
+    if (options.folders.size() > 1) return fail("-o/--output works with one folder only");
+  }
+  return options;
+}
+
+std::string CliHelpText() {
+  return R"(Usage: lqxgen [options] FOLDER...
+
+Writes the lip-sync configuration document of each character folder beside it: FOLDER.lqx.
+Every PNG part image is recognised by its file name, as in the LQXGenerator window.
+
+Options:
+  -f, --force         replace a document (or -o FILE) that already exists
+  -o, --output FILE   write the document to FILE instead ("-" for standard output);
+                      only with one folder
+  -c, --check         write nothing; show the role of every PNG and what looks wrong
+  -h, --help          show this help and exit
+      --version       show the version and exit
+
+Exit status: 0 when every document was written (with --check: every folder is clean),
+1 when a folder failed (with --check: a folder has warnings), 2 for a usage error.
+)";
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one command line asks of lqxgen.
+struct CliOptions {
+  enum class Action { kRun, kHelp, kVersion };
+  Action action = Action::kRun;
+  bool force = false;                 // -f, --force: replace an existing document
+  bool check = false;                 // -c, --check: write nothing, print the check report
+  std::optional<std::string> output;  // -o, --output FILE; "-" is standard output
+  std::vector<std::string> folders;   // in the order given
+};
+
+// The options, or the reason the command line is unusable (one line, without the "lqxgen: "
+// prefix) in usage_error.
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
+                                          std::string& usage_error);
+
+// The text --help prints.
+std::string CliHelpText();

@@ -1,0 +1,73 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The options as one comparable line, or "error: ..." for a usage error.
+std::string Parse(const std::vector<std::string>& args) {
+  std::string error;
+  const std::optional<CliOptions> options = ParseCliOptions(args, error);
+  if (!options) return "error: " + error;
+  if (options->action == CliOptions::Action::kHelp) return "help";
+  if (options->action == CliOptions::Action::kVersion) return "version";
+  std::string text;
+  if (options->force) text += "force ";
+  if (options->check) text += "check ";
+  if (options->output) text += "output=" + *options->output + " ";
+  for (const std::string& folder : options->folders) text += "[" + folder + "]";
+  return text;
+}
+
+TEST(CliOptionsTest, AcceptedCommandLines) {
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"chara"}, "[chara]"},
+      {{"a", "b", "c"}, "[a][b][c]"},
+      {{"-f", "chara"}, "force [chara]"},
+      {{"chara", "--force"}, "force [chara]"},
+      {{"-c", "a", "b"}, "check [a][b]"},
+      {{"--check", "a"}, "check [a]"},
+      {{"-fc", "a"}, "force check [a]"},
+      {{"-o", "out.lqx", "chara"}, "output=out.lqx [chara]"},
+      {{"-oout.lqx", "chara"}, "output=out.lqx [chara]"},
+      {{"-fo", "-", "chara"}, "force output=- [chara]"},
+      {{"--output", "-", "chara"}, "output=- [chara]"},
+      {{"--output=x.lqx", "chara"}, "output=x.lqx [chara]"},
+      {{"-", "--", "-f", "--check"}, "[-][-f][--check]"},  // "-" and everything after "--"
+      {{"-h"}, "help"},
+      {{"--help", "--bogus"}, "help"},
+      {{"chara", "--version"}, "version"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(c.args), c.expected) << "args[0]: " << c.args[0];
+  }
+}
+
+TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{}, "no folder given"},
+      {{"-f"}, "no folder given"},
+      {{"-x", "chara"}, "unknown option -x"},
+      {{"-fz", "chara"}, "unknown option -z"},
+      {{"--forse", "chara"}, "unknown option --forse"},
+      {{"--force=yes", "chara"}, "option --force takes no value"},
+      {{"chara", "-o"}, "option -o needs a file name"},
+      {{"chara", "--output"}, "option --output needs a file name"},
+      {{"-o", "", "chara"}, "the output file name is empty"},
+      {{"-o", "x.lqx", "a", "b"}, "-o/--output works with one folder only"},
+      {{"-c", "-o", "-", "a"}, "--check writes nothing, so it cannot take -o/--output"},
+      {{"a", ""}, "an empty folder name was given"},
+      {{"--bogus", "--help"}, "unknown option --bogus"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(c.args), "error: " + c.expected + " (see lqxgen --help)");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "catalog/part_folder.h"
+#include "cli/cli_options.h"
+
+// Generates the document of one folder as the window's generate command does: document path,
+// scan, write. Failures go to err as one "lqxgen: ..." line each. True when the document was
+// written (to its file, to options.output, or to out for "-o -").
+bool GenerateFolder(const std::string& folder_text, const CliOptions& options, std::ostream& out,
+                    std::ostream& err);
+
+// Prints the check report of one folder to out. True when the folder has no warning; a folder
+// without PNG images or that cannot be listed is reported on err and gives false.
+bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, std::ostream& out,
+                 std::ostream& err);

@@ -1,0 +1,46 @@
+#include "cli/lqxgen_run.h"
+
+#include <sstream>
+
+#include "cli/cli_options.h"
+#include "cli/folder_argument.h"
+#include "cli/folder_commands.h"
+
+int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string usage_error;
+  const std::optional<CliOptions> options = ParseCliOptions(args, usage_error);
+  if (!options) {
+    err << "lqxgen: " << usage_error << "\n";
+    return 2;
+  }
+  if (options->action == CliOptions::Action::kHelp) {
+    out << CliHelpText();
+    return 0;
+  }
+  if (options->action == CliOptions::Action::kVersion) {
+    out << "lqxgen " << LQX_VERSION << "\n";
+    return 0;
+  }
+
+  DiskFolderAccess disk;
+  bool all_succeeded = true;
+  bool report_printed = false;
+  for (const std::string& argument : options->folders) {
+    const std::string folder_text = FolderTextOf(argument);
+    bool succeeded;
+    if (options->check) {
+      // Reports are separated by a blank line; a folder that gives none adds no separator.
+      std::ostringstream report;
+      succeeded = CheckFolder(folder_text, disk, report, err);
+      if (!report.str().empty()) {
+        if (report_printed) out << "\n";
+        out << report.str();
+        report_printed = true;
+      }
+    } else {
+      succeeded = GenerateFolder(folder_text, *options, out, err);
+    }
+    all_succeeded = all_succeeded && succeeded;
+  }
+  return all_succeeded ? 0 : 1;
+}

@@ -1,0 +1,231 @@
+// lqxgen end to end: the real program, run as a child process on real folders.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/run_program.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
+// The document of the sample, committed. After a change to the document writer, regenerate it
+// with: lqxgen --force -o examples/sample.lqx.expected examples/sample
+const std::string kSampleDocument = std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected";
+
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "") {
+  return RunProgram(LQXGEN_PATH, args, cwd);
+}
+
+// A copy of the sample character in a fresh temporary folder named "sample".
+class SampleCopy : public TempFolder {
+ public:
+  SampleCopy() : TempFolder("sample") {
+    fs::copy(kSampleFolder, path(), fs::copy_options::recursive);
+  }
+  std::string Document() const { return parent() + "/sample.lqx"; }
+};
+
+TEST(LqxgenTest, SampleGivesTheCommittedDocument) {
+  const SampleCopy sample;
+  // "sample/" as a shell completes it: the document goes beside the folder, not into it.
+  const ProgramRun run = Lqxgen({"sample/"}, sample.parent());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
+  EXPECT_FALSE(fs::exists(sample.File(".lqx")));
+
+  // The same bytes on standard output, straight from the committed folder.
+  const ProgramRun to_stdout = Lqxgen({"-o", "-", kSampleFolder});
+  EXPECT_EQ(to_stdout.exit_status, 0);
+  EXPECT_EQ(to_stdout.err, "");
+  EXPECT_EQ(to_stdout.out, ReadFileBytes(kSampleDocument));
+}
+
+TEST(LqxgenTest, ExistingDocumentIsReplacedOnlyWithForce) {
+  const SampleCopy sample;
+  WriteFileBytes(sample.Document(), "older document");
+  const ProgramRun refused = Lqxgen({"sample"}, sample.parent());
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err, "lqxgen: sample.lqx exists (use --force to replace it)\n");
+  EXPECT_EQ(ReadFileBytes(sample.Document()), "older document");
+
+  for (const char* force : {"-f", "--force"}) {
+    WriteFileBytes(sample.Document(), "older document");
+    const ProgramRun forced = Lqxgen({force, "sample"}, sample.parent());
+    EXPECT_EQ(forced.exit_status, 0) << force;
+    EXPECT_EQ(forced.err, "") << force;
+    EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument)) << force;
+  }
+}
+
+TEST(LqxgenTest, OutputFileTakesTheDocumentInstead) {
+  const SampleCopy sample;
+  const ProgramRun run = Lqxgen({"--output", "other.lqx", "sample"}, sample.parent());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(ReadFileBytes(sample.parent() + "/other.lqx"), ReadFileBytes(kSampleDocument));
+  EXPECT_FALSE(fs::exists(sample.Document()));
+
+  // An existing output file is a document like any other.
+  const ProgramRun again = Lqxgen({"-o", "other.lqx", "sample"}, sample.parent());
+  EXPECT_EQ(again.exit_status, 1);
+  EXPECT_EQ(again.err, "lqxgen: other.lqx exists (use --force to replace it)\n");
+}
+
+TEST(LqxgenTest, EveryFolderIsTriedAndEachFailureNamed) {
+  const TempFolder good("good");
+  good.AddPng("base.png", 40, 30);
+  fs::create_directory(good.parent() + "/empty");
+  WriteFileBytes(good.parent() + "/empty/readme.txt", "no pictures here");
+  fs::create_directory(good.parent() + "/broken");
+  WriteFileBytes(good.parent() + "/broken/base.png", "");
+  fs::create_directory(good.parent() + "/taken");
+  WriteFileBytes(good.parent() + "/taken/base.png", MakePngBytes(8, 8));
+  fs::create_directory(good.parent() + "/taken.lqx");  // a directory where the document goes
+  fs::create_directory(good.parent() + "/also");
+  WriteFileBytes(good.parent() + "/also/body.png", MakePngBytes(8, 8));
+
+  const ProgramRun run =
+      Lqxgen({"good", "empty", "missing", "broken", "taken", "also"}, good.parent());
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string save_failure = "lqxgen: cannot save taken.lqx: ";
+  EXPECT_EQ(run.err.substr(0, run.err.find(save_failure)),
+            "lqxgen: no PNG images found in empty\n"
+            "lqxgen: no PNG images found in missing\n"
+            "lqxgen: cannot read broken/base.png: not a PNG file\n");
+  // The reason is the system's own text; it is one line and it is there.
+  const std::string last = run.err.substr(run.err.find(save_failure) + save_failure.size());
+  EXPECT_GT(last.size(), 1u);
+  EXPECT_EQ(last.find('\n'), last.size() - 1);
+  EXPECT_TRUE(fs::is_regular_file(good.parent() + "/good.lqx"));
+  EXPECT_TRUE(fs::is_regular_file(good.parent() + "/also.lqx"));
+  EXPECT_FALSE(fs::exists(good.parent() + "/broken.lqx"));
+  EXPECT_FALSE(fs::exists(good.parent() + "/empty.lqx"));
+}
+
+TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_status;
+    std::string err;
+  } cases[] = {
+      {{}, 2, "lqxgen: no folder given (see lqxgen --help)\n"},
+      {{"--frobnicate", "x"}, 2, "lqxgen: unknown option --frobnicate (see lqxgen --help)\n"},
+      {{"-o", "-", "a", "b"},
+       2,
+       "lqxgen: -o/--output works with one folder only (see lqxgen --help)\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Lqxgen(c.args);
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  const ProgramRun version = Lqxgen({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "lqxgen 1.0.0\n");
+  const ProgramRun help = Lqxgen({"-h"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.out.substr(0, 32), "Usage: lqxgen [options] FOLDER..");
+}
+
+TEST(LqxgenTest, CheckReportOfTheSampleIsClean) {
+  const SampleCopy sample;
+  const ProgramRun run = Lqxgen({"--check", "sample/"}, sample.parent());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "sample (21 PNG images, in scan order)\n"
+            "  base.png            base\n"
+            "  brow_angry.png      variation layer brow/angry\n"
+            "  brow_angry_p.png    variation preview brow/angry\n"
+            "  brow_normal.png     variation layer brow/normal\n"
+            "  brow_normal_p.png   variation preview brow/normal\n"
+            "  cheek_blush.png     variation layer cheek/blush\n"
+            "  cheek_blush_p.png   variation preview cheek/blush\n"
+            "  eye_close.png       eye frame close, dark eye frame close\n"
+            "  eye_open.png        eye frame open, variation layer eye/open\n"
+            "  eye_opendark.png    dark eye frame open, variation layer eye/opendark\n"
+            "  eye_opendark_p.png  preview of the dark blink, variation preview eye/opendark\n"
+            "  eye_open_p.png      preview of the blink, variation preview eye/open\n"
+            "  eye_thin.png        eye frame thin\n"
+            "  eye_thindark.png    dark eye frame thin\n"
+            "  fore.png            fore\n"
+            "  mouth_a.png         mouth shape a, mouth shape aa\n"
+            "  mouth_e.png         mouth shape e\n"
+            "  mouth_i.png         mouth shape i\n"
+            "  mouth_n.png         mouth shape nn\n"
+            "  mouth_o.png         mouth shape o, mouth shape xo\n"
+            "  mouth_u.png         mouth shape u\n"
+            "no warnings\n");
+  EXPECT_FALSE(fs::exists(sample.Document()));  // a check writes nothing
+}
+
+// One folder with a case of every warning that needs a base image, and one without a base.
+TEST(LqxgenTest, CheckReportNamesEveryKindOfWarning) {
+  const TempFolder warnings("warnings");
+  for (const char* name :
+       {"back.png", "base.png", "eye_open.png", "eye_close.png", "eye_open_p.png", "eye_wink.png",
+        "EYE_thin.png", "hair_long.png", "cheek_red_p.png", "Brow_angry.png", "Brow_angry_p.png",
+        "brow_normal.png", "brow_normal_p.png", "mouth_a.png", "mouth_o.png"}) {
+    warnings.AddPng(name, 64, 64);
+  }
+  warnings.AddPng("fore.png", 32, 32);
+  warnings.AddFile("mouth_i.png", "");
+  fs::create_directory(warnings.parent() + "/bare");
+  WriteFileBytes(warnings.parent() + "/bare/notes.png", MakePngBytes(16, 16));
+
+  const ProgramRun run = Lqxgen({"-c", "warnings", "bare", "nothing"}, warnings.parent());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "lqxgen: no PNG images found in nothing\n");
+  EXPECT_EQ(run.out,
+            "warnings (17 PNG images, in scan order)\n"
+            "  back.png           not used\n"
+            "  base.png           base\n"
+            "  Brow_angry.png     variation layer Brow/angry\n"
+            "  Brow_angry_p.png   variation preview Brow/angry\n"
+            "  brow_normal.png    variation layer brow/normal\n"
+            "  brow_normal_p.png  variation preview brow/normal\n"
+            "  cheek_red_p.png    variation preview cheek/red\n"
+            "  eye_close.png      not used\n"
+            "  eye_open.png       variation layer eye/open\n"
+            "  eye_open_p.png     variation preview eye/open\n"
+            "  EYE_thin.png       not used\n"
+            "  eye_wink.png       not used\n"
+            "  fore.png           fore\n"
+            "  hair_long.png      not used\n"
+            "  mouth_a.png        mouth shape a, mouth shape aa\n"
+            "  mouth_i.png        mouth shape i\n"
+            "  mouth_o.png        mouth shape o, mouth shape xo\n"
+            "warning: EYE_thin.png is not used: \"EYE\" differs only in letter case from the eye "
+            "word \"eye\"\n"
+            "warning: eye_wink.png is not used: \"wink\" is not an eye state word\n"
+            "warning: hair_long.png is not used: \"hair\" is not an eye or mouth word, and no "
+            "preview picture hair_long_*.png makes it a variation layer\n"
+            "warning: the blink set is incomplete, so there is no blink: the thin frame is "
+            "missing (found: eye_open.png, eye_close.png)\n"
+            "warning: eye_open_p.png previews the blink, but the blink set is incomplete, so it "
+            "has no trigger\n"
+            "warning: the variation cheek/red (cheek_red_p.png) has no layer file cheek_red.png\n"
+            "warning: group words \"Brow\" and \"brow\" differ only in letter case: only \"Brow\" "
+            "gets a set, so brow/normal gets no place in it\n"
+            "warning: several files select the base: back.png, base.png; base.png won (the last "
+            "in scan order)\n"
+            "warning: missing mouth shapes: u, e, nn\n"
+            "warning: fore.png is 32x32, the base image base.png is 64x64\n"
+            "warning: mouth_i.png cannot be read: not a PNG file\n"
+            "\n"
+            "bare (1 PNG image, in scan order)\n"
+            "  notes.png  not used\n"
+            "warning: notes.png is not used: \"notes\" is not a base or fore word\n"
+            "warning: no base image: no one-piece name with a base word (base, back, ベース, "
+            "body, 後, 体)\n"
+            "warning: missing mouth shapes: a, aa, i, u, e, o, xo, nn\n");
+  EXPECT_FALSE(fs::exists(warnings.parent() + "/warnings.lqx"));
+}
+
+}  // namespace
