@@ -1,0 +1,94 @@
+// The atomic save on POSIX systems: open(O_EXCL), write, fsync, rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "document/atomic_save.h"
+
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// The directory that holds path, for the temporary file and the fsync after the rename.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A hidden name beside the target. Created with O_EXCL, so an existing file is never reused.
+std::string TempPathFor(const std::string& path, std::mt19937_64& random) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t slash = path.rfind('/');
+  const size_t leaf_start = slash == std::string::npos ? 0 : slash + 1;
+  std::string temp = path.substr(0, leaf_start) + "." + path.substr(leaf_start) + ".";
+  for (int i = 0; i < 8; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+  return temp + ".tmp";
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void SyncDirectory(const std::string& directory) {
+  // Makes the rename itself durable. A file system that cannot sync a directory still has the
+  // complete file in place, so a failure here is no failure of the save.
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce) {
+  const auto fail = [&path](int error) { return SaveResult{false, path, SystemReason(error)}; };
+  if (path.empty()) return fail(ENOENT);
+
+  // A replaced document keeps the permissions of the one it replaces; a new one gets those a
+  // plain create would give (0666 less the umask).
+  struct stat old_file {};
+  const bool replacing = stat(path.c_str(), &old_file) == 0;
+  if (replacing && S_ISDIR(old_file.st_mode)) return fail(EISDIR);
+
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = TempPathFor(path, random);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(errno);
+  }
+  if (fd < 0) return fail(EEXIST);
+
+  int error = 0;
+  produce([fd, &error](std::string_view piece) {
+    if (error == 0 && !WriteAll(fd, piece)) error = errno;
+    return error == 0;
+  });
+  if (error == 0 && ((replacing && fchmod(fd, old_file.st_mode & 0777) != 0) || fsync(fd) != 0)) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temp.c_str());
+    return fail(error);
+  }
+  SyncDirectory(DirectoryOf(path));
+  return {true, path, ""};
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Helpers for the document tests: expected documents are written one element per line and
+// compared as the one line the writer produces.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "document/xml_document.h"
+
+// The text with every line break removed: expected documents are written one element per line.
+inline std::string Joined(std::string_view lines) {
+  std::string joined;
+  for (const char c : lines) {
+    if (c != '\n') joined += c;
+  }
+  return joined;
+}
+
+// A written document broken before every tag, for reading it in a failure message.
+inline std::string OneTagPerLine(std::string_view xml) {
+  std::string text;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] == '<' && i > 0 && xml[i - 1] == '>') text += '\n';
+    text += xml[i];
+  }
+  return text;
+}
+
+// Compares whole documents byte for byte; on a difference shows both, one tag per line, and the
+// offset of the first differing byte.
+inline void ExpectSameXml(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return;
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  ADD_FAILURE() << "documents differ at byte " << at << "\n--- actual:\n"
+                << OneTagPerLine(actual) << "\n--- expected:\n"
+                << OneTagPerLine(expected);
+}
+
+// The children of an element written one after the other, without the element itself.
+inline std::string ChildrenXml(const XmlElement& element) {
+  std::string xml;
+  for (const XmlElement child : element.children()) AppendXml(xml, child);
+  return xml;
+}
