@@ -76,10 +76,16 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   if (fd < 0) return fail(EEXIST);
 
   int error = 0;
-  produce([fd, &error](std::string_view piece) {
-    if (error == 0 && !WriteAll(fd, piece)) error = errno;
-    return error == 0;
-  });
+  try {
+    produce([fd, &error](std::string_view piece) {
+      if (error == 0 && !WriteAll(fd, piece)) error = errno;
+      return error == 0;
+    });
+  } catch (...) {  // a producer that fails leaves no temporary file behind either
+    close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
   if (error == 0 && ((replacing && fchmod(fd, old_file.st_mode & 0777) != 0) || fsync(fd) != 0)) {
     error = errno;
   }

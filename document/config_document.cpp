@@ -1,5 +1,10 @@
 #include "document/config_document.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
 #include "document/document_texts.h"
 #include "document/fixed_triggers.h"
 #include "document/group_sets.h"
@@ -40,10 +45,18 @@ std::string BuildConfigDocument(const TPartCatalog& catalog) {
 }
 
 SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
-  // Written to the file in pieces: a document of many variations is tens of megabytes, and
-  // holding it whole besides its tree would only cost memory and time.
-  const XmlDocument document = BuildConfigTree(catalog);
-  return SaveFileAtomically(
-      document_path,
-      [&document](const std::function<bool(std::string_view)>& write) { document.WriteTo(write); });
+  try {
+    // Written to the file in pieces: a document of many variations is tens of megabytes, and
+    // holding it whole besides its tree would only cost memory and time.
+    const XmlDocument document = BuildConfigTree(catalog);
+    return SaveFileAtomically(document_path,
+                              [&document](const std::function<bool(std::string_view)>& write) {
+                                document.WriteTo(write);
+                              });
+  } catch (const std::bad_alloc&) {
+    // Running out of memory is a failed save the caller can show, not a crash.
+    return {false, document_path, std::strerror(ENOMEM)};
+  } catch (const std::length_error& error) {
+    return {false, document_path, error.what()};
+  }
 }

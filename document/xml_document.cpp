@@ -22,6 +22,7 @@ class TextPool {
  public:
   TextRef Add(std::string_view text) {
     if (text.empty()) return {};
+    if (text.size() > UINT32_MAX) throw std::length_error("XML text too long");
     if (text.size() > kLongText) {
       long_texts_.emplace_back(text);
       return {kLongBit | CheckedIndex(long_texts_.size() - 1), static_cast<uint32_t>(text.size())};
