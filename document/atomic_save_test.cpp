@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <set>
 
 #include "test_support/test_folder.h"
@@ -44,6 +45,26 @@ TEST(AtomicSaveTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
+}
+
+TEST(AtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
+  const TempFolder folder("docs");
+  const std::string path = folder.File("chara.lqx");
+  WriteFileBytes(path, "old");
+  const SaveResult result = SaveFileAtomically(path, [](const auto& write) {
+    for (const std::string_view piece : {"<a>", "", "text", "</a>"}) EXPECT_TRUE(write(piece));
+  });
+  EXPECT_TRUE(result.saved) << result.reason;
+  EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
+
+  EXPECT_THROW(SaveFileAtomically(path,
+                                  [](const auto& write) {
+                                    write("<half");
+                                    throw std::bad_alloc();
+                                  }),
+               std::bad_alloc);
+  EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
   EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
 }
 
