@@ -1,7 +1,8 @@
 // LQXGenerator.exe: the window on Windows, on the Win32 API.
+#include <windows.h>
+// After windows.h, which they build on.
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include <exception>
 

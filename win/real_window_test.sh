@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Drives LQXGenerator.exe under Wine as a user would, on a virtual X display: the not-found box for
+# the starting folder, then the sample character's folder typed into the edit box, 実行 clicked and
+# the document compared byte for byte with the expected one; then the overwrite question answered
+# with Escape (nothing written) and with Enter (written again); then Alt+F4.
+# Screenshots (start.png, window.png, finished.png, question.png) go to the output folder.
+# usage: real_window_test.sh PROGRAM.exe WINE_RUN SAMPLE_FOLDER EXPECTED_DOCUMENT OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+wine_run=$2
+sample=$3
+expected=$4
+out=$5
+# A prefix of its own: the console tests share the other one, and nothing here may disturb them.
+prefix=$out.wineprefix
+
+for tool in Xvfb xdotool import iconv; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+folder=$out/sample
+document=$folder.lqx
+cp -r "$sample" "$folder"
+
+children=()
+finish() {
+  # Only the processes this script started, and the private prefix's Wine server.
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$out/failure.png" 2>/dev/null || true
+  [ -s "$out/program.log" ] && { echo "--- program output"; cat "$out/program.log"; }
+  exit 1
+}
+
+quiet() { "$@" >/dev/null 2>&1; }
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds or the time is up.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
+
+# Xvfb chooses a free display itself and reports its number, so parallel runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+children+=($!)
+wait_for 20 "the virtual display" test -s "$out/display"
+export DISPLAY=:$(head -n1 "$out/display")
+wait_for 10 "the display to answer" quiet timeout 5 xdotool getmouselocation
+
+# Japanese text needs a Japanese face: let "ＭＳ Ｐゴシック" stand for IPA P Gothic, and let the
+# system font of the boxes borrow its glyphs, as Japanese Windows does with its own fonts.
+if [ ! -f "$prefix.fonts" ]; then
+  "$wine_run" "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v Tahoma /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
+  { printf '\xff\xfe'
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n' |
+      iconv -f UTF-8 -t UTF-16LE; } >"$out/fonts.reg"
+  "$wine_run" "$prefix" regedit /s "$("$wine_run" "$prefix" winepath -w "$out/fonts.reg" 2>/dev/null)"
+  touch "$prefix.fonts"
+fi
+windows_folder=$("$wine_run" "$prefix" winepath -w "$folder" 2>/dev/null)
+
+"$wine_run" "$prefix" "$program" >"$out/program.log" 2>&1 &
+program_pid=$!
+children+=("$program_pid")
+
+# The visible windows of the program, one id a line.
+program_windows() {
+  timeout 5 xdotool search --onlyvisible --classname '^lqxgenerator\.exe$' 2>/dev/null || true
+}
+found_main_window() {
+  main_window=$(timeout 5 xdotool search --onlyvisible --name '^LQXGenerator$' 2>/dev/null | head -n1)
+  [ -n "$main_window" ]
+}
+found_box() {
+  box=$(program_windows | grep -vx "$main_window" | head -n1)
+  [ -n "$box" ]
+}
+found_question() {
+  box=$(timeout 5 xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1)
+  [ -n "$box" ]
+}
+box_gone() { ! program_windows | grep -qvx "$main_window"; }
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+same_as_expected() { cmp -s "$document" "$expected"; }
+
+# press KEY WINDOW: the key as the user types it, to the window that has the keyboard.
+press() {
+  timeout 10 xdotool windowfocus --sync "$2" || fail "cannot focus window $2"
+  timeout 10 xdotool key --clearmodifiers "$1"
+}
+click_execute() { timeout 10 xdotool mousemove --window "$main_window" 350 48 click 1; }
+# close_box WHAT: Enter on the box shown now (OK, or the default button), then wait until it is gone.
+close_box() {
+  press Return "$box"
+  wait_for 20 "the $1 to close" box_gone
+}
+
+main_window=
+box=
+wait_for 120 "the LQXGenerator window" found_main_window  # a first start creates the prefix
+program_ended && fail "the program ended at start"
+import -window "$main_window" "$out/start.png" || fail "cannot take a screenshot"
+
+# The starting text is the program's own folder, which holds no PNG file.
+click_execute
+wait_for 30 "the not-found box" found_box
+close_box "not-found box"
+
+# No window manager runs here: give the window the keyboard ourselves.
+timeout 10 xdotool windowfocus --sync "$main_window" || fail "cannot focus the window"
+timeout 10 xdotool mousemove --window "$main_window" 150 18 click 1
+timeout 10 xdotool key --clearmodifiers ctrl+a
+timeout 30 xdotool type --clearmodifiers --delay 10 "$windows_folder"
+sleep 0.3  # let the last keystroke paint; the picture is for people, the checks do not need it
+import -window "$main_window" "$out/window.png" || fail "cannot take a screenshot"
+
+click_execute
+wait_for 30 "the finished box" found_box
+wait_for 10 "the document $document" test -s "$document"
+import -window root "$out/finished.png" || fail "cannot take a screenshot"
+close_box "finished box"
+same_as_expected || fail "the document differs from $expected"
+
+# The overwrite question: Escape answers no, and nothing is scanned, written or shown.
+printf 'old' >"$document"
+click_execute
+wait_for 30 "the overwrite question" found_question
+import -window root "$out/question.png" || fail "cannot take a screenshot"
+press Escape "$box"
+wait_for 20 "the question to close" box_gone
+deadline=$((SECONDS + 2))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  found_box && fail "a box followed the answer no"
+  sleep 0.1
+done
+[ "$(cat "$document")" = old ] || fail "the document changed although the answer was no"
+
+# Enter takes the default answer, yes: the document is written anew.
+click_execute
+wait_for 30 "the overwrite question" found_question
+close_box "overwrite question"
+wait_for 30 "the finished box" found_box
+same_as_expected || fail "the rewritten document differs from $expected"
+close_box "finished box"
+
+press alt+F4 "$main_window"
+wait_for 30 "the program to end after Alt+F4" program_ended
+echo "PASS: $document written as expected; screenshots in $out"
