@@ -192,9 +192,10 @@ XmlElement XmlDocument::root() { return {tree_.get(), 0}; }
 
 namespace {
 
-// The reference that stands for a character: in text for & < >, in attribute values also for "
-// and for tab, line feed and carriage return, which a reader would otherwise turn into spaces (and
-// CR LF into one) when it normalises the value. Empty for a character written as it is.
+// The reference that stands for a character: in text for & < > and carriage return, which a reader
+// would otherwise turn into a line feed (and CR LF into one) when it normalises line ends; in
+// attribute values also for " and for tab and line feed, which a reader would otherwise turn into
+// spaces when it normalises the value. Empty for a character written as it is.
 struct EscapeTable {
   std::string_view in_text[256];
   std::string_view in_attribute[256];
@@ -204,6 +205,7 @@ struct EscapeTable {
       in_text[static_cast<unsigned char>(c)] = reference;
       in_attribute[static_cast<unsigned char>(c)] = reference;
     }
+    in_text[static_cast<unsigned char>('\r')] = "&#13;";
     in_attribute[static_cast<unsigned char>('"')] = "&quot;";
     in_attribute[static_cast<unsigned char>('\t')] = "&#9;";
     in_attribute[static_cast<unsigned char>('\n')] = "&#10;";

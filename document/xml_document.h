@@ -84,6 +84,7 @@ class XmlDocument {
 };
 
 // Appends the element and everything in it to out, in the form XmlDocument::Serialize writes.
-// Text escapes & < >; attribute values, always quoted with ", escape & < > " and write tab, line
-// feed and carriage return as &#9; &#10; &#13; so that a reader gets every value back exactly.
+// Text escapes & < > and writes carriage return as &#13;; attribute values, always quoted with ",
+// escape & < > " and write tab, line feed and carriage return as &#9; &#10; &#13;, so that a
+// reader gets every text and value back exactly.
 void AppendXml(std::string& out, const XmlElement& element);

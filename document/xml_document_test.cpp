@@ -79,7 +79,9 @@ TEST(XmlDocumentTest, EscapesTextAndAttributeValuesSoTheyReadBackExactly) {
       {"<tag>", "&lt;tag&gt;", "&lt;tag&gt;"},
       {"]]>", "]]&gt;", "]]&gt;"},
       {"say \"hi\" 'x'", "say \"hi\" 'x'", "say &quot;hi&quot; 'x'"},
-      {"tab\tLF\nCR\r", "tab\tLF\nCR\r", "tab&#9;LF&#10;CR&#13;"},
+      {"tab\tLF\nCR\r", "tab\tLF\nCR&#13;", "tab&#9;LF&#10;CR&#13;"},
+      // A raw CR in text would come back as LF, and CR LF as a single LF.
+      {"\r\n", "&#13;\n", "&#13;&#10;"},
       {"&amp;", "&amp;amp;", "&amp;amp;"},
       {"目_開目(暗) ", "目_開目(暗) ", "目_開目(暗) "},
   };
