@@ -1,7 +1,9 @@
 #include "document/config_document.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -79,7 +81,7 @@ TEST(ConfigDocumentTest, WorkedExampleFolderGivesTheExpectedDocument) {
   ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
 
   const std::string document_path = DocumentPathFor(folder.path());
-  EXPECT_EQ(document_path, folder.parent() + "/chara.lqx");
+  EXPECT_EQ(document_path, folder.path() + ".lqx");
   const SaveResult result = WriteConfigDocument(catalog, document_path);
   ASSERT_TRUE(result.saved) << result.path << ": " << result.reason;
   EXPECT_EQ(result.path, document_path);
@@ -244,6 +246,9 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
 }
 
 TEST(ConfigDocumentTest, NamesWithMarkupCharactersAndLineBreaksAreEscaped) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names cannot hold < > \" or line breaks";
+#endif
   const TempFolder folder("a&<>\"'\nb");
   folder.AddPng("g&<>\"'\nw_s&<>\"'\nt_p.png", 4, 4);
   TPartCatalog catalog;
@@ -275,6 +280,7 @@ TEST(ConfigDocumentTest, SecondWriteReplacesTheDocument) {
   EXPECT_EQ(ReadFileBytes(document_path), BuildConfigDocument(catalog));
 }
 
+#ifndef _WIN32  // Windows has no file size limit to set; its save is tested in atomic_save_windows_test
 // A write that the system stops halfway, as a full disk would: the file size limit applies to
 // root too. The old document must come through byte for byte, with no temporary file beside it.
 TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
@@ -306,5 +312,6 @@ TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
   }
   EXPECT_EQ(entries, 2);  // the folder and the old document
 }
+#endif
 
 }  // namespace
