@@ -5,6 +5,7 @@
 #include <map>
 
 #include "catalog/file_error.h"
+#include "catalog/platform_path.h"
 #include "cli/check_warnings.h"
 #include "cli/file_roles.h"
 
@@ -20,7 +21,7 @@ class FakeFolder : public PartFolderAccess {
 
   std::vector<std::string> ListPngNames(const std::string&) override { return names_; }
   PngSize ReadPngSize(const std::string& path) override {
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name(LastPathComponent(path));
     if (const auto it = broken.find(name); it != broken.end()) throw FileError(path, it->second);
     if (const auto it = sizes.find(name); it != sizes.end()) return it->second;
     return {64, 64};

@@ -1,21 +1,33 @@
 // lqxgen: the generator on the command line, beside the LQXGenerator window.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "cli/lqxgen_run.h"
 
-int main(int argc, char** argv) {
 #ifdef _WIN32
-  // "-o -" writes the document's exact bytes; text mode would turn every LF into CR LF.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+#include <windows.h>
+
+#include "catalog/windows_text.h"
+#include "cli/console_stream_windows.h"
+
+// The wide entry point: arguments arrive as UTF-16 whatever the system's code page, and become
+// the UTF-8 the rest of the program works in.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
+  HandleStream out(STD_OUTPUT_HANDLE);
+  HandleStream err(STD_ERROR_HANDLE);
+  const int status = RunLqxgen(args, out, err);
+  out.flush();
+  err.flush();
+  return status;
+}
+#else
+#include <iostream>
+
+int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return RunLqxgen(args, std::cout, std::cerr);
 }
+#endif

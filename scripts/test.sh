@@ -6,10 +6,11 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-# The sanitizer build and a short fuzz run go first, so that ctest's summary closes the output;
-# their failure still fails the script.
-hardening=0
-"$root/scripts/test-sanitized.sh" || hardening=1
-"$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || hardening=1
+# The sanitizer build, a short fuzz run and the Windows build under Wine go first, so that
+# ctest's summary closes the output; their failure still fails the script.
+others=0
+"$root/scripts/test-sanitized.sh" || others=1
+"$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || others=1
+"$root/scripts/test-windows.sh" || others=1
 ctest --test-dir "$build_dir" --output-on-failure -j2
-exit "$hardening"
+exit "$others"

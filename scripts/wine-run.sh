@@ -9,6 +9,9 @@ shift
 mkdir -p "$prefix"
 export WINEPREFIX
 WINEPREFIX=$(cd "$prefix" && pwd)
+# Arguments and file names cross from Unix to Wine as UTF-8 whatever the caller's locale.
+export LANG=C.UTF-8
+unset LC_ALL
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

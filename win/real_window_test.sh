@@ -94,6 +94,8 @@ found_question() {
   [ -n "$box" ]
 }
 box_gone() { ! program_windows | grep -qvx "$main_window"; }
+# The box just answered is gone; another (the finished box after a yes) may already be up.
+this_box_gone() { ! program_windows | grep -qx "$box"; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 same_as_expected() { cmp -s "$document" "$expected"; }
 
@@ -106,7 +108,7 @@ click_execute() { timeout 10 xdotool mousemove --window "$main_window" 350 48 cl
 # close_box WHAT: Enter on the box shown now (OK, or the default button), then wait until it is gone.
 close_box() {
   press Return "$box"
-  wait_for 20 "the $1 to close" box_gone
+  wait_for 20 "the $1 to close" this_box_gone
 }
 
 main_window=

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs, their tests and LQXGenerator-win64.zip with mingw-w64 into
+# build-win/ (or $LQX_WIN_BUILD_DIR) and runs the tests under Wine: the core suites, lqxgen.exe on
+# the sample character, and the real window on a virtual display. Prints one summary line, or
+# the failures.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${LQX_WIN_BUILD_DIR:-$root/build-win}
+
+"$root/scripts/setup.sh"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+fi
+mkdir -p "$build_dir"
+cmake --build "$build_dir" -j2 --target all package_win64 >"$build_dir/build.log" 2>&1 || {
+  tail -n 40 "$build_dir/build.log" >&2
+  echo "windows tests: build failed" >&2
+  exit 1
+}
+
+# A cold Wine prefix takes a while to create: do it once, before the tests are listed. Then keep
+# its Wine server up for the whole run: a program that starts while an idle server is shutting
+# down can lose its connection ("wine client error ... Connection reset by peer").
+prefix=$build_dir/wineprefix
+# Wine's background services start with the first program and live as long as the server: start
+# them here, away from ctest's output pipes, which ctest would otherwise wait on for ever.
+"$root/scripts/wine-run.sh" "$prefix" cmd /c exit >/dev/null 2>&1 || true
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -p
+trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
+"$root/scripts/wine-run.sh" "$prefix" cmd /c exit >/dev/null 2>&1 || true
+
+log="$build_dir/ctest.log"
+if ctest --test-dir "$build_dir" --output-on-failure -j2 >"$log" 2>&1; then
+  echo "windows tests: $(grep -E 'tests passed' "$log" | tail -n 1); $build_dir/LQXGenerator-win64.zip"
+else
+  grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log" | tail -n 80 >&2
+  echo "windows tests: FAILED (full log: $log)" >&2
+  exit 1
+fi
