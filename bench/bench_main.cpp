@@ -35,6 +35,7 @@ struct RunFigures {
 // Runs argv to completion; wall time and the child's peak resident set size.
 RunFigures RunChild(const std::vector<std::string>& argv) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
   for (const Shape& shape : shapes) {
     const Result r = Measure(lqxgen, work, shape, runs);
     results.push_back(r);
-    const double peak_mib = r.peak_kib / 1024.0;
+    const double peak_mib = static_cast<double>(r.peak_kib) / 1024.0;
     const double doc_mib = static_cast<double>(r.document_bytes) / (1024.0 * 1024.0);
     const double limit_mib = 4 * doc_mib + 16;
     std::printf("%-18s %8d %8d %9.1f %8.1f..%-8.1f %9.1f %8.2f %9.1f %9.2f %9.1f %6s\n",
