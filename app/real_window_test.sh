@@ -8,49 +8,15 @@ program=$1
 make_fixture=$2
 out=$3
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
 rm -rf "$out"
 mkdir -p "$out"
 folder=$out/chara
 document=$folder.lqx
 "$make_fixture" "$folder"
 
-children=()
-finish() {
-  # Only the processes this script started.
-  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap finish EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -s "$out/program.log" ] && { echo "--- program output"; cat "$out/program.log"; }
-  exit 1
-}
-
-quiet() { "$@" >/dev/null 2>&1; }
-
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds or the time is up.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
-
-# Xvfb chooses a free display itself and reports its number, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-children+=($!)
-wait_for 20 "the virtual display" test -s "$out/display"
-export DISPLAY=:$(head -n1 "$out/display")
-wait_for 10 "the display to answer" quiet timeout 5 xdotool getmouselocation
+source "$(dirname "$0")/../test_support/virtual_display.sh"
+trap stop_children EXIT
+start_virtual_display
 
 mkdir -p -m 700 "$out/runtime"
 XDG_RUNTIME_DIR=$out/runtime QT_QPA_PLATFORM=xcb "$program" >"$out/program.log" 2>&1 &

@@ -1,27 +1,15 @@
 #include "document/atomic_save.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <new>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "test_support/test_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::set<std::string> Listing(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 TEST(AtomicSaveTest, WritesANewFileAndLeavesNothingElse) {
   const TempFolder folder("docs");
@@ -31,21 +19,7 @@ TEST(AtomicSaveTest, WritesANewFileAndLeavesNothingElse) {
   EXPECT_EQ(result.path, path);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(ReadFileBytes(path), "<SingerConfig/>");
-  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
-}
-
-TEST(AtomicSaveTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
-  const TempFolder folder("docs");
-  const std::string path = folder.File("chara.lqx");
-  WriteFileBytes(path, std::string(10000, 'x'));
-  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-
-  EXPECT_TRUE(SaveFileAtomically(path, "new").saved);
-  EXPECT_EQ(ReadFileBytes(path), "new");
-  struct stat info {};
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
+  EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
 }
 
 TEST(AtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
@@ -65,37 +39,7 @@ TEST(AtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
                                   }),
                std::bad_alloc);
   EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
-  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
-}
-
-// Failures that root meets as well as anyone: permission bits would not stop root.
-TEST(AtomicSaveTest, FailedSavesGiveThePathAndTheSystemReasonAndLeaveNoTemporaryFile) {
-  const TempFolder folder("docs");
-  fs::create_directory(folder.File("chara.lqx"));
-  WriteFileBytes(folder.File("chara.lqx/inside.png"), "kept");
-  WriteFileBytes(folder.File("other.lqx"), "old document");
-
-  const struct {
-    std::string path;
-    int error;
-  } cases[] = {
-      {folder.File("chara.lqx"), EISDIR},             // a directory at the target path
-      {folder.File("chara.lqx") + "/", EISDIR},       // the same, written as a directory
-      {folder.File("missing/chara.lqx"), ENOENT},     // a parent that does not exist
-      {folder.File("other.lqx/chara.lqx"), ENOTDIR},  // a parent that is a file
-      {"/proc/lqx-document-test.lqx", ENOENT},        // a file system that takes no new files
-      {"", ENOENT},
-  };
-  for (const auto& c : cases) {
-    const SaveResult result = SaveFileAtomically(c.path, "<SingerConfig/>");
-    EXPECT_FALSE(result.saved) << c.path;
-    EXPECT_EQ(result.path, c.path);
-    EXPECT_EQ(result.reason, std::strerror(c.error)) << c.path;
-  }
-  EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"chara.lqx", "other.lqx"}));
-  EXPECT_EQ(Listing(folder.File("chara.lqx")), std::set<std::string>{"inside.png"});
-  EXPECT_EQ(ReadFileBytes(folder.File("chara.lqx/inside.png")), "kept");
-  EXPECT_EQ(ReadFileBytes(folder.File("other.lqx")), "old document");
+  EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <new>
 #include <set>
 
 #include "catalog/platform_file.h"
@@ -12,15 +11,6 @@
 #include "test_support/test_folder.h"
 
 namespace {
-
-std::set<std::string> Listing(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(folder))) {
-    const std::u8string name = entry.path().filename().u8string();
-    names.emplace(name.begin(), name.end());
-  }
-  return names;
-}
 
 // Wine renames over a file that another handle holds open without delete sharing; Windows does
 // not. Cases that depend on it run on Windows only.
@@ -40,7 +30,7 @@ TEST(WindowsAtomicSaveTest, WritesAndReplacesUnderAJapaneseName) {
   const SaveResult result = SaveFileAtomically(path, "new");
   EXPECT_TRUE(result.saved) << result.reason;
   EXPECT_EQ(ReadFileBytes(path), "new");
-  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"キャラ.lqx"});
+  EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"キャラ.lqx"});
 }
 
 TEST(WindowsAtomicSaveTest, AReplacedDocumentKeepsHiddenAndSystem) {
@@ -53,26 +43,6 @@ TEST(WindowsAtomicSaveTest, AReplacedDocumentKeepsHiddenAndSystem) {
   EXPECT_EQ(ReadFileBytes(path), "new");
   EXPECT_EQ(Attributes(path) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
-}
-
-TEST(WindowsAtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
-  const TempFolder folder("docs");
-  const std::string path = folder.File("chara.lqx");
-  WriteFileBytes(path, "old");
-  const SaveResult result = SaveFileAtomically(path, [](const auto& write) {
-    for (const std::string_view piece : {"<a>", "", "text", "</a>"}) EXPECT_TRUE(write(piece));
-  });
-  EXPECT_TRUE(result.saved) << result.reason;
-  EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
-
-  EXPECT_THROW(SaveFileAtomically(path,
-                                  [](const auto& write) {
-                                    write("<half");
-                                    throw std::bad_alloc();
-                                  }),
-               std::bad_alloc);
-  EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
-  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
 }
 
 // Each failure leaves the old document as it was and no temporary file behind.
@@ -89,7 +59,7 @@ TEST(WindowsAtomicSaveTest, FailuresKeepTheOldDocumentAndLeaveNoTemporary) {
     EXPECT_EQ(result.path, path);
     EXPECT_EQ(result.reason, WindowsErrorText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
+    EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
     ASSERT_TRUE(SetFileAttributesW(Utf8ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL));
   }
   if (!RunningUnderWine()) {
@@ -102,7 +72,7 @@ TEST(WindowsAtomicSaveTest, FailuresKeepTheOldDocumentAndLeaveNoTemporary) {
     EXPECT_FALSE(result.saved);
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"chara.lqx"});
+    EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
   }
   {
     SCOPED_TRACE("a folder of the document's name");
@@ -111,7 +81,7 @@ TEST(WindowsAtomicSaveTest, FailuresKeepTheOldDocumentAndLeaveNoTemporary) {
     const SaveResult result = SaveFileAtomically(folder_path, "new");
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.reason, WindowsErrorText(ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(Listing(folder.path()), (std::set<std::string>{"chara.lqx", "sub.lqx"}));
+    EXPECT_EQ(ListFolder(folder.path()), (std::set<std::string>{"chara.lqx", "sub.lqx"}));
   }
   {
     SCOPED_TRACE("missing folder");

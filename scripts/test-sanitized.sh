@@ -22,11 +22,4 @@ cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-log="$build_dir/ctest.log"
-if ctest --test-dir "$build_dir" --output-on-failure -j2 >"$log" 2>&1; then
-  echo "sanitized tests: $(grep -E 'tests passed' "$log" | tail -n 1)"
-else
-  grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log" | tail -n 80 >&2
-  echo "sanitized tests: FAILED (full log: $log)" >&2
-  exit 1
-fi
+"$root/scripts/ctest-quietly.sh" "sanitized tests" "$build_dir"

@@ -31,11 +31,4 @@ WINEPREFIX=$prefix wineserver -p
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 "$root/scripts/wine-run.sh" "$prefix" cmd /c exit >/dev/null 2>&1 || true
 
-log="$build_dir/ctest.log"
-if ctest --test-dir "$build_dir" --output-on-failure -j2 >"$log" 2>&1; then
-  echo "windows tests: $(grep -E 'tests passed' "$log" | tail -n 1); $build_dir/LQXGenerator-win64.zip"
-else
-  grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log" | tail -n 80 >&2
-  echo "windows tests: FAILED (full log: $log)" >&2
-  exit 1
-fi
+"$root/scripts/ctest-quietly.sh" "windows tests" "$build_dir" "$build_dir/LQXGenerator-win64.zip"

@@ -51,6 +51,15 @@ std::string MakePngBytes(uint32_t width, uint32_t height) {
   return png;
 }
 
+std::set<std::string> ListFolder(const std::string& path) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(path))) {
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace(name.begin(), name.end());
+  }
+  return names;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream file(FileSystemPath(path), std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ std::string MakePngHeaderBytes(uint32_t width, uint32_t height);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
+// The names of everything in a folder, as UTF-8.
+std::set<std::string> ListFolder(const std::string& path);
 
 // A character folder in a fresh temporary directory, removed with everything in it when the
 // object goes away. path() is the folder ("/tmp/lqx-test-XXXXXX/chara"), parent() holds it.

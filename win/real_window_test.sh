@@ -14,51 +14,20 @@ out=$5
 # A prefix of its own: the console tests share the other one, and nothing here may disturb them.
 prefix=$out.wineprefix
 
-for tool in Xvfb xdotool import iconv; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
+command -v iconv >/dev/null || { echo "FAIL: iconv is missing"; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 folder=$out/sample
 document=$folder.lqx
 cp -r "$sample" "$folder"
 
-children=()
+source "$(dirname "$0")/../test_support/virtual_display.sh"
 finish() {
-  # Only the processes this script started, and the private prefix's Wine server.
-  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_children
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true  # the private prefix's Wine server
 }
 trap finish EXIT
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$out/failure.png" 2>/dev/null || true
-  [ -s "$out/program.log" ] && { echo "--- program output"; cat "$out/program.log"; }
-  exit 1
-}
-
-quiet() { "$@" >/dev/null 2>&1; }
-
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds or the time is up.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
-
-# Xvfb chooses a free display itself and reports its number, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-children+=($!)
-wait_for 20 "the virtual display" test -s "$out/display"
-export DISPLAY=:$(head -n1 "$out/display")
-wait_for 10 "the display to answer" quiet timeout 5 xdotool getmouselocation
+start_virtual_display
 
 # Japanese text needs a Japanese face: let "ＭＳ Ｐゴシック" stand for IPA P Gothic, and let the
 # system font of the boxes borrow its glyphs, as Japanese Windows does with its own fonts.
