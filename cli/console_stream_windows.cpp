@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kFlushSize = 64 * 1024;
+constexpr size_t kFlushSize = size_t{64} * 1024;
 
 // The length of text without a UTF-8 character cut off at its end.
 size_t CompleteUtf8Length(const std::string& text) {

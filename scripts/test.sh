@@ -6,11 +6,12 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-# The sanitizer build, a short fuzz run and the Windows build under Wine go first, so that
-# ctest's summary closes the output; their failure still fails the script.
+# The sanitizer build, a short fuzz run, the Windows build under Wine and clang-tidy go first, so
+# that ctest's summary closes the output; their failure still fails the script.
 others=0
 "$root/scripts/test-sanitized.sh" || others=1
 "$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || others=1
 "$root/scripts/test-windows.sh" || others=1
+"$root/scripts/tidy.sh" || others=1
 ctest --test-dir "$build_dir" --output-on-failure -j2
 exit "$others"
