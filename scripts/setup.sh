@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev
   # fuzzing: clang with libFuzzer and the sanitizer runtimes; libxml2 reads documents back
   clang libclang-rt-14-dev libxml2-dev
+  # the lint step
+  clang-tidy
   # the window: Qt 6 Widgets and a Japanese font so 参照 and 実行 render
   qt6-base-dev fonts-ipafont-gothic
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
