@@ -14,7 +14,6 @@ out=$5
 # A prefix of its own: the console tests share the other one, and nothing here may disturb them.
 prefix=$out.wineprefix
 
-command -v iconv >/dev/null || { echo "FAIL: iconv is missing"; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 folder=$out/sample
@@ -29,17 +28,7 @@ finish() {
 trap finish EXIT
 start_virtual_display
 
-# Japanese text needs a Japanese face: let "ＭＳ Ｐゴシック" stand for IPA P Gothic, and let the
-# system font of the boxes borrow its glyphs, as Japanese Windows does with its own fonts.
-if [ ! -f "$prefix.fonts" ]; then
-  "$wine_run" "$prefix" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-    /v Tahoma /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null 2>&1
-  { printf '\xff\xfe'
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n' |
-      iconv -f UTF-8 -t UTF-16LE; } >"$out/fonts.reg"
-  "$wine_run" "$prefix" regedit /s "$("$wine_run" "$prefix" winepath -w "$out/fonts.reg" 2>/dev/null)"
-  touch "$prefix.fonts"
-fi
+bash "$(dirname "$0")/japanese_fonts.sh" "$wine_run" "$prefix"
 windows_folder=$("$wine_run" "$prefix" winepath -w "$folder" 2>/dev/null)
 
 "$wine_run" "$prefix" "$program" >"$out/program.log" 2>&1 &
