@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -44,16 +45,21 @@ class ModalAnswerer {
  private:
   void Answer() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == last_) return;
-    last_ = modal;
-    const auto* box = qobject_cast<QMessageBox*>(modal);
-    seen.push_back({modal->windowTitle(), box ? box->text() : QString()});
+    if (modal == nullptr) return;
+    // A QPointer, not a plain pointer: the next box may be built where the last one was freed.
+    if (modal != last_) {
+      last_ = modal;
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      seen.push_back({modal->windowTitle(), box ? box->text() : QString()});
+    }
+    // Again on the next tick if the box is still up: a key sent while it was being shown may
+    // have gone nowhere.
     QTest::keyClick(modal, key_);
   }
 
   Qt::Key key_;
   QTimer timer_;
-  QWidget* last_ = nullptr;
+  QPointer<QWidget> last_;
 };
 
 QLineEdit& PathEditOf(TMainForm& form) { return *form.findChild<QLineEdit*>("PathEdit"); }
