@@ -8,7 +8,7 @@ label=$1
 build_dir=$2
 note=${3:-}
 log="$build_dir/ctest.log"
-if ctest --test-dir "$build_dir" --output-on-failure -j2 >"$log" 2>&1; then
+if ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 >"$log" 2>&1; then
   echo "$label: $(grep -E 'tests passed' "$log" | tail -n 1)${note:+; $note}"
 else
   grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log" | tail -n 80 >&2

@@ -13,5 +13,6 @@ others=0
 "$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || others=1
 "$root/scripts/test-windows.sh" || others=1
 "$root/scripts/tidy.sh" || others=1
-ctest --test-dir "$build_dir" --output-on-failure -j2
+# A test that hangs fails after five minutes instead of holding up the run.
+ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300
 exit "$others"
