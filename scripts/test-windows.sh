@@ -19,12 +19,12 @@ cmake --build "$build_dir" -j2 --target all package_win64 >"$build_dir/build.log
   exit 1
 }
 
-# A cold Wine prefix takes a while to create: do it once, before the tests are listed. Then keep
-# its Wine server up for the whole run: a program that starts while an idle server is shutting
-# down can lose its connection ("wine client error ... Connection reset by peer").
+# The Wine server is kept up for the whole run: a program that starts while an idle server shuts
+# down can lose its connection ("wine client error ... Connection reset by peer"). First a run
+# creates the prefix (slow when cold, so before the tests are listed); then the persistent server
+# replaces the one it started; then one more run starts Wine's background services, which live as
+# long as the server, away from ctest's output pipes (ctest would wait on them for ever).
 prefix=$build_dir/wineprefix
-# Wine's background services start with the first program and live as long as the server: start
-# them here, away from ctest's output pipes, which ctest would otherwise wait on for ever.
 "$root/scripts/wine-run.sh" "$prefix" cmd /c exit >/dev/null 2>&1 || true
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 WINEPREFIX=$prefix wineserver -p

@@ -15,10 +15,10 @@ run-clang-tidy -quiet -p "$build_dir" -j 2 \
 windows_sources=()
 if [ -f "$win_build_dir/compile_commands.json" ]; then
   headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | tail -n 1)
-  while IFS= read -r file; do windows_sources+=("$file"); done < <(
-    cd "$root" && ls win/*.cpp catalog/*windows*.cpp document/*windows*.cpp cli/*windows*.cpp)
-  (cd "$root" && clang-tidy -quiet -p "$win_build_dir" --extra-arg=-isystem"$headers" \
-    --extra-arg=-isystem"$headers/x86_64-w64-mingw32" "${windows_sources[@]}") >>"$log" 2>&1 || true
+  cd "$root"
+  windows_sources=(win/*.cpp catalog/*windows*.cpp document/*windows*.cpp cli/*windows*.cpp)
+  clang-tidy -quiet -p "$win_build_dir" --extra-arg=-isystem"$headers" \
+    --extra-arg=-isystem"$headers/x86_64-w64-mingw32" "${windows_sources[@]}" >>"$log" 2>&1 || true
 fi
 
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E "^$root/.*: (warning|error):" | sort -u || true)

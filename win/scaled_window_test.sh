@@ -22,28 +22,31 @@ trap finish EXIT
 start_virtual_display
 bash "$(dirname "$0")/japanese_fonts.sh" "$wine_run" "$prefix"
 
-# window_size DPI: the size of the window the program opens at that dpi, as "WIDTHxHEIGHT".
-window_size() {
-  local dpi=$1 window=
+# The program's window, once it is visible: sets window to its id.
+found_window() {
+  window=$(timeout 5 xdotool search --onlyvisible --name '^LQXGenerator$' 2>/dev/null | head -n1)
+  [ -n "$window" ]
+}
+window_gone() { ! found_window; }
+
+# measure DPI: starts the program at that dpi and sets size to its window's "WIDTHxHEIGHT".
+measure() {
+  local dpi=$1
   "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$dpi" /f >/dev/null 2>&1
   "$wine_run" "$prefix" "$program" >"$out/program.log" 2>&1 &
   children+=($!)
-  found() {
-    window=$(timeout 5 xdotool search --onlyvisible --name '^LQXGenerator$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-  }
-  wait_for 120 "the window at $dpi dpi" found
+  wait_for 120 "the window at $dpi dpi" found_window
   sleep 0.3  # let it paint; the picture is for people
   import -window "$window" "$out/window-$dpi.png" 2>/dev/null || true
   size=$(timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
   WINEPREFIX=$prefix wineserver -k 2>/dev/null || true  # ends the program; the next dpi starts anew
-  wait_for 20 "the window at $dpi dpi to close" eval '! found'
+  wait_for 20 "the window at $dpi dpi to close" window_gone
 }
 
 for case in "96 398x69" "144 597x104"; do
   read -r dpi expected <<<"$case"
-  window_size "$dpi"
+  measure "$dpi"
   [ "$size" = "$expected" ] || fail "at $dpi dpi the window is $size, not $expected"
   echo "at $dpi dpi: $size"
 done
