@@ -4,7 +4,8 @@
 #include <system_error>
 
 #include "app/shell_texts.h"
-#include "catalog/file_error.h"
+#include "base/file_error.h"
+#include "base/platform_file.h"
 #include "document/config_document.h"
 
 namespace {
@@ -14,12 +15,6 @@ using namespace shell_texts;
 ShellMessage ErrorMessage(const char* headline, const std::string& path,
                           const std::string& reason) {
   return {kAppTitle, std::string(headline) + "\n" + path + "\n" + reason, MessageIcon::kError};
-}
-
-// Texts are UTF-8 throughout; say so, so that Windows does not read them in its ANSI code page.
-std::filesystem::path PathFromText(const std::string& text) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
 
 bool DocumentFileExists(const std::string& document_path) {
   std::error_code ignored;
-  const auto status = std::filesystem::status(PathFromText(document_path), ignored);
+  const auto status = std::filesystem::status(FileSystemPath(document_path), ignored);
   return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 

@@ -1,6 +1,6 @@
 #include "app/program_folder.h"
 
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 std::string FolderOfProgram(const std::string& program_path) {
   return program_path.substr(0, program_path.size() - LastPathComponent(program_path).size());

@@ -1,6 +1,6 @@
 #include "catalog/group_list.h"
 
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "catalog/part_catalog.h"
 
-#include "catalog/file_error.h"
-#include "catalog/name_check.h"
+#include "base/file_error.h"
+#include "base/xml_text.h"
 #include "catalog/name_order.h"
 #include "catalog/part_name.h"
 #include "catalog/part_words.h"
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "catalog/file_error.h"
-#include "catalog/platform_path.h"
+#include "base/file_error.h"
+#include "base/platform_path.h"
 
 namespace {
 

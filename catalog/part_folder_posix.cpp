@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "catalog/part_folder.h"
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 namespace {
 

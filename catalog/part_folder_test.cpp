@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "catalog/part_catalog.h"
 #include "test_support/test_folder.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "catalog/part_folder.h"
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 
 namespace {
 

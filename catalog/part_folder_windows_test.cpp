@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "catalog/part_catalog.h"
 #include "catalog/part_folder.h"
 #include "catalog/part_name.h"
-#include "catalog/platform_file.h"
-#include "catalog/platform_path.h"
-#include "catalog/windows_text.h"
+#include "base/platform_file.h"
+#include "base/platform_path.h"
+#include "base/windows_text.h"
 #include "test_support/test_folder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "catalog/part_name.h"
 
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 PartPieces SplitPartName(std::string_view name) {
   std::string_view text = LastPathComponent(name);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "catalog/file_error.h"
-#include "catalog/platform_file.h"
+#include "base/file_error.h"
+#include "base/platform_file.h"
 
 namespace {
 

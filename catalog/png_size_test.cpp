@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "test_support/test_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "catalog/group_list.h"
-#include "catalog/name_check.h"
+#include "base/xml_text.h"
 #include "catalog/part_name.h"
 #include "catalog/part_words.h"
 #include "cli/catalog_slots.h"

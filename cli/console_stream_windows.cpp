@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 
 namespace {
 

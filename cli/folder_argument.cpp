@@ -1,6 +1,6 @@
 #include "cli/folder_argument.h"
 
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 std::string FolderTextOf(const std::string& argument) {
   // ":" separates a drive on Windows but is never a trailing separator to drop: "C:\" must not

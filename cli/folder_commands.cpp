@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
+#include "base/platform_file.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
 #include "cli/folder_facts.h"
@@ -13,8 +14,7 @@ namespace {
 // Names are UTF-8 inside the program; a char8_t path keeps them so on every platform.
 bool IsExistingFile(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(
-      std::filesystem::path(std::u8string(path.begin(), path.end())), ignored);
+  return std::filesystem::is_regular_file(FileSystemPath(path), ignored);
 }
 
 void ReportNoImages(const std::string& folder_text, std::ostream& err) {

@@ -1,7 +1,7 @@
 #include "cli/folder_facts.h"
 
-#include "catalog/file_error.h"
-#include "catalog/platform_path.h"
+#include "base/file_error.h"
+#include "base/platform_path.h"
 #include "cli/catalog_slots.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 #include "cli/console_stream_windows.h"
 
 // The wide entry point: arguments arrive as UTF-16 whatever the system's code page, and become

@@ -1,6 +1,6 @@
 #include "cli/text_width.h"
 
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

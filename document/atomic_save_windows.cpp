@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "catalog/platform_path.h"
-#include "catalog/windows_text.h"
+#include "base/platform_path.h"
+#include "base/windows_text.h"
 #include "document/atomic_save.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "catalog/platform_file.h"
-#include "catalog/windows_text.h"
+#include "base/platform_file.h"
+#include "base/windows_text.h"
 #include "document/atomic_save.h"
 #include "test_support/test_folder.h"
 

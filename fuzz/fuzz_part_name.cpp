@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "catalog/part_name.h"
-#include "catalog/platform_path.h"
-#include "catalog/utf8.h"
+#include "base/platform_path.h"
+#include "base/utf8.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

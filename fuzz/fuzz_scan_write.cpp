@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/file_error.h"
+#include "base/file_error.h"
 #include "catalog/group_list.h"
 #include "catalog/part_catalog.h"
 #include "catalog/part_words.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 #include "document/xml_document.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/xml_tree.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "catalog/platform_file.h"
+#include "base/platform_file.h"
 
 namespace {
 

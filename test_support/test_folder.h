@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 // The bytes of a complete, viewable PNG of the given size (fully transparent RGBA).
 std::string MakePngBytes(uint32_t width, uint32_t height);

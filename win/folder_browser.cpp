@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/generate_command.h"
 #include "app/program_folder.h"
 #include "app/shell_texts.h"
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 #include "win/folder_browser.h"
 #include "win/form_font.h"
 #include "win/win_dialogs.h"

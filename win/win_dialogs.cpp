@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 
 namespace {
 

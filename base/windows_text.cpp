@@ -1,8 +1,8 @@
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 
 #include <windows.h>
 
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 
 std::wstring Utf8ToWide(std::string_view text) {
   std::wstring wide;

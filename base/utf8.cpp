@@ -1,4 +1,4 @@
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 
 bool DecodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };

@@ -1,8 +1,8 @@
-#include "catalog/name_check.h"
+#include "base/xml_text.h"
 
 #include <cstdio>
 
-#include "catalog/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

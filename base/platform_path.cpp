@@ -1,4 +1,4 @@
-#include "catalog/platform_path.h"
+#include "base/platform_path.h"
 
 bool IsDirectorySeparator(char c) {
 #ifdef _WIN32

@@ -1,7 +1,7 @@
-#include "catalog/platform_file.h"
+#include "base/platform_file.h"
 
 #ifdef _WIN32
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 #endif
 
 std::filesystem::path FileSystemPath(const std::string& utf8_path) {
