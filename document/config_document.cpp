@@ -12,47 +12,70 @@
 #include "document/mouths.h"
 #include "document/variations.h"
 
+namespace {
+
+void AddTextElement(XmlWriter& xml, std::string_view name, std::string_view text) {
+  xml.StartElement(name);
+  xml.Text(text);
+  xml.EndElement();
+}
+
+}  // namespace
+
 std::string DocumentPathFor(const std::string& folder_text) { return folder_text + ".lqx"; }
 
-void WriteImagesAndTriggers(const TPartCatalog& catalog, XmlElement images, XmlElement triggers) {
+void WriteImages(const TPartCatalog& catalog, XmlWriter& xml) {
   // Each preview path is split once; the group sets then take their variations from the buckets
   // instead of going through the whole list once per group.
   const std::vector<Variation> variations = SplitVariations(catalog);
-  WriteLayerImages(catalog, images);
-  WriteFixedTriggers(catalog, images, triggers);
-  WriteVariations(catalog, variations, images, triggers);
-  WriteGroupSets(catalog, VariationsByGroup(variations), images, triggers);
-  WriteRootSet(catalog, images);
+  WriteLayerImages(catalog, xml);
+  WriteFixedAnimations(catalog, xml);
+  WriteVariationImages(catalog, variations, xml);
+  WriteGroupSets(catalog, VariationsByGroup(variations), xml);
+  WriteRootSet(catalog, xml);
 }
 
-XmlDocument BuildConfigTree(const TPartCatalog& catalog) {
-  XmlDocument document("SingerConfig");
-  XmlElement root = document.root();
-  root.AppendChild("Title").SetText(catalog.Title);
-  root.AppendChild("Size").SetText(std::to_string(catalog.ImageWidth) + "," +
-                                   std::to_string(catalog.ImageHeight));
-  root.AppendChild("RootImageName").SetText(document_texts::kRootName);
-  XmlElement images = root.AppendChild("Images");
-  XmlElement triggers = root.AppendChild("Triggers");
-  XmlElement mouths = root.AppendChild("Mouths");
-  WriteImagesAndTriggers(catalog, images, triggers);
-  WriteMouths(mouths);
-  return document;
+void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
+  const std::vector<Variation> variations = SplitVariations(catalog);
+  WriteFixedTriggers(catalog, xml);
+  WriteVariationTriggers(catalog, variations, xml);
+  WriteSelections(catalog, VariationsByGroup(variations), xml);
+}
+
+bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
+  XmlWriter xml(sink);
+  xml.StartElement("SingerConfig");
+  AddTextElement(xml, "Title", catalog.Title);
+  AddTextElement(xml, "Size",
+                 std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight));
+  AddTextElement(xml, "RootImageName", document_texts::kRootName);
+  xml.StartElement("Images");
+  WriteImages(catalog, xml);
+  xml.EndElement();
+  xml.StartElement("Triggers");
+  WriteTriggers(catalog, xml);
+  xml.EndElement();
+  xml.StartElement("Mouths");
+  WriteMouths(xml);
+  xml.EndElement();
+  xml.EndElement();
+  return xml.Finish();
 }
 
 std::string BuildConfigDocument(const TPartCatalog& catalog) {
-  return BuildConfigTree(catalog).Serialize();
+  std::string bytes;
+  WriteConfigDocument(catalog, [&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  });
+  return bytes;
 }
 
 SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
   try {
-    // Written to the file in pieces: a document of many variations is tens of megabytes, and
-    // holding it whole besides its tree would only cost memory and time.
-    const XmlDocument document = BuildConfigTree(catalog);
-    return SaveFileAtomically(document_path,
-                              [&document](const std::function<bool(std::string_view)>& write) {
-                                document.WriteTo(write);
-                              });
+    return SaveFileAtomically(document_path, [&catalog](const ByteSink& write) {
+      WriteConfigDocument(catalog, write);
+    });
   } catch (const std::bad_alloc&) {
     // Running out of memory is a failed save the caller can show, not a crash.
     return {false, document_path, std::strerror(ENOMEM)};

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "document/document_test_text.h"
+#include "test_support/document_text.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -214,13 +214,10 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
   TPartCatalog catalog;
   ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
 
-  XmlDocument document = BuildConfigTree(catalog);
-  const std::vector<XmlElement> sections = document.root().children();
-  auto section = sections.begin();
-  EXPECT_EQ((section++)->text(), "chara");
-  EXPECT_EQ((section++)->text(), "0,0");
-  EXPECT_EQ((section++)->text(), "root");
-  ExpectSameXml(ChildrenXml(*section++), Joined(R"xml(<Image name="back"/>
+  const std::string xml = BuildConfigDocument(catalog);
+  EXPECT_EQ(xml.substr(0, 85),
+            "<SingerConfig><Title>chara</Title><Size>0,0</Size><RootImageName>root</RootImageName>");
+  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteImages(catalog, w); }), Joined(R"xml(<Image name="back"/>
 <Image name="fore" path="chara/fore.png"/>
 <Image name="a"/>
 <Image name="aa"/>
@@ -238,7 +235,7 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
 <Image index="0" imageName="hair_set"/>
 <Image index="1" imageName="fore"/>
 </Set>)xml"));
-  ExpectSameXml(ChildrenXml(*section++), Joined(R"xml(
+  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteTriggers(catalog, w); }), Joined(R"xml(
 <Trigger name="long" group="hair" preview="chara/hair_long_p.png"/>
 <Selection>
 <Item Trigger="long"/>

@@ -4,21 +4,35 @@
 
 #include "document/document_texts.h"
 
-void AddImageRef(XmlElement parent, int index, std::string_view image_name) {
-  XmlElement image = parent.AppendChild("Image");
-  image.SetAttribute("index", std::to_string(index));
-  image.SetAttribute("imageName", image_name);
+void AddImageEntry(XmlWriter& xml, std::string_view name, std::string_view size,
+                   std::string_view path, std::string_view trigger) {
+  xml.StartElement("Image");
+  if (!name.empty()) xml.Attribute("name", name);
+  if (!size.empty()) xml.Attribute("size", size);
+  if (!path.empty()) xml.Attribute("path", path);
+  if (!trigger.empty()) xml.Attribute("trigger", trigger);
+  xml.EndElement();
 }
 
-void AddItem(XmlElement selection, std::string_view trigger_name) {
-  selection.AppendChild("Item").SetAttribute("Trigger", trigger_name);
+void AddImageRef(XmlWriter& xml, int index, std::string_view image_name) {
+  xml.StartElement("Image");
+  xml.Attribute("index", std::to_string(index));
+  xml.Attribute("imageName", image_name);
+  xml.EndElement();
 }
 
-void AddTrigger(XmlElement triggers, std::string_view name, std::string_view group,
+void AddItem(XmlWriter& xml, std::string_view trigger_name) {
+  xml.StartElement("Item");
+  xml.Attribute("Trigger", trigger_name);
+  xml.EndElement();
+}
+
+void AddTrigger(XmlWriter& xml, std::string_view name, std::string_view group,
                 std::string_view preview, bool is_default) {
-  XmlElement trigger = triggers.AppendChild("Trigger");
-  trigger.SetAttribute("name", name);
-  trigger.SetAttribute("group", group);
-  trigger.SetAttribute("preview", preview);
-  if (is_default) trigger.SetAttribute("default", document_texts::kDefaultOn);
+  xml.StartElement("Trigger");
+  xml.Attribute("name", name);
+  xml.Attribute("group", group);
+  xml.Attribute("preview", preview);
+  if (is_default) xml.Attribute("default", document_texts::kDefaultOn);
+  xml.EndElement();
 }

@@ -2,16 +2,9 @@
 
 #include <string_view>
 
-// The fixed texts the document is built from. The names of triggers, animations and sets are
-// composed from these on one side and referred to on the other, so both sides take them from here.
+// The fixed words of the document that are not composed from a folder's names.
 namespace document_texts {
 
-inline constexpr std::string_view kBlinkTrigger = "瞬き";
-inline constexpr std::string_view kDarkSuffix = "(暗)";  // ASCII parentheses
-inline constexpr std::string_view kLipFlapTrigger = "口パク";
-inline constexpr std::string_view kAutoSuffix = "_自動";
-inline constexpr std::string_view kAutoFramePrefix = "auto_";
-inline constexpr std::string_view kSetSuffix = "_set";
 inline constexpr std::string_view kRootName = "root";
 inline constexpr std::string_view kBackName = "back";
 inline constexpr std::string_view kForeName = "fore";

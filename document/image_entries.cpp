@@ -2,37 +2,26 @@
 
 #include <string>
 
+#include "catalog/composed_names.h"
 #include "catalog/part_name.h"
+#include "document/document_elements.h"
 #include "document/document_texts.h"
 
 using namespace document_texts;
 
-void AddImageEntry(XmlElement parent, std::string_view name, std::string_view size,
-                   std::string_view path, std::string_view trigger) {
-  XmlElement image = parent.AppendChild("Image");
-  if (!name.empty()) image.SetAttribute("name", name);
-  if (!size.empty()) image.SetAttribute("size", size);
-  if (!path.empty()) image.SetAttribute("path", path);
-  if (!trigger.empty()) image.SetAttribute("trigger", trigger);
-}
-
-std::string AutoFrameName(std::string_view frame_path) {
+std::string AutoFrameNameOf(std::string_view frame_path) {
   const PartPieces pieces = SplitPartName(frame_path);
-  std::string name(kAutoFramePrefix);
-  name += pieces.first;
-  name += '_';
-  name += pieces.second;
-  return name;
+  return AutoFrameName(pieces.first, pieces.second);
 }
 
-void WriteLayerImages(const TPartCatalog& catalog, XmlElement images) {
+void WriteLayerImages(const TPartCatalog& catalog, XmlWriter& xml) {
   const std::string& size = catalog.SizeText;
   const auto add_frame = [&](const std::string& path) {
-    AddImageEntry(images, AutoFrameName(path), size, path, "");
+    AddImageEntry(xml, AutoFrameNameOf(path), size, path, "");
   };
 
-  AddImageEntry(images, kBackName, size, catalog.BaseImage, "");
-  if (!catalog.ForeImage.empty()) AddImageEntry(images, kForeName, size, catalog.ForeImage, "");
+  AddImageEntry(xml, kBackName, size, catalog.BaseImage, "");
+  if (!catalog.ForeImage.empty()) AddImageEntry(xml, kForeName, size, catalog.ForeImage, "");
   if (!catalog.EyeGroup.empty()) {
     add_frame(catalog.EyeOpen);
     add_frame(catalog.EyeThin);
@@ -54,5 +43,5 @@ void WriteLayerImages(const TPartCatalog& catalog, XmlElement images) {
       {"u", catalog.MouthU},   {"e", catalog.MouthE},   {"o", catalog.MouthO},
       {"xo", catalog.MouthXO}, {"nn", catalog.MouthNN},
   };
-  for (const auto& mouth : mouths) AddImageEntry(images, mouth.name, size, mouth.path, "");
+  for (const auto& mouth : mouths) AddImageEntry(xml, mouth.name, size, mouth.path, "");
 }

@@ -5,19 +5,28 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "document/config_document.h"
-#include "document/document_test_text.h"
+#include "test_support/document_text.h"
 #include "test_support/test_folder.h"
 
 namespace {
 
+// Every value that follows marker in xml, up to the closing quote.
+std::vector<std::string> ValuesAfter(const std::string& xml, const std::string& marker) {
+  std::vector<std::string> values;
+  for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at)) {
+    at += marker.size();
+    values.push_back(xml.substr(at, xml.find('"', at) - at));
+  }
+  return values;
+}
+
 std::string LayerImagesOf(const TempFolder& folder) {
   TPartCatalog catalog;
   EXPECT_TRUE(ScanPartFolder(catalog, folder.path()));
-  XmlDocument images("Images");
-  WriteLayerImages(catalog, images.root());
-  return ChildrenXml(images.root());
+  return WrittenXml([&catalog](XmlWriter& xml) { WriteLayerImages(catalog, xml); });
 }
 
 TEST(ImageEntriesTest, BodyEyesAndFiveMouthsGiveTwelveEntries) {
@@ -80,20 +89,14 @@ TEST(ImageEntriesTest, BlinkFramesNameExistingEntries) {
     }
     TPartCatalog catalog;
     ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
-    XmlDocument document = BuildConfigTree(catalog);
-    const XmlElement images = document.root().children()[3];
+    const std::string images = WrittenXml([&catalog](XmlWriter& xml) { WriteImages(catalog, xml); });
 
     std::map<std::string, int> entries;  // entry name -> how often it is written
-    for (const XmlElement element : images.children()) {
-      if (element.name() == "Image") ++entries[std::string(*element.FindAttribute("name"))];
-    }
+    for (const std::string& name : ValuesAfter(images, "<Image name=\"")) ++entries[name];
     int frames = 0;
-    for (const XmlElement element : images.children()) {
-      if (element.name() != "Animation") continue;
-      for (const XmlElement frame : element.children()) {
-        EXPECT_TRUE(entries.count(std::string(*frame.FindAttribute("imageName")))) << with;
-        ++frames;
-      }
+    for (const std::string& frame : ValuesAfter(images, "imageName=\"auto_")) {
+      EXPECT_TRUE(entries.count("auto_" + frame)) << with;
+      ++frames;
     }
     EXPECT_EQ(frames, with == 3 ? 10 : 5);
     EXPECT_EQ(entries["auto_eye_close"], 1) << "the shared closed eye is written once";

@@ -2,13 +2,16 @@
 
 #include "document/phoneme_mouth_table.h"
 
-void AddAttach(XmlElement mouths, std::string_view symbol, std::string_view image_name) {
-  XmlElement attach = mouths.AppendChild("Attach");
-  attach.SetAttribute("symbol", symbol);
-  attach.SetAttribute("imageName", image_name);
+void AddAttach(XmlWriter& xml, std::string_view symbol, std::string_view image_name) {
+  xml.StartElement("Attach");
+  xml.Attribute("symbol", symbol);
+  xml.Attribute("imageName", image_name);
+  xml.EndElement();
 }
 
-void WriteMouths(XmlElement mouths) {
-  mouths.AppendChild("Default").SetAttribute("imageName", kDefaultMouthImage);
-  for (const PhonemeMouth& row : PhonemeMouthTable) AddAttach(mouths, row.symbol, row.image_name);
+void WriteMouths(XmlWriter& xml) {
+  xml.StartElement("Default");
+  xml.Attribute("imageName", kDefaultMouthImage);
+  xml.EndElement();
+  for (const PhonemeMouth& row : PhonemeMouthTable) AddAttach(xml, row.symbol, row.image_name);
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "document/document_test_text.h"
+#include "test_support/document_text.h"
+#include "document/config_document.h"
 #include "document/fixed_triggers.h"
-#include "document/group_sets.h"
+#include "document/image_entries.h"
 #include "document/variations.h"
 
 namespace {
@@ -14,14 +15,12 @@ struct Written {
 };
 
 Written WriteTriggersAndSets(const TPartCatalog& catalog) {
-  XmlDocument images("Images");
-  XmlDocument triggers("Triggers");
-  const std::vector<Variation> variations = SplitVariations(catalog);
-  WriteFixedTriggers(catalog, images.root(), triggers.root());
-  WriteVariations(catalog, variations, images.root(), triggers.root());
-  WriteGroupSets(catalog, VariationsByGroup(variations), images.root(), triggers.root());
-  WriteRootSet(catalog, images.root());
-  return {ChildrenXml(images.root()), ChildrenXml(triggers.root())};
+  const std::string layers =
+      WrittenXml([&catalog](XmlWriter& xml) { WriteLayerImages(catalog, xml); });
+  const std::string images = WrittenXml([&catalog](XmlWriter& xml) { WriteImages(catalog, xml); });
+  EXPECT_EQ(images.substr(0, layers.size()), layers);
+  return {images.substr(layers.size()),
+          WrittenXml([&catalog](XmlWriter& xml) { WriteTriggers(catalog, xml); })};
 }
 
 void SetEyes(TPartCatalog& catalog, const std::string& group) {
@@ -143,11 +142,10 @@ TEST(TriggersAndSetsTest, DefaultStateWordsMakeDefaultsOutsideTheEyeAndMouthGrou
     catalog.MouthGroup = "口";
     if (std::string_view(c.preview) == "c/_通常_p.png") catalog.EyeGroup.clear();
     catalog.TriggerImages = {c.preview};
-    XmlDocument images("Images");
-    XmlDocument triggers("Triggers");
-    WriteVariations(catalog, SplitVariations(catalog), images.root(), triggers.root());
-    const XmlElement trigger = triggers.root().children().front();
-    EXPECT_EQ(trigger.FindAttribute("default").has_value(), c.is_default) << c.preview;
+    const std::string trigger = WrittenXml([&catalog](XmlWriter& xml) {
+      WriteVariationTriggers(catalog, SplitVariations(catalog), xml);
+    });
+    EXPECT_EQ(trigger.find(" default=\"on\"") != std::string::npos, c.is_default) << c.preview;
   }
 }
 
@@ -229,9 +227,9 @@ TEST(TriggersAndSetsTest, BlinkFramesUseTheCloseImagesGroupWord) {
   catalog.EyeOpen = "c/eye_open.png";
   catalog.EyeThin = "c/目_薄目.png";
   catalog.EyeClose = "c/目_閉目.png";
-  XmlDocument images("Images");
-  AddBlinkAnimation(catalog, images.root(), BlinkSet::kNormal);
-  ExpectSameXml(ChildrenXml(images.root()), Joined(R"xml(
+  const std::string images = WrittenXml(
+      [&catalog](XmlWriter& xml) { AddBlinkAnimation(catalog, xml, BlinkSet::kNormal); });
+  ExpectSameXml(images, Joined(R"xml(
 <Animation name="目_自動" size="" trigger="瞬き" count="33" interval="0.15">
 <Image index="0" imageName="auto_目_open"/>
 <Image index="8" imageName="auto_目_薄目"/>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "catalog/composed_names.h"
 #include "catalog/part_name.h"
 #include "document/document_elements.h"
 #include "document/document_texts.h"
-#include "document/image_entries.h"
 
 namespace {
 
@@ -29,15 +29,20 @@ std::vector<Variation> SplitVariations(const TPartCatalog& catalog) {
   return variations;
 }
 
-void WriteVariations(const TPartCatalog& catalog, const std::vector<Variation>& variations,
-                     XmlElement images, XmlElement triggers) {
+void WriteVariationImages(const TPartCatalog& catalog, const std::vector<Variation>& variations,
+                          XmlWriter& xml) {
   for (const Variation& variation : variations) {
-    std::string name(variation.group);
-    name += '_';
-    name += variation.state;
-    const std::string path = catalog.Title + "/" + name + ".png";
-    AddImageEntry(images, name, catalog.SizeText, path, variation.state);
-    AddTrigger(triggers, variation.state, variation.group, variation.preview,
+    const std::string path =
+        RelativeImagePath(catalog.Title, VariationLayerFile(variation.group, variation.state));
+    AddImageEntry(xml, VariationName(variation.group, variation.state), catalog.SizeText, path,
+                  variation.state);
+  }
+}
+
+void WriteVariationTriggers(const TPartCatalog& catalog, const std::vector<Variation>& variations,
+                            XmlWriter& xml) {
+  for (const Variation& variation : variations) {
+    AddTrigger(xml, variation.state, variation.group, variation.preview,
                IsDefaultTrigger(catalog, variation));
   }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalog/part_catalog.h"
-#include "document/xml_document.h"
+#include "document/xml_writer.h"
 
 // One entry of TriggerImages, split once: the group and state words of the preview picture and
 // its whole relative path. The views point into the catalogue.
@@ -16,9 +16,13 @@ struct Variation {
 
 std::vector<Variation> SplitVariations(const TPartCatalog& catalog);
 
-// For every variation in list order: its layer's Image entry (group_state, path
-// Title/group_state.png, triggered by the state word) and its Trigger. The trigger is a default
-// one when the state word is one of DefaultStateWords and the group is none of the eye, dark-eye
-// and mouth groups, which take their default from the fixed triggers.
-void WriteVariations(const TPartCatalog& catalog, const std::vector<Variation>& variations,
-                     XmlElement images, XmlElement triggers);
+// Into Images, for every variation in list order: its layer's Image entry (group_state, path
+// Title/group_state.png, triggered by the state word).
+void WriteVariationImages(const TPartCatalog& catalog, const std::vector<Variation>& variations,
+                          XmlWriter& xml);
+
+// Into Triggers, for every variation in list order: its Trigger. The trigger is a default one
+// when the state word is one of DefaultStateWords and the group is none of the eye, dark-eye and
+// mouth groups, which take their default from the fixed triggers.
+void WriteVariationTriggers(const TPartCatalog& catalog, const std::vector<Variation>& variations,
+                            XmlWriter& xml);

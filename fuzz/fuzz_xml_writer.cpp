@@ -1,16 +1,16 @@
-// The XML writer on trees of the document's own element and attribute names, with any values and
-// texts an XML document can carry: libxml2 must read the written bytes back to exactly the tree
-// that was built, attribute order and values included. The tree's accessors, the streamed output
-// and AppendXml must agree with it too.
+// The XML writer on documents of the document's own element and attribute names, with any values
+// and texts an XML document can carry: libxml2 must read the written bytes back to exactly the
+// tree that was written, attribute order and values included, whatever size the sink's pieces.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/utf8.h"
-#include "document/xml_document.h"
+#include "document/xml_writer.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/xml_tree.h"
 
@@ -84,38 +84,26 @@ std::string XmlText(FuzzedDataProvider& input) {
   }
 }
 
-// The tree as the API hands it back.
-XmlNode FromDocument(const XmlElement& element) {
-  XmlNode node{std::string(element.name()), {}, std::string(element.text()), {}};
-  for (const XmlAttribute& attribute : element.attributes()) {
-    node.attributes.emplace_back(attribute.name, attribute.value);
-  }
-  for (const XmlElement& child : element.children()) node.children.push_back(FromDocument(child));
-  return node;
-}
-
-void SetAttribute(XmlNode& node, const std::string& name, const std::string& value) {
-  for (auto& [existing, old_value] : node.attributes) {
-    if (existing == name) {
-      old_value = value;  // keeps its place
-      return;
-    }
-  }
-  node.attributes.emplace_back(name, value);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::string root_name(input.PickValueInArray(kElementNames));
-  XmlDocument document(root_name);
-  XmlNode expected{root_name, {}, {}, {}};
+  std::string bytes;
+  const ByteSink sink = [&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  };
+  XmlWriter writer(sink);
+  const std::string_view root_name = input.PickValueInArray(kElementNames);
+  writer.StartElement(root_name);
+  XmlNode expected{std::string(root_name), {}, {}, {}};
 
-  // The open path from the root to the element being filled, in the tree and in the model. The
-  // model's children are addressed by index: the vector that holds them grows.
-  std::vector<XmlElement> elements = {document.root()};
+  // The open path from the root to the element being written, as indices into the model; the
+  // vector that holds an element's children grows. An element takes attributes until its first
+  // text or child, and text only before its first child, as the document writes them.
   std::vector<std::vector<size_t>> paths = {{}};
+  std::vector<std::vector<std::string_view>> names = {{}};
+  std::vector<bool> has_content = {false};
   const auto model = [&expected](const std::vector<size_t>& path) -> XmlNode& {
     XmlNode* node = &expected;
     for (const size_t index : path) node = &node->children[index];
@@ -124,59 +112,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int step = 0; step < 400 && input.remaining_bytes() > 0; ++step) {
     XmlNode& node = model(paths.back());
-    switch (input.ConsumeIntegralInRange(0, 4)) {
-      case 0:
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+      case 0: {
+        const std::string_view name = input.PickValueInArray(kElementNames);
+        writer.StartElement(name);
+        node.children.push_back({std::string(name), {}, {}, {}});
+        has_content.back() = true;
+        std::vector<size_t> path = paths.back();
+        path.push_back(node.children.size() - 1);
+        paths.push_back(std::move(path));
+        names.emplace_back();
+        has_content.push_back(false);
+        break;
+      }
       case 1: {
-        const std::string name(input.PickValueInArray(kElementNames));
-        const XmlElement child = elements.back().AppendChild(name);
-        node.children.push_back({name, {}, {}, {}});
-        if (input.ConsumeBool()) {
-          std::vector<size_t> path = paths.back();
-          path.push_back(node.children.size() - 1);
-          elements.push_back(child);
-          paths.push_back(std::move(path));
-        }
+        const std::string_view name = input.PickValueInArray(kAttributeNames);
+        const std::string value = XmlText(input);
+        std::vector<std::string_view>& used = names.back();
+        if (has_content.back() || std::find(used.begin(), used.end(), name) != used.end()) break;
+        used.push_back(name);
+        writer.Attribute(name, value);
+        node.attributes.emplace_back(name, value);
         break;
       }
       case 2: {
-        const std::string name(input.PickValueInArray(kAttributeNames));
-        const std::string value = XmlText(input);
-        elements.back().SetAttribute(name, value);
-        SetAttribute(node, name, value);
-        break;
-      }
-      case 3: {
+        if (!node.children.empty() || !node.text.empty()) break;
         const std::string text = XmlText(input);
-        elements.back().SetText(text);
+        writer.Text(text);
         node.text = text;
-        node.children.clear();
+        has_content.back() = has_content.back() || !text.empty();
         break;
       }
-      case 4:
-        if (elements.size() > 1) {
-          elements.pop_back();
+      case 3:
+        if (paths.size() > 1) {
+          writer.EndElement();
           paths.pop_back();
+          names.pop_back();
+          has_content.pop_back();
         }
         break;
     }
   }
+  while (!paths.empty()) {
+    writer.EndElement();
+    paths.pop_back();
+  }
+  FUZZ_CHECK(writer.Finish(), "the sink took everything");
 
-  FUZZ_CHECK(FromDocument(document.root()) == expected, DescribeXmlTree(expected));
-  const std::string bytes = document.Serialize();
   XmlNode parsed;
   std::string error;
   FUZZ_CHECK(ParseXmlTree(bytes, parsed, error), error + "\n" + bytes);
   FUZZ_CHECK(parsed == expected,
-             "built:\n" + DescribeXmlTree(expected) + "read back:\n" + DescribeXmlTree(parsed));
-
-  std::string streamed;
-  const bool complete = document.WriteTo([&streamed](std::string_view piece) {
-    streamed += piece;
-    return true;
-  });
-  FUZZ_CHECK(complete && streamed == bytes, "WriteTo differs from Serialize");
-  std::string appended = "<x>";
-  AppendXml(appended, document.root());
-  FUZZ_CHECK(appended == "<x>" + bytes, "AppendXml differs from Serialize");
+             "written:\n" + DescribeXmlTree(expected) + "read back:\n" + DescribeXmlTree(parsed));
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/xml_document.h"
+#include "document/xml_writer.h"
 
 // The text with every line break removed: expected documents are written one element per line.
 inline std::string Joined(std::string_view lines) {
@@ -40,9 +40,16 @@ inline void ExpectSameXml(std::string_view actual, std::string_view expected) {
                 << OneTagPerLine(expected);
 }
 
-// The children of an element written one after the other, without the element itself.
-inline std::string ChildrenXml(const XmlElement& element) {
+// What write puts into an XmlWriter, as one string: the pieces of a section, without the section.
+template <typename Write>
+std::string WrittenXml(Write write) {
   std::string xml;
-  for (const XmlElement child : element.children()) AppendXml(xml, child);
+  const ByteSink sink = [&xml](std::string_view piece) {
+    xml += piece;
+    return true;
+  };
+  XmlWriter writer(sink);
+  write(writer);
+  writer.Finish();
   return xml;
 }

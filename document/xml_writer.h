@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/byte_sink.h"
+
+// Writes XML in document order straight into a sink: start tag, attributes, text, end tag. Nothing
+// of the document is kept but the names of the open elements and one buffer of output, so memory
+// does not grow with the document.
+//
+// The output is UTF-8 without byte-order mark or declaration, with no whitespace between
+// elements; an element without text or children is written in the short form <Name/>. Text
+// escapes & < > and writes carriage return as &#13;; attribute values, always quoted with ",
+// escape & < > " and write tab, line feed and carriage return as &#9; &#10; &#13;, so that a
+// reader gets every text and value back exactly. Names are written as they are: they must be XML
+// names that outlive the writer (the document uses fixed ASCII words). Texts and values must be
+// well-formed UTF-8 of characters XML 1.0 can carry; the writer does not check them.
+class XmlWriter {
+ public:
+  explicit XmlWriter(const ByteSink& sink);
+  XmlWriter(const XmlWriter&) = delete;
+  XmlWriter& operator=(const XmlWriter&) = delete;
+  ~XmlWriter() = default;
+
+  void StartElement(std::string_view name);
+  // Only between StartElement and the element's first text or child.
+  void Attribute(std::string_view name, std::string_view value);
+  void Text(std::string_view text);
+  void EndElement();
+
+  // Hands what is buffered to the sink. False when the sink stopped taking at any point.
+  bool Finish();
+
+ private:
+  void CloseStartTag();
+  void Escaped(std::string_view text, bool in_attribute);
+  void FlushIfFull();
+
+  const ByteSink& sink_;
+  std::string buffer_;
+  std::vector<std::string_view> open_;
+  bool start_tag_open_ = false;
+  bool stopped_ = false;
+};
