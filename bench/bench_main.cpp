@@ -194,6 +194,11 @@ void PrintTargets(const Result& small_few, const Result& large_few, const Result
                 Format("%.2fx", growth), Format("<= %.0fx", kGrowthTarget),
                 growth <= kGrowthTarget);
   }
+  // The growth compares runs made minutes apart, so drift does not cancel; the floor's own
+  // growth over the same folders shows how much of it the machine accounts for.
+  std::printf("  (the floor grew %.2fx and %.2fx over the same folders)\n",
+              large_few.floor_median / small_few.floor_median,
+              large_many.floor_median / small_many.floor_median);
 }
 
 void Run(const std::string& lqxgen, const std::string& floor, const fs::path& work, int runs) {
