@@ -1,6 +1,9 @@
-// Measures lqxgen on large generated character folders against a floor measured on the same
-// folder in the same run (listing its PNG names, sorting them and writing a file of the
-// document's size), so that figures are ratios and a busy machine's noise mostly cancels out.
+// Measures lqxgen on large generated character folders against lqx_bench_floor, the least work
+// the same job needs (list the folder, keep the PNG names, sort them, save a file of the
+// document's size with fsync and rename), run on the same folder in the same run. The two
+// alternate run by run so that a busy machine's drift falls on both alike, and times are
+// reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
+// a figure, only when something cannot run.
 //
 //   lqx_bench LQXGEN [WORKDIR] [RUNS]
 
@@ -9,10 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support/test_folder.h"
@@ -21,18 +30,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
 struct Shape {
   const char* label;
+  const char* family;  // what stays the same from 10,000 to 100,000 entries
   int entries;  // PNG files in the folder
-  int groups;   // variation groups
+  int groups;   // variation groups; each variation is a layer and its preview picture
 };
 
 struct RunFigures {
   double seconds = 0;
-  long peak_kib = 0;
+  double peak_bytes = 0;
 };
 
-// Runs argv to completion; wall time and the child's peak resident set size.
+// Runs argv to completion: wall time and the child's peak resident set size. fork (not vfork)
+// so that the peak is the child's own: a forked child starts from this lean process's current
+// size, and the exec'd program's peak is the larger of the two.
 RunFigures RunChild(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -40,86 +54,182 @@ RunFigures RunChild(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + argv[0]);
   if (pid == 0) {
-    execvp(args[0], args.data());
+    execv(args[0], args.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("lost " + argv[0]);
   const auto stop = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "lqx_bench: %s failed\n", argv[0].c_str());
-    std::exit(1);
+    std::string command;
+    for (const std::string& a : argv) command += (command.empty() ? "" : " ") + a;
+    throw std::runtime_error(command + " failed (status " + std::to_string(status) + ")");
   }
-  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss};
+  return {std::chrono::duration<double>(stop - start).count(),
+          static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
-void Touch(const fs::path& path) { WriteFileBytes(path.string(), ""); }
+// Creates name empty in dir; returns the bytes of its name.
+uintmax_t Touch(const fs::path& dir, const std::string& name) {
+  WriteFileBytes((dir / name).string(), "");
+  return name.size();
+}
 
 // A character folder: a real base picture, fore layer, both blink sets, the mouth shapes with a
 // preview, and variations (a layer and its preview picture) spread evenly over the groups.
-void MakeFolder(const fs::path& dir, const Shape& shape) {
+// Returns the bytes of all its file names.
+uintmax_t MakeFolder(const fs::path& dir, const Shape& shape) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteFileBytes((dir / "base.png").string(), MakePngBytes(480, 640));
-  const char* fixed[] = {"fore.png",        "eye_open.png",   "eye_thin.png",  "eye_close.png",
-                         "eye_dark.png",    "eye_thindark.png", "eye_open_p.png", "eye_dark_p.png",
-                         "mouth_a.png",     "mouth_i.png",    "mouth_u.png",   "mouth_e.png",
-                         "mouth_o.png",     "mouth_n.png",    "mouth_normal_p.png"};
+  uintmax_t name_bytes = std::string("base.png").size();
+  const char* fixed[] = {"fore.png",     "eye_open.png",     "eye_thin.png",   "eye_close.png",
+                         "eye_dark.png", "eye_thindark.png", "eye_open_p.png", "eye_dark_p.png",
+                         "mouth_a.png",  "mouth_i.png",      "mouth_u.png",    "mouth_e.png",
+                         "mouth_o.png",  "mouth_n.png",      "mouth_normal_p.png"};
   int made = 1;
-  for (const char* name : fixed) Touch(dir / name), ++made;
+  for (const char* name : fixed) name_bytes += Touch(dir, name), ++made;
   const int variations = (shape.entries - made) / 2;
   for (int v = 0; v < variations; ++v) {
-    const std::string stem = "part" + std::to_string(v % shape.groups) + "_state" + std::to_string(v);
-    Touch(dir / (stem + ".png"));
-    Touch(dir / (stem + "_p.png"));
+    const std::string stem =
+        "part" + std::to_string(v % shape.groups) + "_state" + std::to_string(v);
+    name_bytes += Touch(dir, stem + ".png");
+    name_bytes += Touch(dir, stem + "_p.png");
     made += 2;
   }
   for (int extra = 0; made < shape.entries; ++extra, ++made) {
-    Touch(dir / ("layer" + std::to_string(extra) + ".png"));
+    name_bytes += Touch(dir, "layer" + std::to_string(extra) + ".png");
   }
+  return name_bytes;
 }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Result {
   Shape shape;
   double tool_median = 0, tool_min = 0, tool_max = 0, floor_median = 0;
-  long peak_kib = 0;
+  double tool_peak = 0, floor_peak = 0;  // bytes, the largest over the runs
   uintmax_t document_bytes = 0;
+  uintmax_t name_bytes = 0;
+
+  double TimeRatio() const { return tool_median / floor_median; }
+  // Memory allowed whatever the document's size: a fixed allowance plus the names held twice.
+  double PeakLimit() const { return 16 * kMiB + 2 * static_cast<double>(name_bytes); }
 };
 
-Result Measure(const std::string& lqxgen, const fs::path& work, const Shape& shape, int runs) {
+Result Measure(const std::string& lqxgen, const std::string& floor, const fs::path& work,
+               const Shape& shape, int runs) {
   const fs::path dir = work / (std::string("chara-") + shape.label);
-  MakeFolder(dir, shape);
-  const std::string document = dir.string() + ".lqx";
-  const std::string copy = (work / "floor-copy.lqx").string();
-  const std::string floor_command = "find '" + dir.string() +
-                                    "' -maxdepth 1 -iname '*.png' -printf '%f\\n' | LC_ALL=C sort"
-                                    " >/dev/null && cat '" + document + "' > '" + copy + "'";
   Result result{shape};
-  std::vector<double> tool, floor;
-  RunChild({lqxgen, "-f", dir.string()});  // warm the page cache; not counted
+  result.name_bytes = MakeFolder(dir, shape);
+  const std::string document = dir.string() + ".lqx";
+  const std::vector<std::string> tool_command = {lqxgen, "-f", dir.string()};
+
+  // Warms the page cache and learns the size the floor must write; not counted.
+  RunChild(tool_command);
+  result.document_bytes = fs::file_size(document);
+  const std::vector<std::string> floor_command = {floor, dir.string(), document,
+                                                  std::to_string(result.document_bytes)};
+  RunChild(floor_command);
+
+  // Both write the same document path, so both replace an existing file every time.
+  std::vector<double> tool, floor_times;
   for (int i = 0; i < runs; ++i) {
-    const RunFigures figures = RunChild({lqxgen, "-f", dir.string()});
-    tool.push_back(figures.seconds);
-    result.peak_kib = std::max(result.peak_kib, figures.peak_kib);
-    floor.push_back(RunChild({"sh", "-c", floor_command}).seconds);
+    const RunFigures t = RunChild(tool_command);
+    tool.push_back(t.seconds);
+    result.tool_peak = std::max(result.tool_peak, t.peak_bytes);
+    const RunFigures f = RunChild(floor_command);
+    floor_times.push_back(f.seconds);
+    result.floor_peak = std::max(result.floor_peak, f.peak_bytes);
   }
   result.tool_median = Median(tool);
   result.tool_min = *std::min_element(tool.begin(), tool.end());
   result.tool_max = *std::max_element(tool.begin(), tool.end());
-  result.floor_median = Median(floor);
-  result.document_bytes = fs::file_size(document);
+  result.floor_median = Median(floor_times);
   fs::remove_all(dir);
   fs::remove(document);
-  fs::remove(copy);
   return result;
+}
+
+const char* Met(bool met) { return met ? "yes" : "NO"; }
+
+void PrintTarget(const std::string& what, const std::string& figure, const std::string& target,
+                 bool met) {
+  std::printf("  %-44s %12s %14s  %s\n", what.c_str(), figure.c_str(), target.c_str(), Met(met));
+}
+
+std::string Format(const char* format, double value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), format, value);
+  return text.data();
+}
+
+void PrintTargets(const Result& small_few, const Result& large_few, const Result& small_many,
+                  const Result& large_many) {
+  constexpr double kTimeTarget = 1.5;
+  constexpr double kGrowthTarget = 11.0;
+  std::printf("\ntargets at 100,000 entries (groups x entries per group)\n");
+  std::printf("  %-44s %12s %14s  %s\n", "", "figure", "target", "met");
+  for (const Result* r : {&large_few, &large_many}) {
+    PrintTarget(std::string("time / floor, ") + r->shape.label, Format("%.2fx", r->TimeRatio()),
+                Format("<= %.2fx", kTimeTarget), r->TimeRatio() <= kTimeTarget);
+  }
+  for (const Result* r : {&large_few, &large_many}) {
+    PrintTarget(std::string("peak memory, ") + r->shape.label,
+                Format("%.1f MiB", r->tool_peak / kMiB), Format("<= %.1f MiB", r->PeakLimit() / kMiB),
+                r->tool_peak <= r->PeakLimit());
+  }
+  const std::pair<const Result*, const Result*> growths[] = {{&small_few, &large_few},
+                                                             {&small_many, &large_many}};
+  for (const auto& [small, large] : growths) {
+    const double growth = large->tool_median / small->tool_median;
+    PrintTarget(std::string("time growth 10k -> 100k, ") + large->shape.family,
+                Format("%.2fx", growth), Format("<= %.0fx", kGrowthTarget),
+                growth <= kGrowthTarget);
+  }
+  // The growth compares runs made minutes apart, so drift does not cancel; the floor's own
+  // growth over the same folders shows how much of it the machine accounts for.
+  std::printf("  (the floor grew %.2fx and %.2fx over the same folders)\n",
+              large_few.floor_median / small_few.floor_median,
+              large_many.floor_median / small_many.floor_median);
+}
+
+void Run(const std::string& lqxgen, const std::string& floor, const fs::path& work, int runs) {
+  // Labels read "groups x entries per group"; each variation is two entries.
+  const Shape shapes[] = {
+      {"1k: 10 x 100", "10 groups", 1'000, 10},
+      {"10k: 10 x 1,000", "10 groups", 10'000, 10},
+      {"10k: 1,000 x 10", "10 entries per group", 10'000, 1'000},
+      {"100k: 10 x 10,000", "10 groups", 100'000, 10},
+      {"100k: 10,000 x 10", "10 entries per group", 100'000, 10'000},
+  };
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("lqxgen %s\nfloor  %s\n%d runs each, alternating; load average %.2f\n\n",
+              lqxgen.c_str(), floor.c_str(), runs, load[0]);
+  std::printf("%-20s %9s %17s %9s %8s %9s %9s %9s %9s\n", "folder (groups x n)", "lqxgen ms",
+              "spread ms", "floor ms", "x floor", "peak MiB", "floor MiB", "doc MiB", "names MiB");
+  std::vector<Result> results;
+  for (const Shape& shape : shapes) {
+    const Result r = Measure(lqxgen, floor, work, shape, runs);
+    results.push_back(r);
+    std::printf("%-20s %9.1f %8.1f..%-8.1f %9.1f %8.2f %9.1f %9.1f %9.2f %9.2f\n", shape.label,
+                r.tool_median * 1e3, r.tool_min * 1e3, r.tool_max * 1e3, r.floor_median * 1e3,
+                r.TimeRatio(), r.tool_peak / kMiB, r.floor_peak / kMiB,
+                static_cast<double>(r.document_bytes) / kMiB,
+                static_cast<double>(r.name_bytes) / kMiB);
+    std::fflush(stdout);
+  }
+  PrintTargets(results[1], results[3], results[2], results[4]);
+  getloadavg(load, 3);
+  std::printf("\nload average at the end %.2f\n", load[0]);
 }
 
 }  // namespace
@@ -129,37 +239,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS]\n");
     return 2;
   }
-  const std::string lqxgen = fs::absolute(argv[1]).string();
-  const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "lqx-bench";
-  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  fs::create_directories(work);
-
-  const Shape shapes[] = {
-      {"1k", 1'000, 10},
-      {"10k-10groups", 10'000, 10},
-      {"10k-1000groups", 10'000, 1'000},
-      {"100k-10groups", 100'000, 10},
-      {"100k-10000groups", 100'000, 10'000},
-  };
-  std::printf("lqxgen %s, %d runs each (median; spread = min..max)\n\n", lqxgen.c_str(), runs);
-  std::printf("%-18s %8s %8s %9s %17s %9s %8s %9s %9s %9s %6s\n", "folder", "entries", "groups",
-              "lqxgen ms", "spread ms", "floor ms", "x floor", "peak MiB", "doc MiB",
-              "limit MiB", "memory");
-  std::vector<Result> results;
-  for (const Shape& shape : shapes) {
-    const Result r = Measure(lqxgen, work, shape, runs);
-    results.push_back(r);
-    const double peak_mib = static_cast<double>(r.peak_kib) / 1024.0;
-    const double doc_mib = static_cast<double>(r.document_bytes) / (1024.0 * 1024.0);
-    const double limit_mib = 4 * doc_mib + 16;
-    std::printf("%-18s %8d %8d %9.1f %8.1f..%-8.1f %9.1f %8.2f %9.1f %9.2f %9.1f %6s\n",
-                shape.label, shape.entries, shape.groups, r.tool_median * 1e3, r.tool_min * 1e3,
-                r.tool_max * 1e3, r.floor_median * 1e3, r.tool_median / r.floor_median, peak_mib,
-                doc_mib, limit_mib, peak_mib <= limit_mib ? "ok" : "OVER");
-    std::fflush(stdout);
+  try {
+    const std::string lqxgen = fs::absolute(argv[1]).string();
+    const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "lqx-bench";
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    fs::create_directories(work);
+    Run(lqxgen, LQX_BENCH_FLOOR, work, runs);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lqx_bench: %s\n", e.what());
+    return 1;
   }
-  std::printf("\ngrowth from 10,000 to 100,000 entries (target at most 12x; 3x floor at 100,000)\n");
-  std::printf("  10 groups:     %.2fx\n", results[3].tool_median / results[1].tool_median);
-  std::printf("  many groups:   %.2fx\n", results[4].tool_median / results[2].tool_median);
   return 0;
 }

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the lqxgen benchmark: folders of 1,000 to 100,000 PNG
-# entries, timed against a floor measured on the same folders. Prints a table; it never fails on
-# a figure. Usage: scripts/bench.sh [RUNS]   (work files go to $TMPDIR/lqx-bench)
+# Sets everything up, builds lqxgen and the benchmark, and runs it: folders of 1,000 to 100,000
+# PNG entries, each timed against a floor program run on the same folder in the same run. Prints
+# the figures and a table of targets; it never fails on a figure.
+# Usage: scripts/bench.sh [RUNS]   (default 5; work files go to $TMPDIR/lqx-bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+# Only what the benchmark runs: the window and the tests are not needed to time lqxgen.
+cmake --build "$build_dir" --target lqxgen lqx_bench >/dev/null
 "$build_dir/bench/lqx_bench" "$build_dir/cli/lqxgen" "${TMPDIR:-/tmp}/lqx-bench" "${1:-5}"
