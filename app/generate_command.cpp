@@ -1,12 +1,6 @@
 #include "app/generate_command.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/shell_texts.h"
-#include "base/file_error.h"
-#include "base/platform_file.h"
-#include "document/config_document.h"
 
 namespace {
 
@@ -39,43 +33,26 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError};
 }
 
-bool DocumentFileExists(const std::string& document_path) {
-  std::error_code ignored;
-  const auto status = std::filesystem::status(FileSystemPath(document_path), ignored);
-  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
 GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder_text,
                                 GenerateDialogs& dialogs) {
-  const std::string document_path = DocumentPathFor(folder_text);
-  // An empty text names no folder, so nothing would be written: no reason to ask about a ".lqx"
-  // that happens to lie in the current directory.
-  if (!folder_text.empty() && DocumentFileExists(document_path) &&
-      !dialogs.AskYesNo(OverwriteQuestion())) {
-    return GenerateOutcome::kCancelled;
-  }
-
-  try {
-    if (!ScanPartFolder(catalog, folder_text)) {
+  const GenerateResult result = GenerateDocument(
+      catalog, folder_text, DocumentTarget{},
+      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
+  switch (result.outcome) {
+    case GenerateOutcome::kCancelled:
+      break;
+    case GenerateOutcome::kNotFound:
       dialogs.ShowMessage(NotFoundMessage());
-      return GenerateOutcome::kNotFound;
-    }
-  } catch (const FileError& error) {
-    dialogs.ShowMessage(ReadFailedMessage(error.path(), error.reason()));
-    return GenerateOutcome::kReadFailed;
+      break;
+    case GenerateOutcome::kReadFailed:
+      dialogs.ShowMessage(ReadFailedMessage(result.failed_path, result.reason));
+      break;
+    case GenerateOutcome::kSaveFailed:
+      dialogs.ShowMessage(SaveFailedMessage(result.failed_path, result.reason));
+      break;
+    case GenerateOutcome::kFinished:
+      dialogs.ShowMessage(FinishedMessage());
+      break;
   }
-
-  SaveResult result;
-  try {
-    result = WriteConfigDocument(catalog, document_path);
-  } catch (const FileError& error) {
-    result = {false, error.path(), error.reason()};
-  }
-  if (!result.saved) {
-    dialogs.ShowMessage(
-        SaveFailedMessage(result.path.empty() ? document_path : result.path, result.reason));
-    return GenerateOutcome::kSaveFailed;
-  }
-  dialogs.ShowMessage(FinishedMessage());
-  return GenerateOutcome::kFinished;
+  return result.outcome;
 }

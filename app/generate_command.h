@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/part_catalog.h"
+#include "generate/generate_document.h"
 
 // The generate command without a toolkit: each front end answers the question and shows the boxes
 // through GenerateDialogs, and takes every word from here.
@@ -47,11 +48,6 @@ ShellMessage SaveFailedMessage(const std::string& document_path, const std::stri
 ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& reason);
 // For an exception that escaped an event handler; what is its message.
 ShellMessage UnexpectedErrorMessage(const std::string& what);
-
-// True when something other than a folder exists at the document path.
-bool DocumentFileExists(const std::string& document_path);
-
-enum class GenerateOutcome { kCancelled, kNotFound, kReadFailed, kSaveFailed, kFinished };
 
 // The generate command for the folder text of the window: asks before an existing document is
 // replaced, scans the folder into the catalogue, writes the document beside the folder and says

@@ -6,54 +6,69 @@
 
 namespace {
 
-// UTF-16 code units of a UTF-8 name; a malformed byte becomes a unit of its own value so that
-// the order stays total.
-std::u16string ToUtf16Units(const std::string& name) {
-  std::u16string units;
-  units.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    const size_t start = i;
+// The UTF-16 code units of a UTF-8 name, one at a time, without making a copy of the name. A
+// malformed byte becomes a unit of its own value, so that the order stays total.
+class Utf16Units {
+ public:
+  explicit Utf16Units(std::string_view text) : text_(text) {}
+
+  // False at the end of the name.
+  bool Next(char16_t& unit) {
+    if (pending_ != 0) {
+      unit = pending_;
+      pending_ = 0;
+      return true;
+    }
+    if (i_ >= text_.size()) return false;
+    const size_t start = i_;
     char32_t cp;
-    if (!DecodeUtf8(name, i, cp)) cp = static_cast<unsigned char>(name[start]);
+    if (!DecodeUtf8(text_, i_, cp)) cp = static_cast<unsigned char>(text_[start]);
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      units += static_cast<char16_t>(0xD800 + (cp >> 10));
-      units += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      unit = static_cast<char16_t>(0xD800 + (cp >> 10));
+      pending_ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      units += static_cast<char16_t>(cp);
+      unit = static_cast<char16_t>(cp);
     }
+    return true;
   }
-  return units;
+
+ private:
+  std::string_view text_;
+  size_t i_ = 0;
+  char16_t pending_ = 0;
+};
+
+char16_t UpperAscii(char16_t unit) {
+  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
 }
 
-std::u16string UpperAscii(std::u16string units) {
-  for (char16_t& u : units) {
-    if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - (u'a' - u'A'));
+// Compares the code units of two names, with ASCII letters upper-cased when fold is set.
+int CompareUnits(std::string_view a, std::string_view b, bool fold) {
+  Utf16Units units_a(a);
+  Utf16Units units_b(b);
+  for (;;) {
+    char16_t unit_a = 0;
+    char16_t unit_b = 0;
+    const bool more_a = units_a.Next(unit_a);
+    const bool more_b = units_b.Next(unit_b);
+    if (!more_a || !more_b) return static_cast<int>(more_a) - static_cast<int>(more_b);
+    if (fold) {
+      unit_a = UpperAscii(unit_a);
+      unit_b = UpperAscii(unit_b);
+    }
+    if (unit_a != unit_b) return unit_a < unit_b ? -1 : 1;
   }
-  return units;
+}
+
+bool ListingOrderLess(const std::string& a, const std::string& b) {
+  if (const int folded = CompareUnits(a, b, true); folded != 0) return folded < 0;
+  if (const int plain = CompareUnits(a, b, false); plain != 0) return plain < 0;
+  return a < b;  // distinct names with equal units: only malformed bytes
 }
 
 }  // namespace
 
 void SortNamesInListingOrder(std::vector<std::string>& names) {
-  struct Keyed {
-    std::u16string upper;
-    std::u16string plain;
-    size_t index;
-  };
-  std::vector<Keyed> keys;
-  keys.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::u16string plain = ToUtf16Units(names[i]);
-    keys.push_back({UpperAscii(plain), std::move(plain), i});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.upper != b.upper) return a.upper < b.upper;
-    if (a.plain != b.plain) return a.plain < b.plain;
-    return a.index < b.index;  // distinct names with equal units: only malformed bytes
-  });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const Keyed& k : keys) sorted.push_back(std::move(names[k.index]));
-  names = std::move(sorted);
+  std::sort(names.begin(), names.end(), ListingOrderLess);
 }

@@ -1,73 +1,143 @@
 #include "catalog/part_catalog.h"
 
-#include "base/file_error.h"
-#include "base/xml_text.h"
-#include "catalog/name_order.h"
-#include "catalog/part_name.h"
-#include "catalog/part_words.h"
 #include "base/platform_path.h"
+#include "base/xml_text.h"
+#include "catalog/catalog_slots.h"
+#include "catalog/composed_names.h"
+#include "catalog/name_order.h"
+#include "catalog/part_role.h"
 
 namespace {
 
-using namespace part_words;
-
-void AddPreviewImage(TPartCatalog& catalog, const PartPieces& pieces, const std::string& path) {
-  catalog.TriggerImages.push_back(path);
-  catalog.Groups.Add(pieces.first);
-  if (IsWordOf(kEye, pieces.first) && IsWordOf(kOpen, pieces.second)) {
-    catalog.EyePreview = path;
-  } else if (IsWordOf(kEye, pieces.first) && IsWordOf(kDarkOpen, pieces.second)) {
-    catalog.DarkEyePreview = path;
-  } else if (IsWordOf(kMouth, pieces.first) && IsWordOf(kMouthPreview, pieces.second)) {
-    catalog.MouthPreview = path;
+// Sorts the files of one folder into the catalogue, one at a time, and notes which file selected
+// which slot.
+class FolderScanner {
+ public:
+  FolderScanner(ScannedFolder& scanned, PartFolderAccess& access)
+      : scanned_(scanned), catalog_(scanned.catalog), access_(access) {
+    scanned_.slot_claims.resize(CatalogSlots().size());
   }
-}
 
-void AddEyeImage(TPartCatalog& catalog, const PartPieces& pieces, const std::string& path) {
-  const std::string_view state = pieces.second;
-  if (IsWordOf(kOpen, state)) {
-    catalog.EyeOpen = path;
-  } else if (IsWordOf(kThin, state)) {
-    catalog.EyeThin = path;
-  } else if (IsWordOf(kClose, state)) {
-    catalog.EyeClose = path;
-    catalog.DarkEyeClose = path;  // the closed eye serves both blink sets
-  } else if (IsWordOf(kDarkOpen, state)) {
-    catalog.DarkEyeOpen = path;
-  } else if (IsWordOf(kDarkThin, state)) {
-    catalog.DarkEyeThin = path;
+  void Add(const std::string& name) {
+    const PartRole role = RoleOfPartName(name);
+    const std::string path = RelativeImagePath(catalog_.Title, name);
+    const PartPieces& p = role.pieces;
+    switch (role.kind) {
+      case PartRoleKind::kPreview:
+        catalog_.TriggerImages.push_back(path);
+        catalog_.Groups.Add(p.first);
+        if (role.also == PreviewAlso::kBlink) Claim(&TPartCatalog::EyePreview, path, name);
+        if (role.also == PreviewAlso::kDarkBlink) Claim(&TPartCatalog::DarkEyePreview, path, name);
+        if (role.also == PreviewAlso::kLipFlap) Claim(&TPartCatalog::MouthPreview, path, name);
+        break;
+      case PartRoleKind::kEyeFrame:
+      case PartRoleKind::kEyeOther:
+        if (role.kind == PartRoleKind::kEyeFrame) AddEyeFrame(role.frame, path, name);
+        catalog_.EyeGroup = p.first;
+        catalog_.DarkEyeGroup = p.first;
+        break;
+      case PartRoleKind::kMouthShape:
+      case PartRoleKind::kMouthOther:
+        if (role.kind == PartRoleKind::kMouthShape) AddMouthShape(role.shape, path, name);
+        catalog_.MouthGroup = p.first;
+        catalog_.Groups.Add(catalog_.MouthGroup);
+        break;
+      case PartRoleKind::kBase:
+        Claim(&TPartCatalog::BaseImage, path, name);
+        ReadBase(name);
+        break;
+      case PartRoleKind::kFore:
+        Claim(&TPartCatalog::ForeImage, path, name);
+        break;
+      case PartRoleKind::kOtherLayer:
+      case PartRoleKind::kOtherState:
+        break;
+    }
   }
-  catalog.EyeGroup = pieces.first;
-  catalog.DarkEyeGroup = pieces.first;
-}
 
-void AddMouthImage(TPartCatalog& catalog, const PartPieces& pieces, const std::string& path) {
-  const std::string_view state = pieces.second;
-  if (IsWordOf(kMouthA, state)) {
-    catalog.MouthA = path;
-    if (catalog.MouthAA.empty()) catalog.MouthAA = path;  // until a real aa image comes
-  } else if (IsWordOf(kMouthAA, state)) {
-    catalog.MouthAA = path;
-  } else if (IsWordOf(kMouthI, state)) {
-    catalog.MouthI = path;
-  } else if (IsWordOf(kMouthU, state)) {
-    catalog.MouthU = path;
-  } else if (IsWordOf(kMouthE, state)) {
-    catalog.MouthE = path;
-  } else if (IsWordOf(kMouthO, state)) {
-    catalog.MouthO = path;
-    if (catalog.MouthXO.empty()) catalog.MouthXO = path;  // until a real xo image comes
-  } else if (IsWordOf(kMouthXO, state)) {
-    catalog.MouthXO = path;
-  } else if (IsWordOf(kMouthNN, state)) {
-    catalog.MouthNN = path;
+  // Drops the blink sets that lack a frame; a complete set's group word becomes a group.
+  void CloseBlinkSets() {
+    scanned_.eye_preview_before_close = catalog_.EyePreview;
+    scanned_.dark_eye_preview_before_close = catalog_.DarkEyePreview;
+    if (catalog_.EyeOpen.empty() || catalog_.EyeThin.empty() || catalog_.EyeClose.empty()) {
+      catalog_.EyeGroup.clear();
+      catalog_.EyePreview.clear();
+    } else {
+      catalog_.Groups.Add(catalog_.EyeGroup);
+    }
+    if (catalog_.DarkEyeOpen.empty() || catalog_.DarkEyeThin.empty() ||
+        catalog_.DarkEyeClose.empty()) {
+      catalog_.DarkEyeGroup.clear();
+      catalog_.DarkEyePreview.clear();
+    } else {
+      catalog_.Groups.Add(catalog_.DarkEyeGroup);
+    }
   }
-  catalog.MouthGroup = pieces.first;
-  catalog.Groups.Add(catalog.MouthGroup);
-}
 
-void CheckDocumentText(const std::string& path, std::string_view text) {
-  if (auto reason = WhyNotDocumentText(text)) throw FileError(path, *reason);
+ private:
+  void Claim(std::string TPartCatalog::*field, const std::string& path, const std::string& name) {
+    catalog_.*field = path;
+    scanned_.slot_claims[CatalogSlotIndex(field)].push_back(name);
+  }
+
+  void AddEyeFrame(EyeFrame frame, const std::string& path, const std::string& name) {
+    switch (frame) {
+      case EyeFrame::kOpen:
+        return Claim(&TPartCatalog::EyeOpen, path, name);
+      case EyeFrame::kThin:
+        return Claim(&TPartCatalog::EyeThin, path, name);
+      case EyeFrame::kClose:
+        catalog_.DarkEyeClose = path;  // the closed eye serves both blink sets
+        return Claim(&TPartCatalog::EyeClose, path, name);
+      case EyeFrame::kDarkOpen:
+        return Claim(&TPartCatalog::DarkEyeOpen, path, name);
+      case EyeFrame::kDarkThin:
+        return Claim(&TPartCatalog::DarkEyeThin, path, name);
+    }
+  }
+
+  void AddMouthShape(MouthShape shape, const std::string& path, const std::string& name) {
+    using C = TPartCatalog;
+    switch (shape) {
+      case MouthShape::kA:
+        if (catalog_.MouthAA.empty()) catalog_.MouthAA = path;  // until a real aa image comes
+        return Claim(&C::MouthA, path, name);
+      case MouthShape::kAA:
+        return Claim(&C::MouthAA, path, name);
+      case MouthShape::kI:
+        return Claim(&C::MouthI, path, name);
+      case MouthShape::kU:
+        return Claim(&C::MouthU, path, name);
+      case MouthShape::kE:
+        return Claim(&C::MouthE, path, name);
+      case MouthShape::kO:
+        if (catalog_.MouthXO.empty()) catalog_.MouthXO = path;  // until a real xo image comes
+        return Claim(&C::MouthO, path, name);
+      case MouthShape::kXO:
+        return Claim(&C::MouthXO, path, name);
+      case MouthShape::kNN:
+        return Claim(&C::MouthNN, path, name);
+    }
+  }
+
+  void ReadBase(const std::string& name) {
+    try {
+      ReadBaseImageSize(catalog_, JoinFolderEntry(scanned_.folder_text, name), access_);
+      catalog_.SizeText =
+          std::to_string(catalog_.ImageWidth) + "," + std::to_string(catalog_.ImageHeight);
+    } catch (const FileError& error) {
+      if (!scanned_.failure) scanned_.failure = error;
+    }
+  }
+
+  ScannedFolder& scanned_;
+  TPartCatalog& catalog_;
+  PartFolderAccess& access_;
+};
+
+void CheckDocumentText(ScannedFolder& scanned, const std::string& path, std::string_view text) {
+  if (scanned.failure) return;
+  if (auto reason = WhyNotDocumentText(text)) scanned.failure = FileError(path, *reason);
 }
 
 }  // namespace
@@ -87,59 +157,32 @@ void ReadBaseImageSize(TPartCatalog& catalog, const std::string& full_path,
   catalog.ImageHeight = size.height;
 }
 
-void AddPartImage(TPartCatalog& catalog, const std::string& folder_text, const std::string& name,
-                  PartFolderAccess& access) {
-  const std::string path = catalog.Title + "/" + name;
-  const PartPieces pieces = SplitPartName(name);
-  if (pieces.count == 3) {
-    AddPreviewImage(catalog, pieces, path);
-  } else if (pieces.count == 2) {
-    if (IsWordOf(kEye, pieces.first)) {
-      AddEyeImage(catalog, pieces, path);
-    } else if (IsWordOf(kMouth, pieces.first)) {
-      AddMouthImage(catalog, pieces, path);
-    }
-  } else if (IsWordOf(kBase, pieces.first)) {
-    catalog.BaseImage = path;
-    ReadBaseImageSize(catalog, JoinFolderEntry(folder_text, name), access);
-    catalog.SizeText =
-        std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight);
-  } else if (IsWordOf(kFore, pieces.first)) {
-    catalog.ForeImage = path;
-  }
-}
+ScannedFolder ScanFolder(const std::string& folder_text, PartFolderAccess& access) {
+  ScannedFolder scanned;
+  scanned.folder_text = folder_text;
+  scanned.names = ListPartFolder(folder_text, access);
+  FolderScanner scanner(scanned, access);
+  if (scanned.names.empty()) return scanned;
 
-void CloseBlinkSets(TPartCatalog& catalog) {
-  if (catalog.EyeOpen.empty() || catalog.EyeThin.empty() || catalog.EyeClose.empty()) {
-    catalog.EyeGroup.clear();
-    catalog.EyePreview.clear();
-  } else {
-    catalog.Groups.Add(catalog.EyeGroup);
+  // Names that cannot go into the document are found before anything is read.
+  scanned.catalog.Title = std::string(LastPathComponent(folder_text));
+  CheckDocumentText(scanned, folder_text, scanned.catalog.Title);
+  for (const std::string& name : scanned.names) {
+    CheckDocumentText(scanned, JoinFolderEntry(folder_text, name), name);
   }
-  if (catalog.DarkEyeOpen.empty() || catalog.DarkEyeThin.empty() || catalog.DarkEyeClose.empty()) {
-    catalog.DarkEyeGroup.clear();
-    catalog.DarkEyePreview.clear();
-  } else {
-    catalog.Groups.Add(catalog.DarkEyeGroup);
-  }
+  for (const std::string& name : scanned.names) scanner.Add(name);
+  scanner.CloseBlinkSets();
+  return scanned;
 }
 
 bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text,
                     PartFolderAccess& access) {
-  const std::vector<std::string> names = ListPartFolder(folder_text, access);
-  if (names.empty()) return false;
-
   // Built aside and handed over whole, so that a failed scan leaves no half-filled catalogue. The
   // size starts at 0 too: a folder without a base image must not inherit an earlier folder's size.
-  TPartCatalog scanned;
-  scanned.Title = std::string(LastPathComponent(folder_text));
-  CheckDocumentText(folder_text, scanned.Title);
-  for (const std::string& name : names) {
-    CheckDocumentText(JoinFolderEntry(folder_text, name), name);
-  }
-  for (const std::string& name : names) AddPartImage(scanned, folder_text, name, access);
-  CloseBlinkSets(scanned);
-  catalog = std::move(scanned);
+  ScannedFolder scanned = ScanFolder(folder_text, access);
+  if (scanned.names.empty()) return false;
+  if (scanned.failure) throw *scanned.failure;
+  catalog = std::move(scanned.catalog);
   return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/file_error.h"
 #include "catalog/group_list.h"
 #include "catalog/part_folder.h"
 
@@ -31,20 +33,36 @@ struct TPartCatalog {
   bool operator==(const TPartCatalog&) const = default;
 };
 
-// The folder's catalogued PNG names in the order the scan meets them.
-std::vector<std::string> ListPartFolder(const std::string& folder_text, PartFolderAccess& access);
+// One scan of a folder: the catalogue and what the scan saw on the way, which the diagnosis of
+// the folder reads.
+struct ScannedFolder {
+  std::string folder_text;
+  std::vector<std::string> names;  // the catalogued PNG names in scan order; empty when none
+  TPartCatalog catalog;
+  // For each slot of CatalogSlots(), the files that selected it, in scan order (a fall-back or
+  // the shared closed eye is no selection of its own).
+  std::vector<std::vector<std::string>> slot_claims;
+  // The blink previews just before incomplete blink sets were dropped.
+  std::string eye_preview_before_close;
+  std::string dark_eye_preview_before_close;
+  // The first base image that could not be read, or the first name that cannot go into the
+  // document. The catalogue is complete apart from it, but no document may be written from it.
+  std::optional<FileError> failure;
+};
+
+// Lists the folder and sorts every PNG into the catalogue. Throws FileError only when the folder
+// cannot be listed.
+ScannedFolder ScanFolder(const std::string& folder_text, PartFolderAccess& access);
 
 // Fills the catalogue from the folder. Returns false, leaving the catalogue as it was, when the
 // folder text is empty or the folder holds no catalogued PNG entry. Throws FileError, leaving the
-// catalogue as it was, when a base image cannot be read or a name cannot go into the document.
+// catalogue as it was, when the folder cannot be listed, a base image cannot be read or a name
+// cannot go into the document.
 bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text, PartFolderAccess& access);
 bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text);
 
-// The steps of one scan, for callers that follow the scan entry by entry: sort one entry into the
-// catalogue, then drop the incomplete blink sets once all entries are in.
-void AddPartImage(TPartCatalog& catalog, const std::string& folder_text, const std::string& name,
-                  PartFolderAccess& access);
-void CloseBlinkSets(TPartCatalog& catalog);
+// The folder's catalogued PNG names in the order the scan meets them.
+std::vector<std::string> ListPartFolder(const std::string& folder_text, PartFolderAccess& access);
 
 // Stores the width and height of the PNG at full_path in ImageWidth and ImageHeight.
 void ReadBaseImageSize(TPartCatalog& catalog, const std::string& full_path,

@@ -2,32 +2,26 @@
 
 #include <algorithm>
 
-#include "cli/check_warnings.h"
-#include "cli/file_roles.h"
 #include "cli/text_width.h"
 
-CheckReport BuildCheckReport(const FolderFacts& facts) {
-  const std::vector<std::vector<std::string>> roles = FileRoles(facts);
-  const std::vector<std::string> warnings = CheckWarnings(facts, roles);
-
-  CheckReport report;
-  const size_t count = facts.names.size();
-  report.text = facts.folder_text + " (" + std::to_string(count) +
-                (count == 1 ? " PNG image" : " PNG images") + ", in scan order)\n";
+std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis& diagnosis) {
+  const size_t count = scanned.names.size();
+  std::string text = scanned.folder_text + " (" + std::to_string(count) +
+                     (count == 1 ? " PNG image" : " PNG images") + ", in scan order)\n";
   size_t column = 0;
-  for (const std::string& name : facts.names) column = std::max(column, DisplayWidth(name));
+  for (const std::string& name : scanned.names) column = std::max(column, DisplayWidth(name));
   for (size_t i = 0; i < count; ++i) {
-    std::string line = "  " + facts.names[i];
-    line.append(column - DisplayWidth(facts.names[i]) + 2, ' ');
-    if (roles[i].empty()) {
+    std::string line = "  " + scanned.names[i];
+    line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
+    const std::vector<std::string>& uses = diagnosis.uses[i];
+    if (uses.empty()) {
       line += "not used";
     } else {
-      for (size_t k = 0; k < roles[i].size(); ++k) line += (k > 0 ? ", " : "") + roles[i][k];
+      for (size_t k = 0; k < uses.size(); ++k) line += (k > 0 ? ", " : "") + uses[k];
     }
-    report.text += line + "\n";
+    text += line + "\n";
   }
-  if (warnings.empty()) report.text += "no warnings\n";
-  for (const std::string& warning : warnings) report.text += "warning: " + warning + "\n";
-  report.warning_count = warnings.size();
-  return report;
+  if (diagnosis.warnings.empty()) text += "no warnings\n";
+  for (const std::string& warning : diagnosis.warnings) text += "warning: " + warning + "\n";
+  return text;
 }

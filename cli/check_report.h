@@ -2,13 +2,9 @@
 
 #include <string>
 
-#include "cli/folder_facts.h"
+#include "catalog/folder_diagnosis.h"
+#include "catalog/part_catalog.h"
 
-struct CheckReport {
-  std::string text;
-  size_t warning_count = 0;
-};
-
-// The report of one folder whose facts were gathered: a heading with the folder, every PNG in
-// scan order with its roles (aligned), then one "warning: ..." line per warning, or "no warnings".
-CheckReport BuildCheckReport(const FolderFacts& facts);
+// The report of one scanned folder: a heading with the folder, every PNG in scan order with its
+// roles (aligned), then one "warning: ..." line per warning, or "no warnings".
+std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis& diagnosis);

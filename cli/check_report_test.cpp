@@ -6,8 +6,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
-#include "cli/check_warnings.h"
-#include "cli/file_roles.h"
+#include "catalog/folder_diagnosis.h"
 
 namespace {
 
@@ -41,8 +40,8 @@ std::vector<std::string> With(std::vector<std::string> names,
 }
 
 std::vector<std::string> Warnings(FakeFolder& folder) {
-  const FolderFacts facts = GatherFolderFacts("/work/chara", folder);
-  return CheckWarnings(facts, FileRoles(facts));
+  return DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
+      .warnings;
 }
 
 std::vector<std::string> Warnings(const std::vector<std::string>& names) {
@@ -55,8 +54,8 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                      "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
                      "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                      "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
-  const CheckReport report = BuildCheckReport(GatherFolderFacts("/work/chara", folder));
-  EXPECT_EQ(report.text,
+  const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture)),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -77,7 +76,6 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
             "  目_開目.png       eye frame open, variation layer 目/開目\n"
             "  目_開目_p.png     preview of the blink, variation preview 目/開目\n"
             "no warnings\n");
-  EXPECT_EQ(report.warning_count, 0u);
 }
 
 TEST(CheckReportTest, UnusedFileGetsTheClosestReason) {
@@ -143,10 +141,10 @@ TEST(CheckReportTest, FallBacksAreNoConflictButTwoFilesForOneSlotAre) {
 TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   FakeFolder folder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
-  const FolderFacts facts = GatherFolderFacts("/work/chara", folder);
-  const auto roles = FileRoles(facts);
-  EXPECT_EQ(roles[1], std::vector<std::string>{"base"});  // still the base, though unreadable
-  EXPECT_EQ(CheckWarnings(facts, roles),
+  const FolderDiagnosis diagnosis =
+      DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
+  EXPECT_EQ(diagnosis.uses[1], std::vector<std::string>{"base"});  // still the base, unreadable
+  EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
                 "bad\xff.png is not used: \"bad\xff\" is not a base or fore word",
                 "base.png cannot be read: not a PNG file",
@@ -156,7 +154,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
 
 TEST(CheckReportTest, NoPngGivesNoFacts) {
   FakeFolder folder({});
-  EXPECT_TRUE(GatherFolderFacts("/work/chara", folder).names.empty());
+  EXPECT_TRUE(ScanFolder("/work/chara", folder).names.empty());
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "catalog/part_folder.h"
 #include "cli/cli_options.h"
 
-// Generates the document of one folder as the window's generate command does: document path,
-// scan, write. Failures go to err as one "lqxgen: ..." line each. True when the document was
-// written (to its file, to options.output, or to out for "-o -").
+// Generates the document of one folder with the generate command every front end shares.
+// Failures go to err as one "lqxgen: ..." line each. True when the document was written (to its
+// file, to options.output, or to out for "-o -").
 bool GenerateFolder(const std::string& folder_text, const CliOptions& options, std::ostream& out,
                     std::ostream& err);
 

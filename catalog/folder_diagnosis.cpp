@@ -1,4 +1,4 @@
-#include "cli/check_warnings.h"
+#include "catalog/folder_diagnosis.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,33 +6,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "catalog/group_list.h"
+#include "base/platform_path.h"
 #include "base/xml_text.h"
+#include "catalog/catalog_slots.h"
+#include "catalog/composed_names.h"
 #include "catalog/part_name.h"
+#include "catalog/part_role.h"
 #include "catalog/part_words.h"
-#include "cli/catalog_slots.h"
-#include "cli/file_roles.h"
 
 namespace {
-
-using namespace part_words;
-
-struct NamedWordSet {
-  std::string_view what;
-  WordSet words;
-};
-
-// clang-format off
-constexpr NamedWordSet kLayerWords[] = {{"base word", kBase}, {"fore word", kFore}};
-constexpr NamedWordSet kGroupWords[] = {{"eye word", kEye}, {"mouth word", kMouth}};
-constexpr NamedWordSet kEyeStateWords[] = {
-    {"eye state word", kOpen},     {"eye state word", kThin}, {"eye state word", kClose},
-    {"eye state word", kDarkOpen}, {"eye state word", kDarkThin}};
-constexpr NamedWordSet kMouthShapeWords[] = {
-    {"mouth shape word", kMouthA}, {"mouth shape word", kMouthAA}, {"mouth shape word", kMouthI},
-    {"mouth shape word", kMouthU}, {"mouth shape word", kMouthE},  {"mouth shape word", kMouthO},
-    {"mouth shape word", kMouthXO}, {"mouth shape word", kMouthNN}};
-// clang-format on
 
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
@@ -45,52 +27,53 @@ std::string JoinList(const std::vector<std::string>& items, std::string_view las
   return text;
 }
 
-// "X differs only in letter case from the eye word eye" when piece is a keyword of the sets in
-// another letter case.
-std::optional<std::string> CaseVariantReason(std::string_view piece,
-                                             std::span<const NamedWordSet> sets) {
-  const std::string folded = FoldCase(piece);
-  for (const NamedWordSet& set : sets) {
-    for (const std::string_view word : set.words) {
-      if (word != piece && FoldCase(word) == folded) {
-        return Quoted(piece) + " differs only in letter case from the " + std::string(set.what) +
-               " " + Quoted(word);
-      }
-    }
-  }
-  return std::nullopt;
+// The variation a preview picture selects, as "group/state".
+std::string VariationOf(const std::string& preview_path) {
+  const PartPieces pieces = SplitPartName(preview_path);
+  return std::string(pieces.first) + "/" + std::string(pieces.second);
 }
 
-// The closest reason why nothing uses a file, from its name alone.
-std::string UnusedReason(const std::string& name) {
-  const PartPieces pieces = SplitPartName(name);
-  if (pieces.count == 1) {
-    if (auto reason = CaseVariantReason(pieces.first, kLayerWords)) return *reason;
-    return Quoted(pieces.first) + " is not a base or fore word";
-  }
-  // Three-piece names are always variation previews, so only two-piece names get here.
-  if (IsWordOf(kEye, pieces.first)) {
-    if (auto reason = CaseVariantReason(pieces.second, kEyeStateWords)) return *reason;
-    return Quoted(pieces.second) + " is not an eye state word";
-  }
-  if (IsWordOf(kMouth, pieces.first)) {
-    if (auto reason = CaseVariantReason(pieces.second, kMouthShapeWords)) return *reason;
-    return Quoted(pieces.second) + " is not a mouth shape word";
-  }
-  if (auto reason = CaseVariantReason(pieces.first, kGroupWords)) return *reason;
-  return Quoted(pieces.first) + " is not an eye or mouth word, and no preview picture " +
-         std::string(pieces.first) + "_" + std::string(pieces.second) +
-         "_*.png makes it a variation layer";
+std::string LayerFileOf(const std::string& preview_path) {
+  const PartPieces pieces = SplitPartName(preview_path);
+  return VariationLayerFile(pieces.first, pieces.second);
 }
 
-struct BlinkSet {
+std::vector<std::vector<std::string>> FileUses(const ScannedFolder& scanned) {
+  const TPartCatalog& catalog = scanned.catalog;
+  std::unordered_map<std::string_view, size_t> index_of;
+  for (size_t i = 0; i < scanned.names.size(); ++i) index_of.emplace(scanned.names[i], i);
+
+  std::vector<std::vector<std::string>> uses(scanned.names.size());
+  const auto add = [&](std::string_view name, std::string use) {
+    const auto it = index_of.find(name);
+    if (it == index_of.end()) return;
+    std::vector<std::string>& list = uses[it->second];
+    if (std::find(list.begin(), list.end(), use) == list.end()) list.push_back(std::move(use));
+  };
+
+  for (const CatalogSlot& slot : CatalogSlots()) {
+    const std::string& path = catalog.*slot.field;
+    if (path.empty()) continue;
+    if (slot.needs_group != nullptr && (catalog.*slot.needs_group).empty()) continue;
+    add(FileNameOfImagePath(catalog.Title, path), std::string(slot.role));
+  }
+  for (const std::string& preview : catalog.TriggerImages) {
+    add(FileNameOfImagePath(catalog.Title, preview), "variation preview " + VariationOf(preview));
+  }
+  for (const std::string& preview : catalog.TriggerImages) {
+    add(LayerFileOf(preview), "variation layer " + VariationOf(preview));
+  }
+  return uses;
+}
+
+struct BlinkSetSlots {
   std::string_view what;  // "blink" or "dark blink"
   std::string TPartCatalog::*group;
   std::string TPartCatalog::*frames[3];
   std::string_view frame_names[3];
 };
 
-constexpr BlinkSet kBlinkSets[] = {
+constexpr BlinkSetSlots kBlinkSets[] = {
     {"blink",
      &TPartCatalog::EyeGroup,
      {&TPartCatalog::EyeOpen, &TPartCatalog::EyeThin, &TPartCatalog::EyeClose},
@@ -104,17 +87,25 @@ constexpr BlinkSet kBlinkSets[] = {
 // The closed eye serves both sets, so it alone makes neither set look intended: a set is worth a
 // warning when it has its own open or thin frame, or (the normal set) when the closed eye stands
 // without any open or thin frame at all.
-bool LooksIntended(const TPartCatalog& c, const BlinkSet& set) {
+bool LooksIntended(const TPartCatalog& c, const BlinkSetSlots& set) {
   if (!(c.*set.frames[0]).empty() || !(c.*set.frames[1]).empty()) return true;
   return set.group == &TPartCatalog::EyeGroup && !c.EyeClose.empty() && c.DarkEyeOpen.empty() &&
          c.DarkEyeThin.empty();
 }
 
+// The size of each picture the size check looks at, or why it cannot be read.
+struct PictureSize {
+  std::optional<PngSize> size;
+  std::string read_error;
+  bool looked_at = false;
+};
+
 class WarningCollector {
  public:
-  WarningCollector(const FolderFacts& facts, const std::vector<std::vector<std::string>>& roles)
-      : facts_(facts), catalog_(facts.catalog), roles_(roles) {
-    for (const std::string& name : facts.names) {
+  WarningCollector(const ScannedFolder& scanned, const std::vector<std::vector<std::string>>& uses,
+                   std::vector<PictureSize> sizes)
+      : scanned_(scanned), catalog_(scanned.catalog), uses_(uses), sizes_(std::move(sizes)) {
+    for (const std::string& name : scanned.names) {
       names_.insert(name);
       names_by_folded_case_.emplace(FoldCase(name), name);
     }
@@ -139,13 +130,17 @@ class WarningCollector {
   }
 
  private:
+  std::string FileNameOf(const std::string& path) const {
+    return std::string(FileNameOfImagePath(catalog_.Title, path));
+  }
+
   void Append(const std::vector<std::string>& lines) {
     warnings_.insert(warnings_.end(), lines.begin(), lines.end());
   }
 
   std::vector<std::string> IncompleteBlinkSets() {
     std::vector<std::string> lines;
-    for (const BlinkSet& set : kBlinkSets) {
+    for (const BlinkSetSlots& set : kBlinkSets) {
       if (!(catalog_.*set.group).empty() || !LooksIntended(catalog_, set)) continue;
       std::vector<std::string> missing;
       std::vector<std::string> found;
@@ -154,7 +149,7 @@ class WarningCollector {
         if (frame.empty()) {
           missing.emplace_back(set.frame_names[i]);
         } else {
-          found.push_back(FileNameOf(catalog_, frame));
+          found.push_back(FileNameOf(frame));
           explained_.insert(found.back());
         }
       }
@@ -170,7 +165,7 @@ class WarningCollector {
     std::vector<std::string> lines;
     const auto slots = CatalogSlots();
     for (size_t i = 0; i < slots.size(); ++i) {
-      const std::vector<std::string>& claims = facts_.slot_claims[i];
+      const std::vector<std::string>& claims = scanned_.slot_claims[i];
       if (claims.size() < 2) continue;
       for (size_t k = 0; k + 1 < claims.size(); ++k) explained_.insert(claims[k]);
       lines.push_back("several files select the " + std::string(slots[i].role) + ": " +
@@ -181,10 +176,10 @@ class WarningCollector {
   }
 
   void UnusedFiles() {
-    for (size_t i = 0; i < facts_.names.size(); ++i) {
-      const std::string& name = facts_.names[i];
-      if (!roles_[i].empty() || explained_.contains(name)) continue;
-      warnings_.push_back(name + " is not used: " + UnusedReason(name));
+    for (size_t i = 0; i < scanned_.names.size(); ++i) {
+      const std::string& name = scanned_.names[i];
+      if (!uses_[i].empty() || explained_.contains(name)) continue;
+      warnings_.push_back(name + " is not used: " + UnusedReason(RoleOfPartName(name)));
     }
   }
 
@@ -193,11 +188,12 @@ class WarningCollector {
       const std::string& before_close;
       const std::string& after_close;
       std::string_view what;
-    } previews[] = {{facts_.eye_preview_before_close, catalog_.EyePreview, "blink"},
-                    {facts_.dark_eye_preview_before_close, catalog_.DarkEyePreview, "dark blink"}};
+    } previews[] = {
+        {scanned_.eye_preview_before_close, catalog_.EyePreview, "blink"},
+        {scanned_.dark_eye_preview_before_close, catalog_.DarkEyePreview, "dark blink"}};
     for (const auto& preview : previews) {
       if (preview.before_close.empty() || !preview.after_close.empty()) continue;
-      warnings_.push_back(FileNameOf(catalog_, preview.before_close) + " previews the " +
+      warnings_.push_back(FileNameOf(preview.before_close) + " previews the " +
                           std::string(preview.what) + ", but the " + std::string(preview.what) +
                           " set is incomplete, so it has no trigger");
     }
@@ -205,10 +201,10 @@ class WarningCollector {
 
   void MissingLayers() {
     for (const std::string& preview : catalog_.TriggerImages) {
-      const std::string layer = VariationLayerName(preview);
+      const std::string layer = LayerFileOf(preview);
       if (names_.contains(layer)) continue;
-      std::string line = "the variation " + VariationOf(preview) + " (" +
-                         FileNameOf(catalog_, preview) + ") has no layer file " + layer;
+      std::string line = "the variation " + VariationOf(preview) + " (" + FileNameOf(preview) +
+                         ") has no layer file " + layer;
       const auto near = names_by_folded_case_.find(FoldCase(layer));
       if (near != names_by_folded_case_.end()) {
         line += " (" + near->second + " differs in letter case)";
@@ -227,9 +223,10 @@ class WarningCollector {
       uses.emplace_back(std::string(SplitPartName(preview).first), VariationOf(preview));
     }
     const std::vector<std::string>& groups = catalog_.Groups.words();
+    const std::unordered_set<std::string_view> exact(groups.begin(), groups.end());
     std::vector<std::string> lost_words;  // in the order first met
     for (const auto& [word, shown] : uses) {
-      if (std::find(groups.begin(), groups.end(), word) != groups.end()) continue;
+      if (exact.contains(word)) continue;
       if (std::find(lost_words.begin(), lost_words.end(), word) == lost_words.end()) {
         lost_words.push_back(word);
       }
@@ -255,7 +252,8 @@ class WarningCollector {
 
   void MissingBase() {
     if (!catalog_.BaseImage.empty()) return;
-    std::vector<std::string> words(std::begin(kBase), std::end(kBase));
+    const std::vector<std::string> words(std::begin(part_words::kBase),
+                                         std::end(part_words::kBase));
     warnings_.push_back("no base image: no one-piece name with a base word (" +
                         JoinList(words, ", ") + ")");
   }
@@ -272,22 +270,22 @@ class WarningCollector {
 
   void SizesDifferingFromBase() {
     if (catalog_.BaseImage.empty()) return;
-    const std::string base = FileNameOf(catalog_, catalog_.BaseImage);
+    const std::string base = FileNameOf(catalog_.BaseImage);
     const auto base_index = IndexOf(base);
-    if (!base_index || !facts_.sizes[*base_index]) return;
-    const PngSize base_size = *facts_.sizes[*base_index];
-    for (size_t i = 0; i < facts_.names.size(); ++i) {
-      const std::optional<PngSize>& size = facts_.sizes[i];
+    if (!base_index || !sizes_[*base_index].size) return;
+    const PngSize base_size = *sizes_[*base_index].size;
+    for (size_t i = 0; i < scanned_.names.size(); ++i) {
+      const std::optional<PngSize>& size = sizes_[i].size;
       if (!size || (size->width == base_size.width && size->height == base_size.height)) continue;
-      warnings_.push_back(facts_.names[i] + " is " + SizeText(*size) + ", the base image " + base +
-                          " is " + SizeText(base_size));
+      warnings_.push_back(scanned_.names[i] + " is " + SizeText(*size) + ", the base image " +
+                          base + " is " + SizeText(base_size));
     }
   }
 
   void UnreadableFiles() {
-    for (size_t i = 0; i < facts_.names.size(); ++i) {
-      if (facts_.sizes[i]) continue;
-      warnings_.push_back(facts_.names[i] + " cannot be read: " + facts_.read_errors[i]);
+    for (size_t i = 0; i < scanned_.names.size(); ++i) {
+      if (!sizes_[i].looked_at || sizes_[i].size) continue;
+      warnings_.push_back(scanned_.names[i] + " cannot be read: " + sizes_[i].read_error);
     }
   }
 
@@ -295,7 +293,7 @@ class WarningCollector {
     if (auto reason = WhyNotDocumentText(catalog_.Title)) {
       warnings_.push_back("the folder name cannot go into the document: " + *reason);
     }
-    for (const std::string& name : facts_.names) {
+    for (const std::string& name : scanned_.names) {
       if (auto reason = WhyNotDocumentText(name)) {
         warnings_.push_back(name + " cannot go into the document: " + *reason);
       }
@@ -303,27 +301,58 @@ class WarningCollector {
   }
 
   std::optional<size_t> IndexOf(const std::string& name) const {
-    const auto it = std::find(facts_.names.begin(), facts_.names.end(), name);
-    if (it == facts_.names.end()) return std::nullopt;
-    return static_cast<size_t>(it - facts_.names.begin());
+    const auto it = std::find(scanned_.names.begin(), scanned_.names.end(), name);
+    if (it == scanned_.names.end()) return std::nullopt;
+    return static_cast<size_t>(it - scanned_.names.begin());
   }
 
   static std::string SizeText(const PngSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
   }
 
-  const FolderFacts& facts_;
+  const ScannedFolder& scanned_;
   const TPartCatalog& catalog_;
-  const std::vector<std::vector<std::string>>& roles_;
+  const std::vector<std::vector<std::string>>& uses_;
+  std::vector<PictureSize> sizes_;
   std::unordered_set<std::string> names_;
   std::unordered_map<std::string, std::string> names_by_folded_case_;
   std::set<std::string> explained_;
   std::vector<std::string> warnings_;
 };
 
+// The layers every state of the character draws: they must all match the base image.
+bool IsFixedLayer(const std::vector<std::string>& uses) {
+  for (const std::string& use : uses) {
+    if (use.starts_with("variation") || use.starts_with("preview")) continue;
+    return true;
+  }
+  return false;
+}
+
+std::vector<PictureSize> ReadSizes(const ScannedFolder& scanned,
+                                   const std::vector<std::vector<std::string>>& uses,
+                                   PartFolderAccess& access, SizeCheck size_check) {
+  std::vector<PictureSize> sizes(scanned.names.size());
+  for (size_t i = 0; i < scanned.names.size(); ++i) {
+    if (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i])) continue;
+    sizes[i].looked_at = true;
+    try {
+      sizes[i].size = access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i]));
+    } catch (const FileError& error) {
+      sizes[i].read_error = error.reason();
+    }
+  }
+  return sizes;
+}
+
 }  // namespace
 
-std::vector<std::string> CheckWarnings(const FolderFacts& facts,
-                                       const std::vector<std::vector<std::string>>& roles) {
-  return WarningCollector(facts, roles).Collect();
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
+                               SizeCheck size_check) {
+  FolderDiagnosis diagnosis;
+  if (scanned.names.empty()) return diagnosis;
+  diagnosis.uses = FileUses(scanned);
+  std::vector<PictureSize> sizes = ReadSizes(scanned, diagnosis.uses, access, size_check);
+  diagnosis.warnings = WarningCollector(scanned, diagnosis.uses, std::move(sizes)).Collect();
+  return diagnosis;
 }

@@ -1,4 +1,4 @@
-#include "cli/catalog_slots.h"
+#include "catalog/catalog_slots.h"
 
 std::span<const CatalogSlot> CatalogSlots() {
   using C = TPartCatalog;
@@ -26,4 +26,12 @@ std::span<const CatalogSlot> CatalogSlots() {
   };
   // clang-format on
   return kSlots;
+}
+
+size_t CatalogSlotIndex(std::string TPartCatalog::*field) {
+  const auto slots = CatalogSlots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].field == field) return i;
+  }
+  return slots.size();
 }

@@ -20,3 +20,6 @@ struct CatalogSlot {
 
 // The slots in the order the check report lists roles.
 std::span<const CatalogSlot> CatalogSlots();
+
+// The index in CatalogSlots() of the slot held in field.
+size_t CatalogSlotIndex(std::string TPartCatalog::*field);

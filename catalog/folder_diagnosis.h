@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/part_catalog.h"
+#include "catalog/part_folder.h"
+
+// What the document makes of each picture of a folder, and what a user should look at.
+struct FolderDiagnosis {
+  // For each name of the scan, in scan order, the roles the document gives the file: "base",
+  // "eye frame open", "mouth shape a", "preview of the blink", "variation preview brow/angry",
+  // "variation layer brow/angry" and so on. Empty for a file nothing uses.
+  std::vector<std::vector<std::string>> uses;
+  // One line each, most file-specific first: files nothing uses (with the closest reason),
+  // incomplete blink sets, previews of dropped blinks, variations without a layer file, group
+  // words that differ only in letter case, files competing for one slot, a missing base image,
+  // missing mouth shapes, images whose size differs from the base, files that cannot be read and
+  // names that cannot go into the document.
+  std::vector<std::string> warnings;
+};
+
+// Which pictures the diagnosis opens to compare their size with the base image's. Opening every
+// file of a large folder costs far more than the rest of a generate, so generating looks at the
+// layers every state of the character draws (base, fore, eye frames, mouth shapes) and the check
+// report at every picture.
+enum class SizeCheck { kFixedLayers, kEveryPicture };
+
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
+                               SizeCheck size_check);
