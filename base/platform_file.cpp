@@ -11,3 +11,8 @@ std::filesystem::path FileSystemPath(const std::string& utf8_path) {
   return std::filesystem::path(utf8_path);
 #endif
 }
+
+std::string Utf8OfPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}

@@ -7,3 +7,6 @@
 // Opening a stream with the std::string itself would use the ANSI code page on Windows, where
 // Japanese names survive only when that page is 932.
 std::filesystem::path FileSystemPath(const std::string& utf8_path);
+
+// The UTF-8 text of a path, the reverse of FileSystemPath.
+std::string Utf8OfPath(const std::filesystem::path& path);

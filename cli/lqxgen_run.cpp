@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/cli_options.h"
-#include "cli/folder_argument.h"
+#include "base/folder_text.h"
 #include "cli/folder_commands.h"
 
 int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -26,7 +26,7 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
   bool all_succeeded = true;
   bool report_printed = false;
   for (const std::string& argument : options->folders) {
-    const std::string folder_text = FolderTextOf(argument);
+    const std::string folder_text = RealFolderText(argument);
     bool succeeded;
     if (options->check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/file_error.h"
+#include "base/folder_text.h"
 #include "base/platform_file.h"
 #include "document/config_document.h"
 
@@ -47,9 +48,12 @@ bool DocumentFileExists(const std::string& document_path) {
   return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& folder_text,
+GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_folder_text,
                                 const DocumentTarget& target, const ReplaceQuestion& may_replace,
                                 PartFolderAccess& access) {
+  // The document goes beside the folder under its real name, whatever separators or dots the
+  // text ends in.
+  const std::string folder_text = RealFolderText(typed_folder_text);
   GenerateResult result;
   result.document_path = DocumentPathOf(folder_text, target);
   // An empty text names no folder, so nothing would be written: no reason to ask about a ".lqx"

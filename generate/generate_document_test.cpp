@@ -1,0 +1,75 @@
+#include "generate/generate_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/platform_path.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+const ReplaceQuestion kNeverAsked = [](const std::string&) {
+  ADD_FAILURE() << "nothing to replace";
+  return false;
+};
+
+// However the folder is typed, the document lands beside it under its real name, and the title
+// and every path carry that name: never a hidden ".lqx" inside the folder.
+TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
+  const TempFolder folder("chara");
+  folder.AddPng("base.png", 8, 8);
+  const std::string sep(1, PreferredSeparator());
+  for (const std::string& typed :
+       {folder.path(), folder.path() + sep, folder.path() + sep + "." + sep,
+        folder.path() + sep + ".." + sep + "chara"}) {
+    TPartCatalog catalog;
+    const GenerateResult result = GenerateDocument(catalog, typed, {}, kNeverAsked);
+    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << typed << ": " << result.reason;
+    EXPECT_EQ(result.document_path, folder.parent() + sep + "chara.lqx") << typed;
+    EXPECT_EQ(catalog.Title, "chara") << typed;
+    EXPECT_EQ(catalog.BaseImage, "chara/base.png") << typed;
+    EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"base.png"}) << typed;
+    std::filesystem::remove(result.document_path);
+  }
+}
+
+// The result carries the folder's diagnosis for every front end to show; the sizes of the layers
+// every state draws are compared with the base image's.
+TEST(GenerateDocumentTest, TheResultCarriesTheWarnings) {
+  const TempFolder folder("chara");
+  folder.AddPng("base.png", 8, 8);
+  folder.AddPng("mouth_a.png", 4, 4);
+  folder.AddPng("hair_long.png", 8, 8);
+  TPartCatalog catalog;
+  const GenerateResult result = GenerateDocument(catalog, folder.path(), {}, kNeverAsked);
+  ASSERT_EQ(result.outcome, GenerateOutcome::kFinished);
+  const std::vector<std::string>& warnings = result.diagnosis.warnings;
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].substr(0, 29), "hair_long.png is not used: \"h");
+  EXPECT_EQ(warnings[1], "missing mouth shapes: i, u, e, o, xo, nn");
+  EXPECT_EQ(warnings[2], "mouth_a.png is 4x4, the base image base.png is 8x8");
+}
+
+// A document that is there is replaced only when the question says so; an answer of no leaves it
+// and scans nothing.
+TEST(GenerateDocumentTest, AnExistingDocumentIsKeptUnlessReplacing) {
+  const TempFolder folder("chara");
+  folder.AddPng("base.png", 8, 8);
+  const std::string document = folder.path() + ".lqx";
+  WriteFileBytes(document, "mine");
+  for (const bool replace : {false, true}) {
+    std::string asked_about;
+    TPartCatalog catalog;
+    const GenerateResult result =
+        GenerateDocument(catalog, folder.path(), {}, [&](const std::string& path) {
+          asked_about = path;
+          return replace;
+        });
+    EXPECT_EQ(asked_about, document);
+    EXPECT_EQ(result.outcome, replace ? GenerateOutcome::kFinished : GenerateOutcome::kCancelled);
+    EXPECT_EQ(ReadFileBytes(document) == "mine", !replace);
+  }
+}
+
+}  // namespace
