@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "test_support/test_folder.h"
 
@@ -30,7 +31,7 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
     EXPECT_EQ(catalog.Title, "chara") << typed;
     EXPECT_EQ(catalog.BaseImage, "chara/base.png") << typed;
     EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"base.png"}) << typed;
-    std::filesystem::remove(result.document_path);
+    std::filesystem::remove(FileSystemPath(result.document_path));
   }
 }
 
