@@ -7,8 +7,8 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 # The sanitizer build, a short fuzz run, the Windows build under Wine, clang-tidy and the Debian
-# package's installation go first, so
-# that ctest's summary closes the output; their failure still fails the script.
+# package's installation go first, so that ctest's summary closes the output; their failure
+# still fails the script.
 others=0
 "$root/scripts/test-sanitized.sh" || others=1
 "$root/scripts/fuzz.sh" "${LQX_FUZZ_SECONDS:-30}" || others=1
