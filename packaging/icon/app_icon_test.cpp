@@ -95,7 +95,8 @@ TEST(AppIconTest, CommittedWindowsIconHoldsTheSameDrawings) {
     const uint32_t offset = LittleEndian(ico, entry + 12, 4);
     ASSERT_LE(size_t{offset} + length, ico.size()) << size;
     EXPECT_TRUE(PictureContent(ico.substr(offset, length)) == PictureContent(DrawnPng(size)))
-        << "the " << size << " pixel picture of the .ico differs from its drawing; redraw the icons";
+        << "the " << size
+        << " pixel picture of the .ico differs from its drawing; redraw the icons";
   }
 }
 

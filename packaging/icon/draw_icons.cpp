@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
       WriteFile(icon_folder / IconThemePath(size, "LQXGenerator"), EncodePng(DrawAppIcon(size)));
     }
     std::vector<IcoImage> images;
+    images.reserve(kWindowsIconSizes.size());
     for (const int size : kWindowsIconSizes) images.push_back({size, EncodePng(DrawAppIcon(size))});
     WriteFile(argv[2], EncodeIco(images));
   } catch (const std::exception& error) {
