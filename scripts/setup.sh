@@ -16,6 +16,9 @@ packages=(
   qt6-base-dev fonts-ipafont-gothic
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
   xvfb xdotool imagemagick
+  # the desktop files, the manual page and the Debian package: their validators, man and mandoc
+  # to lint the page, dpkg-shlibdeps to find the package's dependencies
+  desktop-file-utils appstream man-db mandoc dpkg-dev
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )
