@@ -49,6 +49,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
         options.force = true;
       } else if (name == "--check") {
         options.check = true;
+      } else if (name == "--quiet") {
+        options.quiet = true;
       } else if (name == "--help") {
         options.action = CliOptions::Action::kHelp;
         return options;
@@ -66,6 +68,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
           options.force = true;
         } else if (letter == 'c') {
           options.check = true;
+        } else if (letter == 'q') {
+          options.quiet = true;
         } else if (letter == 'h') {
           options.action = CliOptions::Action::kHelp;
           return options;
@@ -104,6 +108,7 @@ Options:
   -o, --output FILE   write the document to FILE instead ("-" for standard output);
                       only with one folder
   -c, --check         write nothing; show the role of every PNG and what looks wrong
+  -q, --quiet         leave out the warnings after writing a document
   -h, --help          show this help and exit
       --version       show the version and exit
 

@@ -10,6 +10,7 @@ struct CliOptions {
   Action action = Action::kRun;
   bool force = false;                 // -f, --force: replace an existing document
   bool check = false;                 // -c, --check: write nothing, print the check report
+  bool quiet = false;                 // -q, --quiet: no warnings after writing a document
   std::optional<std::string> output;  // -o, --output FILE; "-" is standard output
   std::vector<std::string> folders;   // in the order given
 };

@@ -76,6 +76,33 @@ TEST(LqxgenTest, OutputFileTakesTheDocumentInstead) {
   EXPECT_EQ(again.err, "lqxgen: other.lqx exists (use --force to replace it)\n");
 }
 
+// Generating says what looks wrong after the document is written, and still succeeds; a folder
+// that gives no picture says why in the words that help.
+TEST(LqxgenTest, WarningsFollowTheDocumentAndFailuresSayWhy) {
+  const TempFolder chara("chara");
+  chara.AddPng("base.png", 8, 8);
+  chara.AddPng("mouth_a.png", 4, 4);
+  fs::create_directory(chara.parent() + "/outer");
+  fs::create_directory(chara.parent() + "/outer/inner");
+  WriteFileBytes(chara.parent() + "/outer/inner/base.png", MakePngBytes(8, 8));
+  WriteFileBytes(chara.parent() + "/file", "");
+
+  const ProgramRun run = Lqxgen({"chara/", "outer", "file"}, chara.parent());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "lqxgen: warning: chara: missing mouth shapes: i, u, e, o, xo, nn\n"
+            "lqxgen: warning: chara: mouth_a.png is 4x4, the base image base.png is 8x8\n"
+            "lqxgen: no PNG images found in outer\n"
+            "lqxgen: outer/inner holds PNG images, but only the folder itself is read: name that "
+            "folder\n"
+            "lqxgen: not a folder: file\n");
+  EXPECT_TRUE(fs::is_regular_file(chara.parent() + "/chara.lqx"));
+
+  const ProgramRun quiet = Lqxgen({"-fq", "chara"}, chara.parent());
+  EXPECT_EQ(quiet.exit_status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST(LqxgenTest, EveryFolderIsTriedAndEachFailureNamed) {
   const TempFolder good("good");
   good.AddPng("base.png", 40, 30);
@@ -90,12 +117,12 @@ TEST(LqxgenTest, EveryFolderIsTriedAndEachFailureNamed) {
   WriteFileBytes(good.parent() + "/also/body.png", MakePngBytes(8, 8));
 
   const ProgramRun run =
-      Lqxgen({"good", "empty", "missing", "broken", "taken", "also"}, good.parent());
+      Lqxgen({"-q", "good", "empty", "missing", "broken", "taken", "also"}, good.parent());
   EXPECT_EQ(run.exit_status, 1);
   const std::string save_failure = "lqxgen: cannot save taken.lqx: ";
   EXPECT_EQ(run.err.substr(0, run.err.find(save_failure)),
             "lqxgen: no PNG images found in empty\n"
-            "lqxgen: no PNG images found in missing\n"
+            "lqxgen: no such folder: missing\n"
             "lqxgen: cannot read broken/base.png: not a PNG file\n");
   // The reason is the system's own text; it is one line and it is there.
   const std::string last = run.err.substr(run.err.find(save_failure) + save_failure.size());
@@ -181,7 +208,7 @@ TEST(LqxgenTest, CheckReportNamesEveryKindOfWarning) {
 
   const ProgramRun run = Lqxgen({"-c", "warnings", "bare", "nothing"}, warnings.parent());
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "lqxgen: no PNG images found in nothing\n");
+  EXPECT_EQ(run.err, "lqxgen: no such folder: nothing\n");
   EXPECT_EQ(run.out,
             "warnings (17 PNG images, in scan order)\n"
             "  back.png           not used\n"
