@@ -8,7 +8,7 @@ using namespace shell_texts;
 
 ShellMessage ErrorMessage(const char* headline, const std::string& path,
                           const std::string& reason) {
-  return {kAppTitle, std::string(headline) + "\n" + path + "\n" + reason, MessageIcon::kError};
+  return {kAppTitle, std::string(headline) + "\n" + path + "\n" + reason, MessageIcon::kError, ""};
 }
 
 }  // namespace
@@ -17,9 +17,13 @@ ShellQuestion OverwriteQuestion() {
   return {kConfirmCaption, kOverwriteQuestion, kYesButton, kNoButton};
 }
 
-ShellMessage NotFoundMessage() { return {kAppTitle, kNotFound, MessageIcon::kNone}; }
+ShellMessage NotFoundMessage() { return {kAppTitle, kNotFound, MessageIcon::kNone, ""}; }
 
-ShellMessage FinishedMessage() { return {"", kFinished, MessageIcon::kNone}; }
+ShellMessage FinishedMessage(const std::vector<std::string>& warnings) {
+  ShellMessage message{"", kFinished, MessageIcon::kNone, ""};
+  for (const std::string& warning : warnings) message.details += warning + "\n";
+  return message;
+}
 
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason) {
   return ErrorMessage(kSaveFailed, document_path, reason);
@@ -30,7 +34,7 @@ ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& 
 }
 
 ShellMessage UnexpectedErrorMessage(const std::string& what) {
-  return {kAppTitle, what, MessageIcon::kError};
+  return {kAppTitle, what, MessageIcon::kError, ""};
 }
 
 GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder_text,
@@ -51,7 +55,7 @@ GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder
       dialogs.ShowMessage(SaveFailedMessage(result.failed_path, result.reason));
       break;
     case GenerateOutcome::kFinished:
-      dialogs.ShowMessage(FinishedMessage());
+      dialogs.ShowMessage(FinishedMessage(result.diagnosis.warnings));
       break;
   }
   return result.outcome;

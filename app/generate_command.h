@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "catalog/part_catalog.h"
 #include "generate/generate_document.h"
@@ -15,6 +16,8 @@ struct ShellMessage {
   std::string caption;
   std::string text;
   MessageIcon icon = MessageIcon::kNone;
+  // Shown collapsed below the text, where the box offers it (empty: nothing to offer).
+  std::string details;
 
   bool operator==(const ShellMessage&) const = default;
 };
@@ -43,7 +46,9 @@ class GenerateDialogs {
 
 ShellQuestion OverwriteQuestion();
 ShellMessage NotFoundMessage();
-ShellMessage FinishedMessage();
+// The finished box; a folder's warnings go into its collapsed details, one line each, so that the
+// box itself stays as it always is.
+ShellMessage FinishedMessage(const std::vector<std::string>& warnings = {});
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason);
 ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& reason);
 // For an exception that escaped an event handler; what is its message.

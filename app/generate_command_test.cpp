@@ -47,24 +47,36 @@ void AddCharacter(const TempFolder& folder) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+// The finished box is the box it always is; the character's warnings are in its details only.
+void ExpectFinishedBoxWithWarnings(const std::vector<ShellMessage>& messages) {
+  ASSERT_EQ(messages.size(), 1u);
+  const ShellMessage& box = messages[0];
+  EXPECT_EQ((ShellMessage{box.caption, box.text, box.icon, ""}), FinishedMessage());
+  EXPECT_NE(box.details.find("missing mouth shapes: i, u, e, o, xo, nn\n"), std::string::npos)
+      << box.details;
+  EXPECT_NE(box.details.find("eye_open.png is 1x1, the base image base.png is 40x30\n"),
+            std::string::npos)
+      << box.details;
+}
+
 TEST(GenerateTexts, AreTheWordsTheUserSees) {
   EXPECT_EQ(OverwriteQuestion(), (ShellQuestion{"確認", "リップシンクイメージを上書きしますか？",
                                                 "はい(&Y)", "いいえ(&N)"}));
   EXPECT_EQ(NotFoundMessage(), (ShellMessage{"LQXGenerator", "リップシンクイメージが見付かりません",
-                                             MessageIcon::kNone}));
-  EXPECT_EQ(FinishedMessage(), (ShellMessage{"", "＼(^o^)／オワタ", MessageIcon::kNone}));
+                                             MessageIcon::kNone, ""}));
+  EXPECT_EQ(FinishedMessage(), (ShellMessage{"", "＼(^o^)／オワタ", MessageIcon::kNone, ""}));
   EXPECT_EQ(
       SaveFailedMessage("/x/chara.lqx", "Is a directory"),
       (ShellMessage{"LQXGenerator",
                     "リップシンクイメージを保存できませんでした\n/x/chara.lqx\nIs a directory",
-                    MessageIcon::kError}));
+                    MessageIcon::kError, ""}));
   EXPECT_EQ(
       ReadFailedMessage("/x/chara/base.png", "not a PNG file"),
       (ShellMessage{"LQXGenerator",
                     "リップシンクイメージを読み込めませんでした\n/x/chara/base.png\nnot a PNG file",
-                    MessageIcon::kError}));
+                    MessageIcon::kError, ""}));
   EXPECT_EQ(UnexpectedErrorMessage("out of memory"),
-            (ShellMessage{"LQXGenerator", "out of memory", MessageIcon::kError}));
+            (ShellMessage{"LQXGenerator", "out of memory", MessageIcon::kError, ""}));
 }
 
 TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
@@ -76,7 +88,7 @@ TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
   EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
 
   EXPECT_TRUE(dialogs.questions.empty());
-  EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{FinishedMessage()});
+  ExpectFinishedBoxWithWarnings(dialogs.messages);
   EXPECT_TRUE(Exists(folder.path() + ".lqx"));
   EXPECT_EQ(catalog.Title, "chara");
   EXPECT_EQ(catalog.SizeText, "40,30");
@@ -107,7 +119,7 @@ TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
   EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
 
   EXPECT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{FinishedMessage()});
+  ExpectFinishedBoxWithWarnings(dialogs.messages);
   EXPECT_NE(ReadFileBytes(folder.path() + ".lqx"), "old");
 }
 

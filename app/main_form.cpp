@@ -81,6 +81,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage&
   auto box = std::make_unique<QMessageBox>(IconFor(message.icon), FromText(message.caption),
                                            FromText(message.text), QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  if (!message.details.empty()) box->setDetailedText(FromText(message.details));
   return box;
 }
 
