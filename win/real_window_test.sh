@@ -150,4 +150,4 @@ wait_for 30 "the overwrite question for the folder given as argument" found_ques
 close_box "overwrite question"
 run_to_finish "$dropped"
 close_program
-echo "PASS: the dropped, typed and given folders' documents written as expected; screenshots in $out"
+echo "PASS: the dropped, typed and given folders' documents as expected; screenshots in $out"
