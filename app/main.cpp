@@ -11,6 +11,10 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(FormFont());
   try {
     TMainForm main_form;
+    // A folder given on the command line (or a file inside it) replaces the starting folder.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+      main_form.SetFolderFromItem(arguments.at(1));
     main_form.show();
     QApplication::exec();
   } catch (const std::exception& error) {

@@ -2,13 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <exception>
 
+#include "app/folder_of_item.h"
 #include "app/program_folder.h"
 #include "app/shell_texts.h"
 
@@ -56,6 +61,12 @@ void SetUpButton(QPushButton& button, const char* caption, const QRect& geometry
 }
 
 }  // namespace
+
+QString FirstDroppedItem(const QMimeData& data) {
+  const QList<QUrl> urls = data.urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+  return QDir::toNativeSeparators(urls.first().toLocalFile());
+}
 
 QFont FormFont() {
   // The first is the face the window was laid out with; the others are Japanese UI faces of
@@ -132,6 +143,8 @@ TMainForm::TMainForm(QWidget* parent)
   SetUpButton(ReferButton, shell_texts::kReferCaption, QRect(312, 8, 77, 20));
   ExecuteButton.setObjectName("ExecuteButton");
   SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, QRect(312, 38, 77, 20));
+  setAcceptDrops(true);
+  PathEdit.installEventFilter(this);
   setTabOrder(&PathEdit, &ReferButton);
   setTabOrder(&ReferButton, &ExecuteButton);
 
@@ -153,6 +166,43 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TMainForm::SetFolderFromItem(const QString& item) {
+  PathEdit.setText(FromText(FolderOfItem(item.toStdString())));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { TakeFileDrag(event); }
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) { TakeFileDrag(event); }
+
+void TMainForm::dropEvent(QDropEvent* event) { TakeFileDrag(event); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                    event->type() == QEvent::Drop;
+  // Before PathEdit sees it: a line edit would insert a file drag's URL as text.
+  if (watched == &PathEdit && drag && TakeFileDrag(static_cast<QDropEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TMainForm::TakeFileDrag(QDropEvent* event) {
+  const QString item = FirstDroppedItem(*event->mimeData());
+  // Only ever a copy or a link: a file manager that saw its move accepted would delete the item.
+  Qt::DropAction action = Qt::IgnoreAction;
+  if (event->possibleActions() & Qt::CopyAction) {
+    action = Qt::CopyAction;
+  } else if (event->possibleActions() & Qt::LinkAction) {
+    action = Qt::LinkAction;
+  }
+  if (item.isEmpty() || action == Qt::IgnoreAction) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(action);
+  event->accept();
+  if (event->type() == QEvent::Drop) RunGuarded(this, [this, &item] { SetFolderFromItem(item); });
+  return true;
 }
 
 void TMainForm::FormCreate() {

@@ -11,9 +11,13 @@
 #include "app/generate_command.h"
 #include "catalog/part_catalog.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QKeyEvent;
 class QMessageBox;
+class QMimeData;
 
 // The one window: the folder box, the browse button and the generate button. It holds the
 // catalogue for the whole run and hands each click to code that knows no toolkit.
@@ -26,10 +30,22 @@ class TMainForm : public QDialog {
 
   const TPartCatalog& catalog() const { return catalog_; }
 
+  // Puts the folder that item stands for into PathEdit: a folder itself, a file the folder that
+  // holds it. For an item dropped on the window and for the program's first argument.
+  void SetFolderFromItem(const QString& item);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A folder or file dragged from a file manager may be dropped anywhere on the window,
+  // PathEdit included; other drags (text into PathEdit) keep their usual meaning.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Accepts a drag of files and folders, and on the drop takes the first; false for other drags.
+  bool TakeFileDrag(QDropEvent* event);
   void FormCreate();
   void FormDestroy();
   void ReferButtonClick();
@@ -40,6 +56,9 @@ class TMainForm : public QDialog {
   QPushButton ExecuteButton{this};
   TPartCatalog catalog_;
 };
+
+// The first item of a drag when it is a file or folder on this machine; empty otherwise.
+QString FirstDroppedItem(const QMimeData& data);
 
 // "ＭＳ Ｐゴシック" at 12 pixels where it is installed, otherwise a Japanese UI font at that size.
 QFont FormFont();

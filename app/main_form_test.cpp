@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <vector>
 
@@ -176,6 +180,105 @@ TEST(MainForm, OverwriteQuestionEscapeKeepsTheDocumentAndEnterReplacesIt) {
     EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{question, {"", "＼(^o^)／オワタ"}}));
     EXPECT_NE(ReadFileBytes(folder.path() + ".lqx"), "old");
   }
+}
+
+// What a file manager hands over when items are dragged from it: the addresses, and the same as
+// text, which a line edit alone would paste.
+std::unique_ptr<QMimeData> FileDrag(const std::vector<std::string>& items) {
+  auto data = std::make_unique<QMimeData>();
+  QList<QUrl> urls;
+  QStringList texts;
+  for (const std::string& item : items) {
+    urls.append(QUrl::fromLocalFile(Utf8(item)));
+    texts.append(urls.last().toString());
+  }
+  data->setUrls(urls);
+  data->setText(texts.join('\n'));
+  return data;
+}
+
+constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// Drags data over target and drops it there, as the window system delivers it. Returns whether
+// the drag was accepted and with which action.
+struct DragOutcome {
+  bool entered = false;
+  bool dropped = false;
+  Qt::DropAction action = Qt::IgnoreAction;
+};
+DragOutcome DragAndDrop(QWidget& target, const QMimeData& data,
+                        Qt::DropActions actions = kFileManagerActions) {
+  const QPoint centre = target.rect().center();
+  DragOutcome outcome;
+  QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  outcome.entered = enter.isAccepted();
+  QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+  outcome.dropped = drop.isAccepted();
+  outcome.action = drop.dropAction();
+  return outcome;
+}
+
+TEST(MainFormDrop, TakesTheFolderOfTheFirstItemAnywhereOnTheWindow) {
+  const TempFolder folder("キャラ");
+  folder.AddPng("base.png", 40, 30);
+  const TempFolder other("other");
+  const struct {
+    std::vector<std::string> items;
+    std::string folder;
+  } cases[] = {
+      {{folder.path()}, folder.path()},
+      {{folder.File("base.png")}, folder.path()},
+      {{folder.path(), other.path()}, folder.path()},
+      {{other.path(), folder.File("base.png")}, other.path()},
+  };
+  TMainForm form;
+  form.show();
+  for (QWidget* target :
+       std::vector<QWidget*>{&form, &PathEditOf(form), &ButtonOf(form, "ReferButton"),
+                             &ButtonOf(form, "ExecuteButton")}) {
+    for (const auto& c : cases) {
+      PathEditOf(form).setText("typed");
+      const DragOutcome outcome = DragAndDrop(*target, *FileDrag(c.items));
+      EXPECT_TRUE(outcome.entered && outcome.dropped) << target->objectName().toStdString();
+      EXPECT_EQ(outcome.action, Qt::CopyAction) << "a move would delete the item";
+      EXPECT_EQ(PathEditOf(form).text().toStdString(), c.folder)
+          << target->objectName().toStdString() << " <- " << c.items[0];
+    }
+  }
+  EXPECT_EQ(form.size(), QSize(398, 69));
+}
+
+TEST(MainFormDrop, RefusesWhatIsNoLocalItemAndNeverMoves) {
+  const TempFolder folder;
+  QMimeData text;
+  text.setText(Utf8(folder.path()));
+  QMimeData web;
+  web.setUrls({QUrl("https://example.org/chara/")});
+  const std::unique_ptr<QMimeData> folder_drag = FileDrag({folder.path()});
+  const struct {
+    const char* what;
+    const QMimeData* data;
+    Qt::DropActions actions;
+  } cases[] = {
+      {"text", &text, kFileManagerActions},
+      {"a web address", &web, kFileManagerActions},
+      {"a move only", folder_drag.get(), Qt::MoveAction},
+  };
+  TMainForm form;
+  form.show();
+  for (const auto& c : cases) {
+    PathEditOf(form).setText("typed");
+    const DragOutcome outcome = DragAndDrop(form, *c.data, c.actions);
+    EXPECT_FALSE(outcome.entered) << c.what;
+    EXPECT_EQ(PathEditOf(form).text(), "typed") << c.what;
+  }
+
+  // A drop of a folder that offers only a link is taken as a link.
+  const DragOutcome link = DragAndDrop(form, *folder_drag, Qt::LinkAction);
+  EXPECT_EQ(link.action, Qt::LinkAction);
+  EXPECT_EQ(PathEditOf(form).text(), Utf8(folder.path()));
 }
 
 TEST(MessageBoxes, HaveTheCaptionsButtonsAndIcons) {

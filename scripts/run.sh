@@ -1,14 +1,45 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and opens the LQXGenerator window.
-# With --cli first, runs the command-line generator instead: scripts/run.sh --cli [lqxgen args]
+# Installs what running needs, builds, and opens the LQXGenerator window:
+#   scripts/run.sh [FOLDER]           the window; a FOLDER (or a file in it) fills its folder box
+#   scripts/run.sh --cli [ARGUMENTS]  the command-line generator lqxgen instead
+# It builds into build-run/ (or $LQX_RUN_BUILD_DIR) without the tests, so that running needs none
+# of the test tools (scripts/test.sh installs those and builds everything into build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${LQX_BUILD_DIR:-$root/build}
+build_dir=${LQX_RUN_BUILD_DIR:-$root/build-run}
 
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" >/dev/null
 if [ "${1:-}" = "--cli" ]; then
   shift
-  exec "$build_dir/cli/lqxgen" "$@"
+  target=lqxgen
+  program=$build_dir/cli/lqxgen
+else
+  target=LQXGenerator
+  program=$build_dir/app/LQXGenerator
+  # Without a display Qt aborts with a page about platform plugins: say what to do instead,
+  # before anything is installed or built. A platform chosen in QT_QPA_PLATFORM is left to Qt.
+  if [ "$(uname -s)" = Linux ] &&
+    [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "run.sh: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set);" \
+      "to generate on the command line instead: scripts/run.sh --cli examples/sample" >&2
+    exit 1
+  fi
 fi
-exec "$build_dir/app/LQXGenerator" "$@"
+
+"$root/scripts/setup.sh" --run
+mkdir -p "$build_dir"
+# The build's output is shown only when it fails.
+if [ ! -f "$build_dir/build.ninja" ]; then
+  echo "run.sh: building into $build_dir (the first build takes a few minutes)" >&2
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLQX_BUILD_TESTS=OFF >"$build_dir/configure.log" 2>&1 || {
+    cat "$build_dir/configure.log" >&2
+    echo "run.sh: configuring failed" >&2
+    exit 1
+  }
+fi
+cmake --build "$build_dir" --target "$target" >"$build_dir/build.log" 2>&1 || {
+  tail -n 40 "$build_dir/build.log" >&2
+  echo "run.sh: building $target failed (the whole output: $build_dir/build.log)" >&2
+  exit 1
+}
+exec "$program" "$@"

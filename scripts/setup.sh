@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a Debian machine. Idempotent and quiet: it asks
-# apt-get only for packages that are missing, one apt-get at a time (the package lock allows one).
+# Installs the Debian packages the project needs:
+#   scripts/setup.sh --run   what building and running the two programs needs
+#   scripts/setup.sh         that and everything the tests need
+# Idempotent and quiet: it asks apt-get only for the packages that are missing, one package and
+# one apt-get at a time (the package lock allows one), and says only which it installs.
 set -euo pipefail
 
-packages=(
-  # build
+run_packages=(
+  # the compiler, CMake and Ninja, zlib
   cmake ninja-build g++ pkg-config zlib1g-dev
-  # tests
+  # the window: Qt 6 Widgets and a Japanese font so that 参照 and 実行 render
+  qt6-base-dev fonts-ipafont-gothic
+)
+test_packages=(
+  # GoogleTest
   libgtest-dev libgmock-dev
   # fuzzing: clang with libFuzzer and the sanitizer runtimes; libxml2 reads documents back
   clang libclang-rt-14-dev libxml2-dev
   # the lint step
   clang-tidy
-  # the window: Qt 6 Widgets and a Japanese font so 参照 and 実行 render
-  qt6-base-dev fonts-ipafont-gothic
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
   xvfb xdotool imagemagick
   # the desktop files, the manual page and the Debian package: their validators, man and mandoc
@@ -23,6 +28,15 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )
 
+case "${1:-}" in
+  --run) packages=("${run_packages[@]}") ;;
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh [--run]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -31,13 +45,30 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "setup: installing ${missing[*]}" >&2
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: missing packages: ${missing[*]}; install them as root, or run this as root" >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
+echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+apt=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600)
 # apt-get's chatter (debconf notes and the like) is shown only when a step fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-quietly() { "$@" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
-quietly "${sudo_cmd[@]}" apt-get update -qq
-quietly "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+quietly() {
+  local what=$1
+  shift
+  "$@" >"$log" 2>&1 || {
+    cat "$log" >&2
+    echo "setup: $what failed" >&2
+    exit 1
+  }
+}
+quietly "apt-get update" "${apt[@]}" update -qq
+for package in "${missing[@]}"; do
+  quietly "installing $package" "${apt[@]}" install -y -qq --no-install-recommends "$package"
+done

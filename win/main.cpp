@@ -3,10 +3,12 @@
 // After windows.h, which they build on.
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <exception>
 
 #include "app/generate_command.h"
+#include "catalog/windows_text.h"
 #include "win/main_form.h"
 #include "win/win_dialogs.h"
 
@@ -17,6 +19,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   InitCommonControlsEx(&controls);
   try {
     TMainForm main_form(instance);
+    // A folder given on the command line (or a file inside it) replaces the starting folder.
+    // Explorer starts the program this way when a folder is dropped on LQXGenerator.exe.
+    int count = 0;
+    if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
+      const std::string first = count > 1 ? WideToUtf8(arguments[1]) : std::string();
+      LocalFree(arguments);
+      if (!first.empty()) main_form.SetFolderFromItem(first);
+    }
     main_form.Show(show_command);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -1,11 +1,16 @@
 #include "win/main_form.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
+#include "app/folder_of_item.h"
 #include "app/generate_command.h"
 #include "app/program_folder.h"
 #include "app/shell_texts.h"
@@ -57,6 +62,15 @@ std::string ProgramPath() {
   }
 }
 
+// The first of the items a drop carries; none when it carries none.
+std::optional<std::string> FirstDroppedItem(HDROP drop) {
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return std::nullopt;
+  std::wstring item(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+  item.resize(DragQueryFileW(drop, 0, item.data(), static_cast<UINT>(item.size())));
+  if (item.empty()) return std::nullopt;
+  return WideToUtf8(item);
+}
+
 ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW form_class{};
   form_class.cbSize = sizeof form_class;
@@ -82,7 +96,9 @@ TMainForm::TMainForm(HINSTANCE instance) {
   CreateControls();
   LayOut(GetDpiForWindow(window_), true);
   CentreOnScreen();
-  RunGuarded(&TMainForm::FormCreate);
+  // Explorer's drops arrive as WM_DROPFILES, also when they land on a control of the window.
+  DragAcceptFiles(window_, TRUE);
+  RunGuarded([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() {
@@ -119,9 +135,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == kReferButtonId) {
-        RunGuarded(&TMainForm::ReferButtonClick);
+        RunGuarded([this] { ReferButtonClick(); });
       } else if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == kExecuteButtonId) {
-        RunGuarded(&TMainForm::ExecuteButtonClick);
+        RunGuarded([this] { ExecuteButtonClick(); });
       }
       return 0;
     case WM_ACTIVATE:
@@ -131,6 +147,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SETFOCUS:
       SetFocus(focus_ ? focus_ : PathEdit);
+      return 0;
+    case WM_DROPFILES:
+      RunGuarded([this, wparam] { FormDropFiles(reinterpret_cast<HDROP>(wparam)); });
       return 0;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale: take the size Windows proposes, lay out anew.
@@ -142,7 +161,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_DESTROY: {
-      RunGuarded(&TMainForm::FormDestroy);
+      RunGuarded([this] { FormDestroy(); });
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
       PostQuitMessage(0);
@@ -206,10 +225,10 @@ void TMainForm::CentreOnScreen() const {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TMainForm::RunGuarded(void (TMainForm::*handler)()) {
+void TMainForm::RunGuarded(const std::function<void()>& handler) {
   // Nothing may be thrown through the system's window procedure calls.
   try {
-    (this->*handler)();
+    handler();
   } catch (const std::exception& error) {
     ShowShellMessage(window_, UnexpectedErrorMessage(error.what()));
   } catch (...) {
@@ -219,6 +238,17 @@ void TMainForm::RunGuarded(void (TMainForm::*handler)()) {
 
 void TMainForm::FormCreate() {
   SetWindowTextW(PathEdit, Utf8ToWide(FolderOfProgram(ProgramPath())).c_str());
+}
+
+void TMainForm::SetFolderFromItem(const std::string& item) {
+  SetWindowTextW(PathEdit, Utf8ToWide(FolderOfItem(item)).c_str());
+}
+
+void TMainForm::FormDropFiles(HDROP drop) {
+  // The drop's memory is the receiver's to free, whatever happens to the items.
+  const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> finish(drop,
+                                                                                    DragFinish);
+  if (const std::optional<std::string> item = FirstDroppedItem(drop)) SetFolderFromItem(*item);
 }
 
 void TMainForm::FormDestroy() {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 #include "catalog/part_catalog.h"
 
 // The one window: the folder box, the browse button and the generate button, as a fixed-size
@@ -17,6 +20,11 @@ class TMainForm {
 
   void Show(int show_command) const;
 
+  // Puts the folder that item stands for into PathEdit: a folder itself, a file the folder that
+  // holds it. For the program's first argument (also what Explorer passes when a folder is
+  // dropped on the program file) and for an item dropped on the window.
+  void SetFolderFromItem(const std::string& item);
+
   // For the message loop: true when msg was used up here. Tab and Shift+Tab move between the
   // controls; Enter and Escape do nothing, since the window has no default or cancel button.
   bool TakeKeyboardMessage(MSG& msg) const;
@@ -30,12 +38,14 @@ class TMainForm {
   void CentreOnScreen() const;
   // Runs an event handler; an exception that escapes it is shown in an error box captioned
   // "LQXGenerator" and goes no further, so the window stays usable.
-  void RunGuarded(void (TMainForm::*handler)());
+  void RunGuarded(const std::function<void()>& handler);
 
   void FormCreate();
   void FormDestroy();
   void ReferButtonClick();
   void ExecuteButtonClick();
+  // Files and folders dropped on the window, from Explorer or another file manager.
+  void FormDropFiles(HDROP drop);
 
   HWND window_ = nullptr;
   HWND PathEdit = nullptr;

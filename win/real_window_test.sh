@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Drives LQXGenerator.exe under Wine as a user would, on a virtual X display: the not-found box for
-# the starting folder, then the sample character's folder typed into the edit box, 実行 clicked and
-# the document compared byte for byte with the expected one; then the overwrite question answered
-# with Escape (nothing written) and with Enter (written again); then Alt+F4.
+# Drives LQXGenerator.exe under Wine as a user would, on a virtual X display:
+# - started without argument: the not-found box for the starting folder; then a file of one copy
+#   of the sample character and a second folder dropped on the window as Explorer drops them,
+#   実行 clicked and the document compared byte for byte with the expected one; then a second copy
+#   typed into the edit box, 実行, compared; the overwrite question answered with Escape (nothing
+#   written) and with Enter (written again); then Alt+F4;
+# - started with the first copy's folder as its argument (as when a folder is dropped on the
+#   program file): 実行 asks to overwrite that folder's document, Enter writes it again.
 # Screenshots (start.png, window.png, finished.png, question.png) go to the output folder.
 # usage: real_window_test.sh PROGRAM.exe WINE_RUN SAMPLE_FOLDER EXPECTED_DOCUMENT OUTPUT_FOLDER
+#        DROP_TOOL.exe
 set -euo pipefail
 program=$1
 wine_run=$2
 sample=$3
 expected=$4
 out=$5
+drop_tool=$6
 # A prefix of its own: the console tests share the other one, and nothing here may disturb them.
 prefix=$out.wineprefix
 
 rm -rf "$out"
-mkdir -p "$out"
-folder=$out/sample
-document=$folder.lqx
-cp -r "$sample" "$folder"
+mkdir -p "$out/typed"
+dropped=$out/sample
+typed=$out/typed/sample
+cp -r "$sample" "$dropped"
+cp -r "$sample" "$typed"
 
 source "$(dirname "$0")/../test_support/virtual_display.sh"
 finish() {
@@ -29,11 +36,9 @@ trap finish EXIT
 start_virtual_display
 
 bash "$(dirname "$0")/japanese_fonts.sh" "$wine_run" "$prefix"
-windows_folder=$("$wine_run" "$prefix" winepath -w "$folder" 2>/dev/null)
-
-"$wine_run" "$prefix" "$program" >"$out/program.log" 2>&1 &
-program_pid=$!
-children+=("$program_pid")
+windows_path() { "$wine_run" "$prefix" winepath -w "$1" 2>/dev/null; }
+windows_dropped=$(windows_path "$dropped")
+windows_typed=$(windows_path "$typed")
 
 # The visible windows of the program, one id a line.
 program_windows() {
@@ -55,7 +60,8 @@ box_gone() { ! program_windows | grep -qvx "$main_window"; }
 # The box just answered is gone; another (the finished box after a yes) may already be up.
 this_box_gone() { ! program_windows | grep -qx "$box"; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-same_as_expected() { cmp -s "$document" "$expected"; }
+# same_as_expected FOLDER: FOLDER's document has the expected bytes.
+same_as_expected() { cmp -s "$1.lqx" "$expected"; }
 
 # press KEY WINDOW: the key as the user types it, to the window that has the keyboard.
 press() {
@@ -69,10 +75,31 @@ close_box() {
   wait_for 20 "the $1 to close" this_box_gone
 }
 
-main_window=
-box=
-wait_for 120 "the LQXGenerator window" found_main_window  # a first start creates the prefix
-program_ended && fail "the program ended at start"
+# start_program [ARGUMENT]: starts the program and waits for its window.
+start_program() {
+  "$wine_run" "$prefix" "$program" "$@" >>"$out/program.log" 2>&1 &
+  program_pid=$!
+  children+=("$program_pid")
+  main_window=
+  box=
+  wait_for 120 "the LQXGenerator window" found_main_window  # a first start creates the prefix
+  if program_ended; then fail "the program ended at start"; fi
+}
+# run_to_finish FOLDER: clicks 実行 and closes the finished box; FOLDER's document is as expected.
+run_to_finish() {
+  click_execute
+  wait_for 30 "the finished box" found_box
+  wait_for 10 "the document $1.lqx" test -s "$1.lqx"
+  import -window root "$out/finished.png" || fail "cannot take a screenshot"
+  close_box "finished box"
+  same_as_expected "$1" || fail "the document of $1 differs from $expected"
+}
+close_program() {
+  press alt+F4 "$main_window"
+  wait_for 30 "the program to end after Alt+F4" program_ended
+}
+
+start_program
 import -window "$main_window" "$out/start.png" || fail "cannot take a screenshot"
 
 # The starting text is the program's own folder, which holds no PNG file.
@@ -80,23 +107,22 @@ click_execute
 wait_for 30 "the not-found box" found_box
 close_box "not-found box"
 
+# A file of the folder dropped, with another item after it: the first item's folder is taken.
+"$wine_run" "$prefix" "$drop_tool" "$windows_dropped\\base.png" "$windows_typed" \
+  >>"$out/program.log" 2>&1 || fail "the drop failed"
+run_to_finish "$dropped"
+
 # No window manager runs here: give the window the keyboard ourselves.
 timeout 10 xdotool windowfocus --sync "$main_window" || fail "cannot focus the window"
 timeout 10 xdotool mousemove --window "$main_window" 150 18 click 1
 timeout 10 xdotool key --clearmodifiers ctrl+a
-timeout 30 xdotool type --clearmodifiers --delay 10 "$windows_folder"
+timeout 30 xdotool type --clearmodifiers --delay 10 "$windows_typed"
 sleep 0.3  # let the last keystroke paint; the picture is for people, the checks do not need it
 import -window "$main_window" "$out/window.png" || fail "cannot take a screenshot"
-
-click_execute
-wait_for 30 "the finished box" found_box
-wait_for 10 "the document $document" test -s "$document"
-import -window root "$out/finished.png" || fail "cannot take a screenshot"
-close_box "finished box"
-same_as_expected || fail "the document differs from $expected"
+run_to_finish "$typed"
 
 # The overwrite question: Escape answers no, and nothing is scanned, written or shown.
-printf 'old' >"$document"
+printf 'old' >"$typed.lqx"
 click_execute
 wait_for 30 "the overwrite question" found_question
 import -window root "$out/question.png" || fail "cannot take a screenshot"
@@ -107,16 +133,21 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   found_box && fail "a box followed the answer no"
   sleep 0.1
 done
-[ "$(cat "$document")" = old ] || fail "the document changed although the answer was no"
+[ "$(cat "$typed.lqx")" = old ] || fail "the document changed although the answer was no"
 
 # Enter takes the default answer, yes: the document is written anew.
 click_execute
 wait_for 30 "the overwrite question" found_question
 close_box "overwrite question"
-wait_for 30 "the finished box" found_box
-same_as_expected || fail "the rewritten document differs from $expected"
-close_box "finished box"
+run_to_finish "$typed"
+close_program
 
-press alt+F4 "$main_window"
-wait_for 30 "the program to end after Alt+F4" program_ended
-echo "PASS: $document written as expected; screenshots in $out"
+# The folder as the first argument, with a final separator as a shell may complete it.
+printf 'old' >"$dropped.lqx"
+start_program "$windows_dropped\\"
+click_execute
+wait_for 30 "the overwrite question for the folder given as argument" found_question
+close_box "overwrite question"
+run_to_finish "$dropped"
+close_program
+echo "PASS: the dropped, typed and given folders' documents as expected; screenshots in $out"

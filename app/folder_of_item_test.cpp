@@ -1,0 +1,59 @@
+#include "app/folder_of_item.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/platform_file.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+const std::string kSeparator(1, PreferredSeparator());
+
+TEST(FolderOfItem, IsTheFolderItselfOrTheFolderHoldingTheFile) {
+  const TempFolder folder("キャラ 1");
+  folder.AddPng("base.png", 4, 4);
+  folder.AddFile("notes");
+  std::filesystem::create_directory(FileSystemPath(folder.File("sub")));
+  const std::string& chara = folder.path();
+  const struct {
+    std::string item;
+    std::string folder;
+  } cases[] = {
+      {chara, chara},
+      {chara + kSeparator, chara},
+      {folder.File("base.png"), chara},
+      {folder.File("notes"), chara},  // any file, not only pictures
+      {folder.File("sub"), folder.File("sub")},
+      {folder.File("sub") + kSeparator + "..", chara},
+      {chara + kSeparator + "." + kSeparator + "base.png", chara},
+      // Nothing there: kept, so that the run says it found nothing.
+      {folder.File("gone"), folder.File("gone")},
+      {folder.File("gone") + kSeparator, folder.File("gone")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderOfItem(c.item), c.folder) << c.item;
+}
+
+TEST(FolderOfItem, ResolvesARelativeItemAgainstTheWorkingFolder) {
+  const TempFolder folder;
+  folder.AddPng("base.png", 4, 4);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(FileSystemPath(folder.parent()));
+  const std::string from_folder = FolderOfItem("chara");
+  const std::string from_file = FolderOfItem("chara" + kSeparator + "base.png");
+  const std::string from_here = FolderOfItem(".");
+  std::filesystem::current_path(before);
+
+  EXPECT_EQ(from_folder, folder.path());
+  EXPECT_EQ(from_file, folder.path());
+  EXPECT_EQ(from_here, folder.parent());
+}
+
+TEST(FolderOfItem, KeepsARootAndAnEmptyText) {
+  const std::string root = std::filesystem::current_path().root_path().string();
+  EXPECT_EQ(FolderOfItem(root), root);
+  EXPECT_EQ(FolderOfItem(""), "");
+}
+
+}  // namespace
