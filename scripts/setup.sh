@@ -24,6 +24,8 @@ test_packages=(
   # the desktop files, the manual page and the Debian package: their validators, man and mandoc
   # to lint the page, dpkg-shlibdeps to find the package's dependencies
   desktop-file-utils appstream man-db mandoc dpkg-dev
+  # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
+  nodejs chromium
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )

@@ -1,0 +1,491 @@
+// The preview's logic, without the DOM: reads a lip-sync document into a plain model, and
+// answers what the character looks like in a given state (which triggers are on, the animation
+// clock, the current phoneme). The page script draws what this module answers; Node's test runner
+// tests it with a minimal DOM of its own.
+(function (exports) {
+  'use strict';
+
+  // A reference of this name in a set is the mouth of the current phoneme; no entry defines it.
+  const MOUTH_REFERENCE = 'mouth';
+
+  // The child elements of element with the given tag name, in document order. Only childNodes,
+  // nodeType, tagName, getAttribute and textContent are used, so any standards DOM will do.
+  function childElements(element, tagName) {
+    const found = [];
+    if (!element) return found;
+    const nodes = element.childNodes;
+    for (let i = 0; i < nodes.length; i++) {
+      const node = nodes[i];
+      if (node.nodeType === 1 && (tagName === undefined || node.tagName === tagName)) {
+        found.push(node);
+      }
+    }
+    return found;
+  }
+
+  function firstChild(element, tagName) {
+    return childElements(element, tagName)[0] || null;
+  }
+
+  function attribute(element, name) {
+    const value = element.getAttribute(name);
+    return value === null || value === undefined ? null : String(value);
+  }
+
+  // Decimal digits only: "1e1", "-1" and " 3" are not indices.
+  function parseIndex(text) {
+    return text !== null && /^[0-9]+$/.test(text) ? Number(text) : NaN;
+  }
+
+  // The references of a set or animation, in index order; references whose index is not a number
+  // follow in document order (and are listed as problems).
+  function readReferences(element, owner, problems) {
+    const refs = childElements(element, 'Image').map((ref, position) => {
+      const indexText = attribute(ref, 'index');
+      const index = parseIndex(indexText);
+      if (Number.isNaN(index)) {
+        problems.push(`${owner}: the reference at position ${position + 1} has the index ` +
+                      `"${indexText === null ? '' : indexText}", which is not a number`);
+      }
+      return { index, imageName: attribute(ref, 'imageName') || '', position };
+    });
+    refs.sort((a, b) => {
+      const ai = Number.isNaN(a.index) ? Infinity : a.index;
+      const bi = Number.isNaN(b.index) ? Infinity : b.index;
+      return ai !== bi ? ai - bi : a.position - b.position;
+    });
+    return refs;
+  }
+
+  function readEntry(element, problems) {
+    const kinds = { Image: 'image', Animation: 'animation', Set: 'set' };
+    const name = attribute(element, 'name') || '';
+    const entry = {
+      kind: kinds[element.tagName],
+      name,
+      trigger: attribute(element, 'trigger'),
+      path: null,
+      refs: [],
+    };
+    if (entry.kind === 'image') {
+      entry.path = attribute(element, 'path');
+    } else {
+      entry.refs = readReferences(element, `${element.tagName} ${name}`, problems);
+    }
+    if (entry.kind === 'animation') {
+      entry.count = parseIndex(attribute(element, 'count'));
+      entry.interval = Number(attribute(element, 'interval'));
+      if (!(entry.count > 0)) {
+        problems.push(`Animation ${name}: count "${attribute(element, 'count') || ''}" is not a ` +
+                      'positive number; it shows its first picture only');
+        entry.count = 1;
+      }
+      if (!(entry.interval > 0) || !Number.isFinite(entry.interval)) {
+        problems.push(`Animation ${name}: interval "${attribute(element, 'interval') || ''}" is ` +
+                      'not a positive number of seconds; it does not move');
+        entry.interval = Infinity;
+      }
+      for (const ref of entry.refs) {
+        if (ref.index >= entry.count) {
+          problems.push(`Animation ${name}: the picture at step ${ref.index} lies beyond its ` +
+                        `${entry.count} steps and is never shown`);
+        }
+      }
+      entry.steps = stepTable(entry);
+    }
+    return entry;
+  }
+
+  // The picture of every step of an animation: the frame at that index, or, for a step without
+  // one, the last frame shown before it. The cycle repeats, so steps before the first frame show
+  // the cycle's last frame. null for every step when the animation has no frame.
+  function stepTable(animation) {
+    const count = animation.count;
+    const frames = new Array(count).fill(null);
+    for (const ref of animation.refs) {
+      if (ref.index < count && frames[ref.index] === null) frames[ref.index] = ref.imageName;
+    }
+    let last = null;
+    for (let i = count - 1; i >= 0 && last === null; i--) last = frames[i];
+    const steps = [];
+    for (let i = 0; i < count; i++) {
+      if (frames[i] !== null) last = frames[i];
+      steps.push(last);
+    }
+    return steps;
+  }
+
+  // Builds the model of a parsed document (a DOM Document or its root element).
+  function buildModel(doc) {
+    const problems = [];
+    const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
+    if (!root || root.tagName !== 'SingerConfig') {
+      const found = root ? root.tagName : 'nothing';
+      problems.push(`the document's root element is ${found}, not SingerConfig`);
+    }
+    const text = (tag) => {
+      const element = firstChild(root, tag);
+      return element ? String(element.textContent) : null;
+    };
+    const sizeText = text('Size') || '';
+    const sizeMatch = /^([0-9]+),([0-9]+)$/.exec(sizeText);
+    if (!sizeMatch) problems.push(`Size "${sizeText}" is not WIDTH,HEIGHT; the stage takes the ` +
+                                  'size of its pictures');
+    const model = {
+      title: text('Title') || '',
+      width: sizeMatch ? Number(sizeMatch[1]) : null,
+      height: sizeMatch ? Number(sizeMatch[2]) : null,
+      rootName: text('RootImageName'),
+      entries: new Map(),
+      triggers: [],
+      triggerNames: new Set(),
+      selections: [],
+      looseTriggers: [],
+      mouths: { defaultName: null, attach: new Map(), order: [] },
+      pictures: [],
+      problems,
+    };
+
+    const images = firstChild(root, 'Images');
+    for (const element of childElements(images)) {
+      if (!['Image', 'Animation', 'Set'].includes(element.tagName)) continue;
+      const entry = readEntry(element, problems);
+      if (model.entries.has(entry.name)) {
+        problems.push(`two entries are named ${entry.name}; the first one is used`);
+        continue;
+      }
+      model.entries.set(entry.name, entry);
+    }
+
+    const triggers = firstChild(root, 'Triggers');
+    for (const element of childElements(triggers, 'Trigger')) {
+      const trigger = {
+        name: attribute(element, 'name') || '',
+        group: attribute(element, 'group') || '',
+        preview: attribute(element, 'preview'),
+        isDefault: attribute(element, 'default') === 'on',
+      };
+      model.triggers.push(trigger);
+      model.triggerNames.add(trigger.name);
+    }
+    const inSelection = new Set();
+    childElements(triggers, 'Selection').forEach((element, number) => {
+      const items = [];
+      for (const item of childElements(element, 'Item')) {
+        const name = attribute(item, 'Trigger') || '';
+        if (!model.triggerNames.has(name)) {
+          problems.push(`selection ${number + 1}: the item ${name} names no Trigger; it has no ` +
+                        'button and counts as on');
+          continue;
+        }
+        items.push(name);
+        inSelection.add(name);
+      }
+      model.selections.push({ number: number + 1, items, group: groupOf(model, items) });
+    });
+    const looseSeen = new Set();
+    for (const trigger of model.triggers) {
+      if (!inSelection.has(trigger.name) && !looseSeen.has(trigger.name)) {
+        looseSeen.add(trigger.name);
+        model.looseTriggers.push(trigger.name);
+      }
+    }
+
+    const mouths = firstChild(root, 'Mouths');
+    const defaultMouth = firstChild(mouths, 'Default');
+    if (defaultMouth) model.mouths.defaultName = attribute(defaultMouth, 'imageName');
+    for (const attach of childElements(mouths, 'Attach')) {
+      const symbol = attribute(attach, 'symbol') || '';
+      if (model.mouths.attach.has(symbol)) continue;
+      model.mouths.attach.set(symbol, attribute(attach, 'imageName') || '');
+      model.mouths.order.push(symbol);
+    }
+
+    collectPictures(model);
+    checkReferences(model);
+    return model;
+  }
+
+  // The group of a selection, as its triggers tell it (the document gives selections no name).
+  function groupOf(model, items) {
+    for (const name of items) {
+      const trigger = model.triggers.find((t) => t.name === name && t.group !== '');
+      if (trigger) return trigger.group;
+    }
+    return '';
+  }
+
+  // Every picture the document names, once each, in document order, with who names it.
+  function collectPictures(model) {
+    const byPath = new Map();
+    const add = (path, user) => {
+      if (path === null || path === '') return;
+      if (!byPath.has(path)) {
+        byPath.set(path, []);
+        model.pictures.push(path);
+      }
+      byPath.get(path).push(user);
+    };
+    for (const entry of model.entries.values()) {
+      if (entry.kind === 'image') add(entry.path, `Image ${entry.name}`);
+    }
+    for (const trigger of model.triggers) add(trigger.preview, `the preview of ${trigger.name}`);
+    model.pictureUsers = byPath;
+  }
+
+  // Lists references to names that nothing defines, sets that contain themselves, and entries
+  // that name no picture although something shows them.
+  function checkReferences(model) {
+    const problems = model.problems;
+    const defined = (name) => model.entries.has(name);
+    if (model.rootName === null) {
+      problems.push('the document has no RootImageName; nothing is drawn');
+    } else if (!defined(model.rootName)) {
+      problems.push(`RootImageName ${model.rootName}: nothing defines that name; nothing is drawn`);
+    }
+    for (const entry of model.entries.values()) {
+      for (const ref of entry.refs) {
+        if (ref.imageName === MOUTH_REFERENCE && entry.kind === 'set') continue;
+        if (!defined(ref.imageName)) {
+          problems.push(`${entry.kind === 'set' ? 'Set' : 'Animation'} ${entry.name}: ` +
+                        `refers to ${ref.imageName}, which nothing defines`);
+        }
+      }
+    }
+    if (model.mouths.defaultName === null) {
+      problems.push('Mouths: there is no Default mouth; between phonemes no mouth is drawn');
+    } else if (!defined(model.mouths.defaultName)) {
+      problems.push(`Mouths: the Default refers to ${model.mouths.defaultName}, which nothing ` +
+                    'defines');
+    }
+    for (const symbol of model.mouths.order) {
+      const name = model.mouths.attach.get(symbol);
+      if (!defined(name)) {
+        problems.push(`Mouths: the phoneme ${symbol} refers to ${name}, which nothing defines`);
+      }
+    }
+    for (const entry of model.entries.values()) {
+      if (entry.kind === 'image' && (entry.path === null || entry.path === '') && isUsed(model, entry.name)) {
+        problems.push(`Image ${entry.name}: names no picture, so it draws nothing`);
+      }
+    }
+    // A set or animation that contains itself, directly or through others.
+    const state = new Map();  // name -> 'visiting' | 'done'
+    const visit = (name, trail) => {
+      const entry = model.entries.get(name);
+      if (!entry || state.get(name) === 'done') return;
+      if (state.get(name) === 'visiting') {
+        problems.push(`${trail.concat(name).join(' → ')}: contains itself; the inner one is ` +
+                      'not drawn');
+        return;
+      }
+      state.set(name, 'visiting');
+      for (const ref of entry.refs) visit(ref.imageName, trail.concat(name));
+      state.set(name, 'done');
+    };
+    for (const name of model.entries.keys()) visit(name, []);
+  }
+
+  function isUsed(model, name) {
+    if (model.mouths.defaultName === name) return true;
+    for (const image of model.mouths.attach.values()) if (image === name) return true;
+    for (const entry of model.entries.values()) {
+      if (entry.refs.some((ref) => ref.imageName === name)) return true;
+    }
+    return false;
+  }
+
+  // The state a page starts in: each selection's default trigger (the first marked default,
+  // else its first trigger), triggers outside every selection on when marked default, the
+  // animation clock at 0 and no phoneme.
+  function initialState(model) {
+    const choices = model.selections.map((selection) => {
+      if (selection.items.length === 0) return -1;
+      const marked = selection.items.findIndex((name) =>
+        model.triggers.some((t) => t.name === name && t.isDefault));
+      return marked >= 0 ? marked : 0;
+    });
+    const loose = new Map();
+    for (const name of model.looseTriggers) {
+      loose.set(name, model.triggers.some((t) => t.name === name && t.isDefault));
+    }
+    return { choices, loose, time: 0, steps: new Map(), phoneme: null };
+  }
+
+  function copyState(state) {
+    return {
+      choices: state.choices.slice(),
+      loose: new Map(state.loose),
+      time: state.time,
+      steps: new Map(state.steps),
+      phoneme: state.phoneme,
+    };
+  }
+
+  // A trigger is on when it is the choice of a selection that holds it, when it stands in no
+  // selection and is switched on, or when no Trigger defines it (then there is nothing to switch).
+  function isTriggerOn(model, state, name) {
+    if (name === null || name === '' || !model.triggerNames.has(name)) return true;
+    if (state.loose.has(name)) return state.loose.get(name);
+    return model.selections.some((selection, i) => selection.items[state.choices[i]] === name);
+  }
+
+  // Turns a trigger on: it becomes the choice of every selection that holds it; outside every
+  // selection it is switched on (on is false: off). Returns false when nothing offers the name.
+  function choose(model, state, name, on = true) {
+    let found = false;
+    model.selections.forEach((selection, i) => {
+      const at = selection.items.indexOf(name);
+      if (at >= 0) {
+        state.choices[i] = at;
+        found = true;
+      }
+    });
+    if (state.loose.has(name)) {
+      state.loose.set(name, on);
+      found = true;
+    }
+    return found;
+  }
+
+  // The step an animation shows: pinned by state.steps, else from the clock.
+  function animationStep(entry, state) {
+    if (state.steps.has(entry.name)) return state.steps.get(entry.name) % entry.count;
+    if (!Number.isFinite(entry.interval)) return 0;
+    return Math.floor(state.time / entry.interval + 1e-9) % entry.count;
+  }
+
+  // The mouth for a phoneme: its attachment, else the default (also when no phoneme is sung).
+  function mouthImageName(model, symbol) {
+    if (symbol !== null && symbol !== undefined && model.mouths.attach.has(symbol)) {
+      return model.mouths.attach.get(symbol);
+    }
+    return model.mouths.defaultName;
+  }
+
+  // The pictures to draw, bottom first: [{path, name}]. Walks the root set's references in index
+  // order; a set draws those references whose trigger is on (or that have none).
+  function compose(model, state) {
+    const layers = [];
+    const walk = (name, trail) => {
+      if (name === MOUTH_REFERENCE && !model.entries.has(name)) {
+        const mouth = mouthImageName(model, state.phoneme);
+        if (mouth !== null) walk(mouth, trail);
+        return;
+      }
+      const entry = model.entries.get(name);
+      if (!entry || trail.includes(name)) return;
+      if (!isTriggerOn(model, state, entry.trigger)) return;
+      const inner = trail.concat(name);
+      if (entry.kind === 'image') {
+        if (entry.path) layers.push({ path: entry.path, name: entry.name });
+      } else if (entry.kind === 'animation') {
+        const frame = entry.steps[animationStep(entry, state)];
+        if (frame !== null) walk(frame, inner);
+      } else {
+        for (const ref of entry.refs) walk(ref.imageName, inner);
+      }
+    };
+    if (model.rootName !== null) walk(model.rootName, []);
+    return layers;
+  }
+
+  // Every state the sheet shows, each with the other parts at their defaults: the mouth of every
+  // mouth image (with the phonemes that use it), every frame of every animation, and every choice
+  // of every selection and of every trigger outside them. [{section, label, state}]
+  function sheetStates(model) {
+    const base = initialState(model);
+    const cards = [];
+    const mouthNames = [];
+    if (model.mouths.defaultName !== null) mouthNames.push(model.mouths.defaultName);
+    for (const symbol of model.mouths.order) {
+      const name = model.mouths.attach.get(symbol);
+      if (!mouthNames.includes(name)) mouthNames.push(name);
+    }
+    for (const name of mouthNames) {
+      const symbols = model.mouths.order.filter((s) => model.mouths.attach.get(s) === name);
+      const state = copyState(base);
+      state.phoneme = symbols.length > 0 ? symbols[0] : null;
+      const isDefault = name === model.mouths.defaultName;
+      const label = `${name}: ${symbols.join(' ')}${isDefault ? (symbols.length ? ', ' : '') + 'default' : ''}`;
+      cards.push({ section: 'mouths', label, state });
+    }
+    for (const entry of model.entries.values()) {
+      if (entry.kind !== 'animation') continue;
+      for (const ref of entry.refs) {
+        if (ref.index >= entry.count) continue;
+        const state = copyState(base);
+        if (entry.trigger !== null) choose(model, state, entry.trigger);
+        state.steps.set(entry.name, ref.index);
+        cards.push({ section: 'frames', label: `${entry.name} step ${ref.index}: ${ref.imageName}`, state });
+      }
+    }
+    model.selections.forEach((selection, i) => {
+      selection.items.forEach((name, at) => {
+        const state = copyState(base);
+        state.choices[i] = at;
+        cards.push({ section: 'choices', label: `${selection.group || `selection ${selection.number}`}: ${name}`, state });
+      });
+    });
+    for (const name of model.looseTriggers) {
+      for (const on of [true, false]) {
+        const state = copyState(base);
+        state.loose.set(name, on);
+        cards.push({ section: 'choices', label: `${name} ${on ? 'on' : 'off'}`, state });
+      }
+    }
+    return cards;
+  }
+
+  // A problem line for every picture that did not load; failed is a Set of paths.
+  function pictureProblems(model, failed, reasons = new Map()) {
+    return model.pictures.filter((path) => failed.has(path)).map((path) => {
+      const users = model.pictureUsers.get(path).join(', ');
+      const reason = reasons.get(path) || 'missing or does not load';
+      return `${path}: ${reason} (${users})`;
+    });
+  }
+
+  // The fixed state of a page address: #bare&still&phoneme=a&choose=angry,blush. Names and
+  // symbols are percent-decoded; "&", "," and "%" in them are written %26, %2C and %25.
+  function parseAddress(hash) {
+    const address = { bare: false, still: false, phoneme: null, choose: [] };
+    const text = String(hash || '').replace(/^#/, '');
+    for (const part of text.split('&')) {
+      if (part === '') continue;
+      const eq = part.indexOf('=');
+      const key = decode(eq < 0 ? part : part.slice(0, eq));
+      const value = eq < 0 ? null : part.slice(eq + 1);
+      if (key === 'bare') address.bare = true;
+      else if (key === 'still') address.still = true;
+      else if (key === 'phoneme' && value !== null) address.phoneme = decode(value);
+      else if (key === 'choose' && value !== null) {
+        // Split before decoding, so that a name may hold a comma written as %2C.
+        address.choose.push(...value.split(',').filter((name) => name !== '').map(decode));
+      }
+    }
+    return address;
+  }
+
+  function decode(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
+  }
+
+  exports.MOUTH_REFERENCE = MOUTH_REFERENCE;
+  exports.buildModel = buildModel;
+  exports.stepTable = stepTable;
+  exports.initialState = initialState;
+  exports.copyState = copyState;
+  exports.isTriggerOn = isTriggerOn;
+  exports.choose = choose;
+  exports.animationStep = animationStep;
+  exports.mouthImageName = mouthImageName;
+  exports.compose = compose;
+  exports.sheetStates = sheetStates;
+  exports.pictureProblems = pictureProblems;
+  exports.parseAddress = parseAddress;
+})(typeof module === 'object' && module.exports ? module.exports : (globalThis.LqxModel = {}));
