@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "catalog/platform_file.h"
+#include "base/platform_file.h"
 
 #ifdef _WIN32
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 #endif
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "catalog/platform_file.h"
+#include "base/platform_file.h"
 #include "test_support/test_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "app/generate_command.h"
-#include "catalog/windows_text.h"
+#include "base/windows_text.h"
 #include "win/main_form.h"
 #include "win/win_dialogs.h"
 
