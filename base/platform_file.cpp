@@ -1,5 +1,13 @@
 #include "base/platform_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/file_error.h"
+
 #ifdef _WIN32
 #include "base/windows_text.h"
 #endif
@@ -15,4 +23,18 @@ std::filesystem::path FileSystemPath(const std::string& utf8_path) {
 std::string Utf8OfPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return {text.begin(), text.end()};
+}
+
+std::string ReadFileContent(const std::string& utf8_path) {
+  const std::filesystem::path path = FileSystemPath(utf8_path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw FileError(utf8_path, error ? error.message() : "not a regular file");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError(utf8_path, std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw FileError(utf8_path, "read error");
+  return std::move(bytes).str();
 }

@@ -51,6 +51,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
         options.check = true;
       } else if (name == "--quiet") {
         options.quiet = true;
+      } else if (name == "--preview") {
+        options.preview = true;
+      } else if (name == "--embed") {
+        options.embed = true;
       } else if (name == "--help") {
         options.action = CliOptions::Action::kHelp;
         return options;
@@ -89,6 +93,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
   for (const std::string& folder : options.folders) {
     if (folder.empty()) return fail("an empty folder name was given");
   }
+  if (options.embed && !options.preview) return fail("--embed goes with --preview");
+  if (options.preview && options.check) return fail("--check writes nothing, not even a preview");
+  if (options.preview && options.output == "-") {
+    return fail("--preview writes a page beside the document, so it needs a document file");
+  }
   if (options.output) {
     if (options.output->empty()) return fail("the output file name is empty");
     if (options.check) return fail("--check writes nothing, so it cannot take -o/--output");
@@ -99,6 +108,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
 
 std::string CliHelpText() {
   return R"(Usage: lqxgen [options] FOLDER...
+       lqxgen --preview [--embed] [options] DOCUMENT.lqx...
 
 Writes the lip-sync configuration document of each character folder beside it: FOLDER.lqx.
 Every PNG part image is recognised by its file name, as in the LQXGenerator window.
@@ -109,6 +119,10 @@ Options:
                       only with one folder
   -c, --check         write nothing; show the role of every PNG and what looks wrong
   -q, --quiet         leave out the warnings after writing a document
+      --preview       also write the preview page beside the document: DOCUMENT.preview.html,
+                      which plays the character in a browser; given a DOCUMENT.lqx, write only
+                      its page and leave the document as it is
+      --embed         put the pictures into the preview page, so that it is one file to send
   -h, --help          show this help and exit
       --version       show the version and exit
 

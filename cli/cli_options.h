@@ -11,6 +11,8 @@ struct CliOptions {
   bool force = false;                 // -f, --force: replace an existing document
   bool check = false;                 // -c, --check: write nothing, print the check report
   bool quiet = false;                 // -q, --quiet: no warnings after writing a document
+  bool preview = false;               // --preview: also write the preview page
+  bool embed = false;                 // --embed: the preview page carries its pictures
   std::optional<std::string> output;  // -o, --output FILE; "-" is standard output
   std::vector<std::string> folders;   // in the order given
 };

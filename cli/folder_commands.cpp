@@ -47,7 +47,7 @@ void ReportNoImages(const std::string& folder_text, std::ostream& err) {
 }  // namespace
 
 bool GenerateFolder(const std::string& folder_text, const CliOptions& options, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, std::string* document_path) {
   const bool to_standard_output = options.output == "-";
   const ByteSink standard_output = [&out](std::string_view piece) {
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -64,6 +64,7 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
   const GenerateResult result = GenerateDocument(catalog, folder_text, target,
                                                  [&options](const std::string&) { return options.force; });
   if (to_standard_output) out.flush();
+  if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
       err << "lqxgen: " << result.document_path << " exists (use --force to replace it)\n";

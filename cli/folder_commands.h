@@ -9,8 +9,9 @@
 // Generates the document of one folder with the generate command every front end shares.
 // Failures go to err as one "lqxgen: ..." line each. True when the document was written (to its
 // file, to options.output, or to out for "-o -").
+// document_path, when given, receives where the document went.
 bool GenerateFolder(const std::string& folder_text, const CliOptions& options, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, std::string* document_path = nullptr);
 
 // Prints the check report of one folder to out. True when the folder has no warning; a folder
 // without PNG images or that cannot be listed is reported on err and gives false.

@@ -5,6 +5,7 @@
 #include "cli/cli_options.h"
 #include "base/folder_text.h"
 #include "cli/folder_commands.h"
+#include "cli/preview_command.h"
 
 int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string usage_error;
@@ -37,8 +38,12 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << report.str();
         report_printed = true;
       }
+    } else if (options->preview && IsDocumentArgument(argument)) {
+      succeeded = WritePreviewOf(argument, *options, err);
     } else {
-      succeeded = GenerateFolder(folder_text, *options, out, err);
+      std::string document_path;
+      succeeded = GenerateFolder(folder_text, *options, out, err, &document_path);
+      if (succeeded && options->preview) succeeded = WritePreviewOf(document_path, *options, err);
     }
     all_succeeded = all_succeeded && succeeded;
   }

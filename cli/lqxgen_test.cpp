@@ -134,6 +134,31 @@ TEST(LqxgenTest, EveryFolderIsTriedAndEachFailureNamed) {
   EXPECT_FALSE(fs::exists(good.parent() + "/empty.lqx"));
 }
 
+// --preview writes the page beside the document it writes; given a document, it writes only the
+// page and leaves the document alone. A page is replaced only with --force, like a document.
+TEST(LqxgenTest, PreviewPageBesideTheDocument) {
+  const SampleCopy sample;
+  const std::string page = sample.parent() + "/sample.preview.html";
+  const ProgramRun run = Lqxgen({"--preview", "sample"}, sample.parent());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
+  const std::string referring = ReadFileBytes(page);
+  EXPECT_NE(referring.find("<title>"), std::string::npos);
+  EXPECT_EQ(referring.find("\"pictures\":{\"sample/"), std::string::npos);
+
+  WriteFileBytes(sample.Document(), ReadFileBytes(kSampleDocument));  // untouched from here on
+  const ProgramRun refused = Lqxgen({"--preview", "sample.lqx"}, sample.parent());
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err, "lqxgen: sample.preview.html exists (use --force to replace it)\n");
+
+  const ProgramRun embedded = Lqxgen({"-f", "--preview", "--embed", "sample.lqx"}, sample.parent());
+  EXPECT_EQ(embedded.exit_status, 0) << embedded.err;
+  EXPECT_NE(ReadFileBytes(page).find("\"pictures\":{\"sample/base.png\":\"data:image/png;base64,"),
+            std::string::npos);
+  EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
+}
+
 TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
   const struct {
     std::vector<std::string> args;
@@ -145,6 +170,11 @@ TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
       {{"-o", "-", "a", "b"},
        2,
        "lqxgen: -o/--output works with one folder only (see lqxgen --help)\n"},
+      {{"--embed", "a"}, 2, "lqxgen: --embed goes with --preview (see lqxgen --help)\n"},
+      {{"--preview", "-o", "-", "a"},
+       2,
+       "lqxgen: --preview writes a page beside the document, so it needs a document file (see "
+       "lqxgen --help)\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Lqxgen(c.args);

@@ -3,7 +3,10 @@
 # bytes as the Linux build (the committed expected document): once beside a folder named
 # "sample", once to standard output for a folder with a Japanese name, which must reach the
 # program intact through the wide command line.
+# With the Linux build's make_preview_page, it also checks that the preview page lqxgen.exe
+# writes is the Linux build's page, byte for byte.
 # usage: lqxgen_wine_test.sh LQXGEN.exe WINE_RUN WINE_PREFIX SAMPLE_FOLDER EXPECTED_DOCUMENT WORK_FOLDER
+#        [LINUX_MAKE_PREVIEW_PAGE]
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -11,6 +14,7 @@ prefix=$3
 sample=$4
 expected=$5
 work=$6
+linux_make_page=${7:-}
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -29,4 +33,11 @@ sed 's#<Title>sample<#<Title>キャラ<#; s#"sample/#"キャラ/#g' "$expected" 
   fail "lqxgen.exe -o - exited with status $?"
 cmp "$work/キャラ.out" "$work/キャラ.expected" || fail "the document of キャラ differs"
 [ ! -e "$work/キャラ.lqx" ] || fail "-o - also wrote キャラ.lqx"
+if [ -x "$linux_make_page" ]; then
+  "$wine_run" "$prefix" "$program" --preview -f "$(windows_path "$work/sample")" ||
+    fail "lqxgen.exe --preview exited with status $?"
+  "$linux_make_page" "$expected" "$work/linux.preview.html"
+  cmp "$work/sample.preview.html" "$work/linux.preview.html" ||
+    fail "the preview page of lqxgen.exe differs from the Linux build's"
+fi
 echo "PASS: lqxgen.exe wrote the Linux build's bytes"

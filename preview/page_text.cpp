@@ -2,33 +2,15 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace {
 
-// The length of the well-formed UTF-8 character at text[i] (overlong forms, surrogates and values
-// above U+10FFFF are not), or 0.
+// The length of the well-formed UTF-8 character at text[i], or 0 when the bytes there are not.
 size_t Utf8Length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  size_t length = 0;
-  uint32_t min = 0;
-  uint32_t cp = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80, cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800, cp = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000, cp = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+  size_t next = i;
+  char32_t cp = 0;
+  return DecodeUtf8(text, next, cp) ? next - i : 0;
 }
 
 void AppendUnicodeEscape(std::string& out, unsigned value) {

@@ -1,11 +1,11 @@
 #include "preview/preview_page.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
+#include "base/file_error.h"
+#include "base/platform_file.h"
 #include "preview/page_parts.h"
 #include "preview/page_text.h"
 #include "preview/xml_reader.h"
@@ -21,10 +21,6 @@ bool IsRelativePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
   const std::string_view first = path.substr(0, path.find_first_of("/\\"));
   return first.find(':') == std::string_view::npos;
-}
-
-std::filesystem::path PathFromUtf8(std::string_view text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -99,18 +95,14 @@ PreviewPage MakePreviewPage(std::string_view document, bool embed, const Picture
 }
 
 PictureReader ReadPicturesBeside(const std::string& document_path) {
-  const std::filesystem::path folder = PathFromUtf8(document_path).parent_path();
+  const std::filesystem::path folder = FileSystemPath(document_path).parent_path();
   return [folder](const std::string& relative_path) -> std::optional<std::string> {
-    const std::filesystem::path path = folder / PathFromUtf8(relative_path);
-    std::error_code error;
-    // Not a folder, a device or a pipe, which could never end.
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    try {
+      // Only regular files: not a folder, a device or a pipe, which could never end.
+      return ReadFileContent(Utf8OfPath(folder / FileSystemPath(relative_path)));
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
   };
 }
 
