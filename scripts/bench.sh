@@ -8,9 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+"$root/scripts/configure.sh" default "$build_dir"
 # Only what the benchmark runs: the window and the tests are not needed to time lqxgen.
 cmake --build "$build_dir" --target lqxgen lqx_bench >/dev/null
 "$build_dir/bench/lqx_bench" "$build_dir/cli/lqxgen" "${TMPDIR:-/tmp}/lqx-bench" "${1:-5}"

@@ -6,9 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+"$root/scripts/configure.sh" default "$build_dir"
 log=$build_dir/package.log
 cmake --build "$build_dir" --target LQXGenerator lqxgen lqxgen_man_page >"$log" 2>&1 || {
   tail -n 40 "$log" >&2

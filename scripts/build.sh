@@ -4,7 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-fi
+"$root/scripts/configure.sh" default "$build_dir"
 cmake --build "$build_dir"

@@ -10,11 +10,7 @@ seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DLQX_BUILD_FUZZERS=ON -DLQX_BUILD_TESTS=OFF \
-    -DLQX_BUILD_GUI=OFF >/dev/null
-fi
+"$root/scripts/configure.sh" fuzz "$build_dir"
 cmake --build "$build_dir" -j2 --target lqx_fuzzers >"$build_dir/build.log" 2>&1 || {
   tail -n 40 "$build_dir/build.log" >&2
   echo "fuzz: build failed" >&2

@@ -28,15 +28,9 @@ fi
 "$root/scripts/setup.sh" --run
 mkdir -p "$build_dir"
 # The build's output is shown only when it fails.
-if [ ! -f "$build_dir/build.ninja" ]; then
+[ -f "$build_dir/build.ninja" ] ||
   echo "run.sh: building into $build_dir (the first build takes a few minutes)" >&2
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLQX_BUILD_TESTS=OFF >"$build_dir/configure.log" 2>&1 || {
-    cat "$build_dir/configure.log" >&2
-    echo "run.sh: configuring failed" >&2
-    exit 1
-  }
-fi
+"$root/scripts/configure.sh" run "$build_dir"
 cmake --build "$build_dir" --target "$target" >"$build_dir/build.log" 2>&1 || {
   tail -n 40 "$build_dir/build.log" >&2
   echo "run.sh: building $target failed (the whole output: $build_dir/build.log)" >&2

@@ -5,14 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_ASAN_BUILD_DIR:-$root/build-asan}
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DLQX_BUILD_GUI=OFF >/dev/null
-fi
+"$root/scripts/configure.sh" sanitizers "$build_dir"
 mkdir -p "$build_dir"
 cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || {
   tail -n 40 "$build_dir/build.log" >&2

@@ -8,10 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_WIN_BUILD_DIR:-$root/build-win}
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-fi
+"$root/scripts/configure.sh" windows "$build_dir"
 mkdir -p "$build_dir"
 cmake --build "$build_dir" -j2 --target all package_win64 >"$build_dir/build.log" 2>&1 || {
   tail -n 40 "$build_dir/build.log" >&2
