@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/platform_file.h"
+#include "base/platform_path.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ TEST(FolderTextTest, EndsWithTheFoldersRealName) {
 #endif
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RealFolderText(c.typed), c.folder_text) << c.typed;
+    // Separators come back in the platform's own form ("\\" on Windows).
+    std::string expected = c.folder_text;
+    for (char& ch : expected) {
+      if (ch == '/') ch = PreferredSeparator();
+    }
+    EXPECT_EQ(RealFolderText(c.typed), expected) << c.typed;
   }
 }
 

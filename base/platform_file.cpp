@@ -21,8 +21,11 @@ std::filesystem::path FileSystemPath(const std::string& utf8_path) {
 }
 
 std::string Utf8OfPath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
+#ifdef _WIN32
+  return WideToUtf8(path.wstring());  // keeps an unpaired surrogate visible to the name check
+#else
+  return path.string();
+#endif
 }
 
 std::string ReadFileContent(const std::string& utf8_path) {

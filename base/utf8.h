@@ -8,6 +8,18 @@
 // and values above U+10FFFF included).
 bool DecodeUtf8(std::string_view text, size_t& i, char32_t& cp);
 
+// The same, with ASCII decoded inline: names are mostly ASCII, and the name order and the name
+// check decode every character of every name.
+inline bool DecodeUtf8Fast(std::string_view text, size_t& i, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    cp = lead;
+    ++i;
+    return true;
+  }
+  return DecodeUtf8(text, i, cp);
+}
+
 void AppendUtf8(std::string& out, char32_t cp);
 
 // The byte offset of the first character that is not well-formed UTF-8, or npos.

@@ -23,7 +23,7 @@ std::optional<std::string> WhyNotDocumentText(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     char32_t cp;
-    if (!DecodeUtf8(text, i, cp)) {
+    if (!DecodeUtf8Fast(text, i, cp)) {
       return "the name is not valid UTF-8 (byte 0x" +
              Hex(static_cast<unsigned char>(text[start]), 2) + " at offset " +
              std::to_string(start) + ")";

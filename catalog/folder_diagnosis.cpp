@@ -38,32 +38,76 @@ std::string LayerFileOf(const std::string& preview_path) {
   return VariationLayerFile(pieces.first, pieces.second);
 }
 
-std::vector<std::vector<std::string>> FileUses(const ScannedFolder& scanned) {
+// What the document uses one file for, as marks; put into words only for the check report.
+struct UseMarks {
+  uint32_t slots = 0;  // bit i: the slot CatalogSlots()[i]
+  bool variation_preview = false;
+  bool variation_layer = false;
+
+  bool any() const { return slots != 0 || variation_preview || variation_layer; }
+};
+
+bool IsPreviewSlot(const CatalogSlot& slot) {
+  return slot.field == &TPartCatalog::EyePreview || slot.field == &TPartCatalog::DarkEyePreview ||
+         slot.field == &TPartCatalog::MouthPreview;
+}
+
+// The layers every state of the character draws: they must all match the base image.
+bool IsFixedLayer(const UseMarks& marks) {
+  const auto slots = CatalogSlots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if ((marks.slots >> i & 1U) != 0 && !IsPreviewSlot(slots[i])) return true;
+  }
+  return false;
+}
+
+// The file names of the folder, for looking a name up without copying it.
+using NameIndex = std::unordered_map<std::string_view, size_t>;
+
+NameIndex IndexNames(const std::vector<std::string>& names) {
+  NameIndex index;
+  index.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
+  return index;
+}
+
+std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& index) {
   const TPartCatalog& catalog = scanned.catalog;
-  std::unordered_map<std::string_view, size_t> index_of;
-  for (size_t i = 0; i < scanned.names.size(); ++i) index_of.emplace(scanned.names[i], i);
-
-  std::vector<std::vector<std::string>> uses(scanned.names.size());
-  const auto add = [&](std::string_view name, std::string use) {
-    const auto it = index_of.find(name);
-    if (it == index_of.end()) return;
-    std::vector<std::string>& list = uses[it->second];
-    if (std::find(list.begin(), list.end(), use) == list.end()) list.push_back(std::move(use));
+  std::vector<UseMarks> marks(scanned.names.size());
+  const auto find = [&](std::string_view name) -> UseMarks* {
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : &marks[it->second];
   };
-
-  for (const CatalogSlot& slot : CatalogSlots()) {
-    const std::string& path = catalog.*slot.field;
+  const auto slots = CatalogSlots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const std::string& path = catalog.*slots[i].field;
     if (path.empty()) continue;
-    if (slot.needs_group != nullptr && (catalog.*slot.needs_group).empty()) continue;
-    add(FileNameOfImagePath(catalog.Title, path), std::string(slot.role));
+    if (slots[i].needs_group != nullptr && (catalog.*slots[i].needs_group).empty()) continue;
+    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, path))) file->slots |= 1U << i;
   }
+  std::string layer;
   for (const std::string& preview : catalog.TriggerImages) {
-    add(FileNameOfImagePath(catalog.Title, preview), "variation preview " + VariationOf(preview));
+    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, preview))) {
+      file->variation_preview = true;
+    }
+    const PartPieces pieces = SplitPartName(preview);
+    layer = VariationLayerFile(pieces.first, pieces.second);
+    if (UseMarks* file = find(layer)) file->variation_layer = true;
   }
-  for (const std::string& preview : catalog.TriggerImages) {
-    add(LayerFileOf(preview), "variation layer " + VariationOf(preview));
+  return marks;
+}
+
+// The uses in words: "base", "eye frame open", "variation preview brow/angry", ...
+std::vector<std::string> UseWords(const std::string& name, const UseMarks& marks) {
+  std::vector<std::string> words;
+  const auto slots = CatalogSlots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if ((marks.slots >> i & 1U) != 0) words.emplace_back(slots[i].role);
   }
-  return uses;
+  // A layer is named by the group and state words of its preview, so its own name gives them.
+  if (marks.variation_preview) words.push_back("variation preview " + VariationOf(name));
+  if (marks.variation_layer) words.push_back("variation layer " + VariationOf(name));
+  return words;
 }
 
 struct BlinkSetSlots {
@@ -102,14 +146,13 @@ struct PictureSize {
 
 class WarningCollector {
  public:
-  WarningCollector(const ScannedFolder& scanned, const std::vector<std::vector<std::string>>& uses,
-                   std::vector<PictureSize> sizes)
-      : scanned_(scanned), catalog_(scanned.catalog), uses_(uses), sizes_(std::move(sizes)) {
-    for (const std::string& name : scanned.names) {
-      names_.insert(name);
-      names_by_folded_case_.emplace(FoldCase(name), name);
-    }
-  }
+  WarningCollector(const ScannedFolder& scanned, const NameIndex& names,
+                   const std::vector<UseMarks>& uses, std::vector<PictureSize> sizes)
+      : scanned_(scanned),
+        catalog_(scanned.catalog),
+        names_(names),
+        uses_(uses),
+        sizes_(std::move(sizes)) {}
 
   std::vector<std::string> Collect() {
     // Sets and slot conflicts first: the files they explain get no "not used" line of their own.
@@ -178,7 +221,7 @@ class WarningCollector {
   void UnusedFiles() {
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
       const std::string& name = scanned_.names[i];
-      if (!uses_[i].empty() || explained_.contains(name)) continue;
+      if (uses_[i].any() || explained_.contains(name)) continue;
       warnings_.push_back(name + " is not used: " + UnusedReason(RoleOfPartName(name)));
     }
   }
@@ -205,43 +248,50 @@ class WarningCollector {
       if (names_.contains(layer)) continue;
       std::string line = "the variation " + VariationOf(preview) + " (" + FileNameOf(preview) +
                          ") has no layer file " + layer;
-      const auto near = names_by_folded_case_.find(FoldCase(layer));
-      if (near != names_by_folded_case_.end()) {
-        line += " (" + near->second + " differs in letter case)";
-      }
+      const std::string* near = NameDifferingInCase(layer);
+      if (near != nullptr) line += " (" + *near + " differs in letter case)";
       warnings_.push_back(line);
     }
   }
 
   void CaseDifferingGroups() {
-    // The group word of every reference a group set would hold, with what the reference shows.
-    std::vector<std::pair<std::string, std::string>> uses;
-    if (!catalog_.EyeGroup.empty()) uses.emplace_back(catalog_.EyeGroup, "the blink");
-    if (!catalog_.DarkEyeGroup.empty()) uses.emplace_back(catalog_.DarkEyeGroup, "the dark blink");
-    if (!catalog_.MouthGroup.empty()) uses.emplace_back(catalog_.MouthGroup, "the lip flap");
-    for (const std::string& preview : catalog_.TriggerImages) {
-      uses.emplace_back(std::string(SplitPartName(preview).first), VariationOf(preview));
-    }
+    // The group word of every reference a group set would hold, with what the reference shows:
+    // the blink sets and the lip flap, then every variation. Only words that Groups does not hold
+    // exactly are looked at further, so a folder in order costs one lookup per variation.
     const std::vector<std::string>& groups = catalog_.Groups.words();
     const std::unordered_set<std::string_view> exact(groups.begin(), groups.end());
-    std::vector<std::string> lost_words;  // in the order first met
-    for (const auto& [word, shown] : uses) {
-      if (exact.contains(word)) continue;
+    const std::pair<const std::string*, std::string_view> fixed[] = {
+        {&catalog_.EyeGroup, "the blink"},
+        {&catalog_.DarkEyeGroup, "the dark blink"},
+        {&catalog_.MouthGroup, "the lip flap"}};
+    std::vector<std::string_view> lost_words;  // in the order first met
+    const auto note = [&](std::string_view word) {
+      if (exact.contains(word)) return;
       if (std::find(lost_words.begin(), lost_words.end(), word) == lost_words.end()) {
         lost_words.push_back(word);
       }
+    };
+    for (const auto& [word, shown] : fixed) {
+      if (!word->empty()) note(*word);
     }
-    for (const std::string& word : lost_words) {
+    for (const std::string& preview : catalog_.TriggerImages) note(SplitPartName(preview).first);
+
+    for (const std::string_view word : lost_words) {
       const std::string folded = FoldCase(word);
       const auto kept = std::find_if(groups.begin(), groups.end(),
                                      [&](const std::string& g) { return FoldCase(g) == folded; });
       if (kept == groups.end()) continue;  // cannot happen after a scan; nothing to say then
       std::vector<std::string> shown_items;
-      for (const auto& [use_word, shown] : uses) {
-        if (use_word == word &&
-            std::find(shown_items.begin(), shown_items.end(), shown) == shown_items.end()) {
-          shown_items.push_back(shown);
+      const auto show = [&](std::string item) {
+        if (std::find(shown_items.begin(), shown_items.end(), item) == shown_items.end()) {
+          shown_items.push_back(std::move(item));
         }
+      };
+      for (const auto& [fixed_word, shown] : fixed) {
+        if (!fixed_word->empty() && *fixed_word == word) show(std::string(shown));
+      }
+      for (const std::string& preview : catalog_.TriggerImages) {
+        if (SplitPartName(preview).first == word) show(VariationOf(preview));
       }
       warnings_.push_back("group words " + Quoted(*kept) + " and " + Quoted(word) +
                           " differ only in letter case: only " + Quoted(*kept) +
@@ -290,6 +340,8 @@ class WarningCollector {
   }
 
   void NamesOutsideTheDocument() {
+    // The scan checked every name; without a failure there is nothing to say.
+    if (!scanned_.failure) return;
     if (auto reason = WhyNotDocumentText(catalog_.Title)) {
       warnings_.push_back("the folder name cannot go into the document: " + *reason);
     }
@@ -301,9 +353,22 @@ class WarningCollector {
   }
 
   std::optional<size_t> IndexOf(const std::string& name) const {
-    const auto it = std::find(scanned_.names.begin(), scanned_.names.end(), name);
-    if (it == scanned_.names.end()) return std::nullopt;
-    return static_cast<size_t>(it - scanned_.names.begin());
+    const auto it = names_.find(name);
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  // A name of the folder equal to name without regard to letter case. The folded names are
+  // made only when a layer is missing, which a folder in order never needs.
+  const std::string* NameDifferingInCase(const std::string& name) {
+    if (names_by_folded_case_.empty()) {
+      names_by_folded_case_.reserve(scanned_.names.size());
+      for (const std::string& each : scanned_.names) {
+        names_by_folded_case_.emplace(FoldCase(each), &each);
+      }
+    }
+    const auto it = names_by_folded_case_.find(FoldCase(name));
+    return it == names_by_folded_case_.end() ? nullptr : it->second;
   }
 
   static std::string SizeText(const PngSize& size) {
@@ -312,25 +377,15 @@ class WarningCollector {
 
   const ScannedFolder& scanned_;
   const TPartCatalog& catalog_;
-  const std::vector<std::vector<std::string>>& uses_;
+  const NameIndex& names_;
+  const std::vector<UseMarks>& uses_;
   std::vector<PictureSize> sizes_;
-  std::unordered_set<std::string> names_;
-  std::unordered_map<std::string, std::string> names_by_folded_case_;
+  std::unordered_map<std::string, const std::string*> names_by_folded_case_;
   std::set<std::string> explained_;
   std::vector<std::string> warnings_;
 };
 
-// The layers every state of the character draws: they must all match the base image.
-bool IsFixedLayer(const std::vector<std::string>& uses) {
-  for (const std::string& use : uses) {
-    if (use.starts_with("variation") || use.starts_with("preview")) continue;
-    return true;
-  }
-  return false;
-}
-
-std::vector<PictureSize> ReadSizes(const ScannedFolder& scanned,
-                                   const std::vector<std::vector<std::string>>& uses,
+std::vector<PictureSize> ReadSizes(const ScannedFolder& scanned, const std::vector<UseMarks>& uses,
                                    PartFolderAccess& access, SizeCheck size_check) {
   std::vector<PictureSize> sizes(scanned.names.size());
   for (size_t i = 0; i < scanned.names.size(); ++i) {
@@ -351,8 +406,15 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
                                SizeCheck size_check) {
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
-  diagnosis.uses = FileUses(scanned);
-  std::vector<PictureSize> sizes = ReadSizes(scanned, diagnosis.uses, access, size_check);
-  diagnosis.warnings = WarningCollector(scanned, diagnosis.uses, std::move(sizes)).Collect();
+  const NameIndex names = IndexNames(scanned.names);
+  const std::vector<UseMarks> uses = MarkUses(scanned, names);
+  std::vector<PictureSize> sizes = ReadSizes(scanned, uses, access, size_check);
+  diagnosis.warnings = WarningCollector(scanned, names, uses, std::move(sizes)).Collect();
+  if (size_check == SizeCheck::kEveryPicture) {
+    diagnosis.uses.reserve(uses.size());
+    for (size_t i = 0; i < uses.size(); ++i) {
+      diagnosis.uses.push_back(UseWords(scanned.names[i], uses[i]));
+    }
+  }
   return diagnosis;
 }

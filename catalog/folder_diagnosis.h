@@ -10,7 +10,8 @@
 struct FolderDiagnosis {
   // For each name of the scan, in scan order, the roles the document gives the file: "base",
   // "eye frame open", "mouth shape a", "preview of the blink", "variation preview brow/angry",
-  // "variation layer brow/angry" and so on. Empty for a file nothing uses.
+  // "variation layer brow/angry" and so on. Empty for a file nothing uses. Only for the check
+  // report (SizeCheck::kEveryPicture): generating needs the warnings alone.
   std::vector<std::vector<std::string>> uses;
   // One line each, most file-specific first: files nothing uses (with the closest reason),
   // incomplete blink sets, previews of dropped blinks, variations without a layer file, group

@@ -22,7 +22,7 @@ class Utf16Units {
     if (i_ >= text_.size()) return false;
     const size_t start = i_;
     char32_t cp;
-    if (!DecodeUtf8(text_, i_, cp)) cp = static_cast<unsigned char>(text_[start]);
+    if (!DecodeUtf8Fast(text_, i_, cp)) cp = static_cast<unsigned char>(text_[start]);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       unit = static_cast<char16_t>(0xD800 + (cp >> 10));
