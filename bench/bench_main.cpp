@@ -78,20 +78,26 @@ uintmax_t Touch(const fs::path& dir, const std::string& name) {
   return name.size();
 }
 
-// A character folder: a real base picture, fore layer, both blink sets, the mouth shapes with a
-// preview, and variations (a layer and its preview picture) spread evenly over the groups.
-// Returns the bytes of all its file names.
+// A character folder as a user keeps one: a real base picture and real fixed layers of its size
+// (fore, both blink sets, the mouth shapes with a preview), which generating opens to compare
+// sizes, and variations (a layer and its preview picture) spread evenly over the groups, which
+// it does not open. Returns the bytes of all its file names.
 uintmax_t MakeFolder(const fs::path& dir, const Shape& shape) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  WriteFileBytes((dir / "base.png").string(), MakePngBytes(480, 640));
-  uintmax_t name_bytes = std::string("base.png").size();
-  const char* fixed[] = {"fore.png",     "eye_open.png",     "eye_thin.png",   "eye_close.png",
-                         "eye_dark.png", "eye_thindark.png", "eye_open_p.png", "eye_dark_p.png",
-                         "mouth_a.png",  "mouth_i.png",      "mouth_u.png",    "mouth_e.png",
-                         "mouth_o.png",  "mouth_n.png",      "mouth_normal_p.png"};
-  int made = 1;
-  for (const char* name : fixed) name_bytes += Touch(dir, name), ++made;
+  const std::string picture = MakePngBytes(480, 640);
+  const char* fixed[] = {"base.png",         "fore.png",       "eye_open.png",   "eye_thin.png",
+                         "eye_close.png",    "eye_dark.png",   "eye_thindark.png",
+                         "eye_open_p.png",   "eye_dark_p.png", "mouth_a.png",    "mouth_i.png",
+                         "mouth_u.png",      "mouth_e.png",    "mouth_o.png",    "mouth_n.png",
+                         "mouth_normal.png", "mouth_normal_p.png"};
+  uintmax_t name_bytes = 0;
+  int made = 0;
+  for (const char* name : fixed) {
+    WriteFileBytes((dir / name).string(), picture);
+    name_bytes += std::string_view(name).size();
+    ++made;
+  }
   const int variations = (shape.entries - made) / 2;
   for (int v = 0; v < variations; ++v) {
     const std::string stem =
