@@ -6,10 +6,15 @@
 #   typed into the edit box, 実行, compared; the overwrite question answered with Escape (nothing
 #   written) and with Enter (written again); then Alt+F4;
 # - started with the first copy's folder as its argument (as when a folder is dropped on the
-#   program file): 実行 asks to overwrite that folder's document, Enter writes it again.
-# Screenshots (start.png, window.png, finished.png, question.png) go to the output folder.
+#   program file): 実行 asks to overwrite that folder's document, Enter writes it again;
+# - started with a copy that lacks a mouth picture: 実行 writes the document without it, and the
+#   finished box holds the warning as collapsed details; a click on the expand control shows it,
+#   a click on OK closes the box.
+# Without warnings the finished box is the system message box, with them a task dialog.
+# Screenshots (start.png, window.png, finished.png, question.png, details.png) go to the output
+# folder.
 # usage: real_window_test.sh PROGRAM.exe WINE_RUN SAMPLE_FOLDER EXPECTED_DOCUMENT OUTPUT_FOLDER
-#        DROP_TOOL.exe
+#        DROP_TOOL.exe BOX_TOOL.exe
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -17,15 +22,21 @@ sample=$3
 expected=$4
 out=$5
 drop_tool=$6
+box_tool=$7
 # A prefix of its own: the console tests share the other one, and nothing here may disturb them.
 prefix=$out.wineprefix
 
 rm -rf "$out"
-mkdir -p "$out/typed"
+mkdir -p "$out/typed" "$out/warned"
 dropped=$out/sample
 typed=$out/typed/sample
+warned=$out/warned/sample
 cp -r "$sample" "$dropped"
 cp -r "$sample" "$typed"
+cp -r "$sample" "$warned"
+rm "$warned/mouth_o.png"
+finished_text='＼(^o^)／オワタ'
+warning='missing mouth shapes: o, xo'  # the warned copy's one warning
 
 source "$(dirname "$0")/../test_support/virtual_display.sh"
 finish() {
@@ -39,6 +50,7 @@ bash "$(dirname "$0")/japanese_fonts.sh" "$wine_run" "$prefix"
 windows_path() { "$wine_run" "$prefix" winepath -w "$1" 2>/dev/null; }
 windows_dropped=$(windows_path "$dropped")
 windows_typed=$(windows_path "$typed")
+windows_warned=$(windows_path "$warned")
 
 # The visible windows of the program, one id a line.
 program_windows() {
@@ -62,6 +74,28 @@ this_box_gone() { ! program_windows | grep -qx "$box"; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 # same_as_expected FOLDER: FOLDER's document has the expected bytes.
 same_as_expected() { cmp -s "$1.lqx" "$expected"; }
+
+# describe_box: box_lines gets the shown box's caption line and one line per control (see
+# box_controls.cpp): CLASS, ID, STYLE, shown|hidden, CENTRE_X,CENTRE_Y, TEXT, tab-separated.
+describe_box() {
+  box_lines=$("$wine_run" "$prefix" "$box_tool" 2>>"$out/program.log") || fail "cannot describe the box"
+}
+# controls FILTER: the controls (CLASS ID STYLE SHOWN CENTRE TEXT, tab-separated) that the awk
+# condition FILTER selects.
+controls() { awk -F'\t' "NR > 1 && ($1)" <<<"$box_lines"; }
+box_caption() { awk -F'\t' 'NR == 1 { print $2 }' <<<"$box_lines"; }
+box_owner() { awk -F'\t' 'NR == 1 { print $3 }' <<<"$box_lines"; }
+# click_control FILTER: a mouse click on the centre of the first control FILTER selects.
+click_control() {
+  local centre
+  centre=$(controls "$1" | head -n1 | cut -f5)
+  [ -n "$centre" ] || fail "no control $1 to click"
+  timeout 10 xdotool mousemove "${centre%,*}" "${centre#*,}" click 1
+}
+details_shown() {
+  describe_box
+  [ -n "$(controls '$1 == "Static" && $4 == "shown" && $6 == "'"$warning"'"')" ]
+}
 
 # press KEY WINDOW: the key as the user types it, to the window that has the keyboard.
 press() {
@@ -91,6 +125,12 @@ run_to_finish() {
   wait_for 30 "the finished box" found_box
   wait_for 10 "the document $1.lqx" test -s "$1.lqx"
   import -window root "$out/finished.png" || fail "cannot take a screenshot"
+  # No warnings: the system message box (its text control has the id 0xFFFF), no details.
+  describe_box
+  [ -z "$(box_caption)" ] || fail "the finished box has the caption $(box_caption)"
+  [ -n "$(controls '$2 == 65535 && $6 == "'"$finished_text"'"')" ] ||
+    fail "the finished box without warnings is not the message box of the text $finished_text:
+$box_lines"
   close_box "finished box"
   same_as_expected "$1" || fail "the document of $1 differs from $expected"
 }
@@ -150,4 +190,36 @@ wait_for 30 "the overwrite question for the folder given as argument" found_ques
 close_box "overwrite question"
 run_to_finish "$dropped"
 close_program
-echo "PASS: the dropped, typed and given folders' documents as expected; screenshots in $out"
+
+# A folder with a warning: the finished box keeps its text and empty caption, the warning waits
+# collapsed behind the expand control, and the document is written all the same.
+start_program "$windows_warned"
+click_execute
+wait_for 30 "the finished box with details" found_box
+wait_for 10 "the document $warned.lqx" test -s "$warned.lqx"
+describe_box
+[ -z "$(box_caption)" ] || fail "the finished box has the caption $(box_caption)"
+[ "$(box_owner)" = disabled ] || fail "the finished box is not modal over the window"
+[ -n "$(controls '$1 == "Static" && $4 == "shown" && $6 == "'"$finished_text"'"')" ] ||
+  fail "the finished box does not show $finished_text:
+$box_lines"
+[ -n "$(controls '$1 == "Static" && $4 == "hidden" && $6 == "'"$warning"'"')" ] ||
+  fail "the finished box does not hold the collapsed details \"$warning\":
+$box_lines"
+# The OK button (id 1) and the expand control (id 0), no icon.
+[ "$(controls '$1 == "Button"' | cut -f2 | sort | tr '\n' ' ')" = "0 1 " ] ||
+  fail "the finished box has other buttons than OK and the expand control:
+$box_lines"
+for style in $(controls '$1 == "Static"' | cut -f3); do
+  [ $((0x$style & 0x1f)) -ne 3 ] || fail "the finished box has an icon"  # SS_ICON
+done
+click_control '$1 == "Button" && $2 == 0'
+wait_for 10 "the details to be shown" details_shown
+import -window "$box" "$out/details.png" || fail "cannot take a screenshot"
+click_control '$1 == "Button" && $2 == 1'
+wait_for 20 "the finished box to close" this_box_gone
+# Everything but the missing picture, as for the whole sample.
+sed 's| path="sample/mouth_o.png"||g' "$expected" | cmp -s - "$warned.lqx" ||
+  fail "the document of $warned is not the expected one without mouth_o.png"
+close_program
+echo "PASS: the dropped, typed, given and warned folders' documents as expected; screenshots in $out"

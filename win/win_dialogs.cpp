@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "base/windows_text.h"
 
 namespace {
@@ -18,10 +20,48 @@ UINT IconStyle(MessageIcon icon) {
   return 0;
 }
 
+// The system icon of the same box, for a task dialog; none for kNone.
+HICON SystemIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kQuestion:
+      return LoadIconW(nullptr, IDI_QUESTION);
+    case MessageIcon::kError:
+      return LoadIconW(nullptr, IDI_ERROR);
+    case MessageIcon::kNone:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ShowShellMessage(HWND owner, const ShellMessage& message) {
-  MessageBoxW(owner, Utf8ToWide(message.text).c_str(), Utf8ToWide(message.caption).c_str(),
+  const std::wstring caption = Utf8ToWide(message.caption);
+  const std::wstring text = Utf8ToWide(message.text);
+  if (message.details.empty()) {
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | IconStyle(message.icon));
+    return;
+  }
+  // A message box cannot hold details; a task dialog keeps them behind its expand control. The
+  // final line break would show as an empty line below them.
+  std::wstring details = Utf8ToWide(message.details);
+  while (!details.empty() && details.back() == L'\n') details.pop_back();
+
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner;
+  // Like the message box: Escape and the close box close it too.
+  config.dwFlags = TDF_USE_HICON_MAIN | TDF_ALLOW_DIALOG_CANCELLATION;
+  config.dwCommonButtons = TDCBF_OK_BUTTON;
+  // An empty title, not none: without one the dialog would show the program's file name.
+  config.pszWindowTitle = caption.c_str();
+  config.hMainIcon = SystemIcon(message.icon);
+  config.pszContent = text.c_str();
+  config.pszExpandedInformation = details.c_str();
+  if (SUCCEEDED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
+  // Only without the common controls 6 (a damaged manifest): the details below the text rather
+  // than lost.
+  MessageBoxW(owner, (text + L"\n\n" + details).c_str(), caption.c_str(),
               MB_OK | IconStyle(message.icon));
 }
 

@@ -5,7 +5,8 @@
 #include "app/generate_command.h"
 
 // An OK-only system message box over owner, with the caption and text as given (an empty
-// caption leaves the title bar empty).
+// caption leaves the title bar empty). With details, a task dialog of the same caption, text,
+// icon and OK button instead, the details collapsed below the text until the user expands them.
 void ShowShellMessage(HWND owner, const ShellMessage& message);
 
 // A task dialog with the question-mark icon and exactly the two given buttons, whatever the
