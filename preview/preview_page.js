@@ -1,0 +1,283 @@
+// The preview page: reads the document embedded in the page with the browser's XML parser and
+// draws what the model answers. Every name and path from the document enters the page as text
+// (textContent, attribute values), never as markup.
+(function () {
+  'use strict';
+
+  const Lqx = globalThis.LqxModel;
+  const Phonemes = globalThis.LqxPhonemes;
+  const byId = (id) => document.getElementById(id);
+
+  function element(tag, className, text) {
+    const node = document.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  function readJson(id, fallback) {
+    try {
+      return JSON.parse(byId(id).textContent);
+    } catch (e) {
+      return fallback;
+    }
+  }
+
+  const documentText = readJson('lqx-document', '');
+  const embedded = readJson('lqx-pictures', { pictures: {}, unreadable: {} });
+  const parsed = new DOMParser().parseFromString(String(documentText), 'application/xml');
+  const parseError = parsed.getElementsByTagName('parsererror')[0];
+  const model = Lqx.buildModel(parsed);
+  const readProblems = [];
+  let addressProblems = [];
+  if (parseError) {
+    readProblems.push(`the document is not well-formed XML: ${parseError.textContent.trim()}`);
+  }
+
+  // Pictures: the embedded data URL, else the document's relative path (each piece escaped, so
+  // that "#", "?" and "%" in a name stay part of the file name).
+  const status = new Map();  // path -> 'loading' | 'loaded' | 'failed'
+  const reasons = new Map();
+  function pictureUrl(path) {
+    const data = embedded.pictures && Object.prototype.hasOwnProperty.call(embedded.pictures, path)
+      ? String(embedded.pictures[path]) : null;
+    if (data !== null && data.startsWith('data:image/png;base64,')) return data;
+    return path.split('/').map(encodeURIComponent).join('/');
+  }
+  function pictureElement(path) {
+    const img = element('img');
+    img.alt = '';
+    img.decoding = 'sync';
+    img.src = pictureUrl(path);
+    return img;
+  }
+
+  // State: the selections, the animation clock, the phoneme, what the address fixes.
+  let state = Lqx.initialState(model);
+  let address = Lqx.parseAddress(location.hash);
+  let playing = true;
+  let clockStart = performance.now();
+  let singing = null;  // {events, start}
+
+  function applyAddress() {
+    address = Lqx.parseAddress(location.hash);
+    state = Lqx.initialState(model);
+    addressProblems = [];
+    for (const name of address.choose) {
+      if (!Lqx.choose(model, state, name)) {
+        addressProblems.push(`the address chooses ${name}, which no button offers`);
+      }
+    }
+    state.phoneme = address.phoneme;
+    playing = !address.still;
+    clockStart = performance.now();
+    document.body.classList.toggle('bare', address.bare);
+  }
+
+  function drawComposition(stage, layers) {
+    stage.replaceChildren(...layers
+      .filter((layer) => status.get(layer.path) !== 'failed')
+      .map((layer) => {
+        const img = pictureElement(layer.path);
+        img.title = layer.name;
+        return img;
+      }));
+  }
+
+  function sizeStage(stage, scale) {
+    const width = model.width !== null ? model.width : 256;
+    const height = model.height !== null ? model.height : 256;
+    stage.style.width = `${width}px`;
+    stage.style.height = `${height}px`;
+    if (scale !== 1) stage.style.transform = `scale(${scale})`;
+    return [width, height];
+  }
+
+  let shownLayers = '';
+  function drawStage() {
+    const layers = Lqx.compose(model, state);
+    const key = layers.map((layer) => layer.path).join('\n');
+    if (key === shownLayers) return;
+    shownLayers = key;
+    drawComposition(byId('stage'), layers);
+  }
+
+  function drawSelections() {
+    const box = byId('selections');
+    box.replaceChildren();
+    const row = (label, names, isOn, press) => {
+      const line = element('div', 'selection');
+      line.append(element('span', 'group', label));
+      for (const name of names) {
+        const button = element('button');
+        button.type = 'button';
+        button.setAttribute('aria-pressed', String(isOn(name)));
+        const trigger = model.triggers.find((t) => t.name === name && t.preview);
+        if (trigger && status.get(trigger.preview) !== 'failed') {
+          button.append(pictureElement(trigger.preview));
+        }
+        button.append(element('span', 'name', name));
+        button.addEventListener('click', () => {
+          press(name);
+          shownLayers = '';
+          redraw();
+        });
+        line.append(button);
+      }
+      box.append(line);
+    };
+    model.selections.forEach((selection, i) => {
+      if (selection.items.length === 0) return;
+      row(selection.group || `Selection ${selection.number}`, selection.items,
+        (name) => selection.items[state.choices[i]] === name,
+        (name) => { state.choices[i] = selection.items.indexOf(name); });
+    });
+    if (model.looseTriggers.length > 0) {
+      row('In no selection', model.looseTriggers, (name) => state.loose.get(name),
+        (name) => { state.loose.set(name, !state.loose.get(name)); });
+    }
+    if (box.childNodes.length === 0) box.append(element('p', 'note', 'The document offers no choices.'));
+  }
+
+  function drawProblems() {
+    const list = byId('problems');
+    const failed = new Set([...status].filter(([, s]) => s === 'failed').map(([path]) => path));
+    const lines = [...readProblems, ...addressProblems, ...model.problems, ...Lqx.pictureProblems(model, failed, reasons)];
+    list.replaceChildren(...lines.map((line) => element('li', '', line)));
+    if (lines.length === 0) list.append(element('li', 'none', 'No problems found.'));
+    const loaded = [...status.values()].filter((s) => s === 'loaded').length;
+    document.documentElement.dataset.pictures = `${loaded} loaded, ${failed.size} failed`;
+    document.documentElement.dataset.problems = String(lines.length);
+  }
+
+  function drawSheet() {
+    const sheet = byId('sheet');
+    sheet.replaceChildren();
+    const titles = { mouths: 'Mouth shapes', frames: 'Animation frames', choices: 'Choices' };
+    const sections = new Map();
+    for (const card of Lqx.sheetStates(model)) {
+      if (!sections.has(card.section)) {
+        sheet.append(element('h3', '', titles[card.section]));
+        const section = element('div', 'sheet-section');
+        sheet.append(section);
+        sections.set(card.section, section);
+      }
+      const figure = element('figure');
+      const box = element('div', 'card-box');
+      const stage = element('div', 'stage');
+      const width = model.width !== null ? model.width : 256;
+      const scale = Math.min(1, 160 / width);
+      const [w, h] = sizeStage(stage, scale);
+      box.style.width = `${Math.round(w * scale)}px`;
+      box.style.height = `${Math.round(h * scale)}px`;
+      drawComposition(stage, Lqx.compose(model, card.state));
+      box.append(stage);
+      figure.append(box, element('figcaption', '', card.label));
+      sections.get(card.section).append(figure);
+    }
+  }
+
+  function redraw() {
+    drawStage();
+    drawSelections();
+    byId('play').textContent = playing ? 'Pause' : 'Play';
+    byId('sing').textContent = singing ? 'Stop' : 'Sing';
+  }
+
+  // The clock: animations step with it while playing; a sung line runs on its own clock.
+  function tick(now) {
+    if (playing) state.time = (now - clockStart) / 1000;
+    if (singing) {
+      const t = (now - singing.start) / 1000;
+      state.phoneme = Phonemes.symbolAt(singing.events, t);
+      if (t >= singing.end) {
+        singing = null;
+        state.phoneme = null;
+        redraw();
+      }
+    }
+    byId('clock').textContent = playing ? '' : 'held';
+    drawStage();
+    requestAnimationFrame(tick);
+  }
+
+  function sing() {
+    if (singing) {
+      singing = null;
+      state.phoneme = null;
+      redraw();
+      return;
+    }
+    const read = Phonemes.readPhonemes(byId('phonemes').value);
+    const tempo = Number(byId('tempo').value);
+    const events = Phonemes.timeline(read.symbols, tempo);
+    const unattached = [...new Set(read.symbols)].filter((s) =>
+      !model.mouths.attach.has(s) && !Phonemes.RESTS.has(s));
+    const notes = [];
+    if (read.symbols.length > 0) notes.push(`Sings: ${read.symbols.join(' ')}`);
+    if (read.unknown.length > 0) notes.push(`not in the kana table: ${read.unknown.join(' ')}`);
+    if (unattached.length > 0) notes.push(`no mouth attached (the default shows): ${unattached.join(' ')}`);
+    byId('phoneme-note').textContent = notes.join('; ');
+    if (events.length === 0) return;
+    singing = { events, start: performance.now(), end: events[events.length - 1].end };
+    redraw();
+  }
+
+  function start() {
+    document.title = `${model.title || 'Untitled'} · preview`;
+    byId('title').textContent = model.title || 'Untitled';
+    const size = model.width !== null ? `${model.width} × ${model.height} pixels` : 'no size';
+    byId('facts').textContent = `${size}, ${model.pictures.length} pictures, ` +
+      `${model.selections.length} selections, ${model.mouths.order.length} phonemes attached`;
+    applyAddress();
+    sizeStage(byId('stage'), 1);
+
+    // Every picture once, in a hidden box: the page's load event waits for all of them, and each
+    // reports whether it loaded.
+    const holder = byId('pictures');
+    const unreadable = embedded.unreadable || {};
+    for (const path of model.pictures) {
+      if (Object.prototype.hasOwnProperty.call(unreadable, path)) {
+        status.set(path, 'failed');
+        reasons.set(path, String(unreadable[path]));
+        continue;
+      }
+      status.set(path, 'loading');
+      const img = pictureElement(path);
+      img.addEventListener('load', () => { status.set(path, 'loaded'); settle(); });
+      img.addEventListener('error', () => { status.set(path, 'failed'); settle(); });
+      holder.append(img);
+    }
+    function settle() {
+      if ([...status.values()].includes('loading')) return;
+      shownLayers = '';
+      redraw();
+      drawProblems();
+      drawSheet();
+    }
+
+    byId('play').addEventListener('click', () => {
+      playing = !playing;
+      clockStart = performance.now() - state.time * 1000;
+      redraw();
+    });
+    byId('sing').addEventListener('click', sing);
+    byId('phonemes').addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') sing();
+    });
+    window.addEventListener('hashchange', () => {
+      applyAddress();
+      shownLayers = '';
+      redraw();
+      drawProblems();
+    });
+    redraw();
+    drawProblems();
+    drawSheet();
+    settle();
+    document.documentElement.dataset.ready = 'yes';
+    requestAnimationFrame(tick);
+  }
+
+  start();
+})();

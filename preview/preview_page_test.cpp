@@ -1,0 +1,234 @@
+#include "preview/preview_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "preview/page_parts.h"
+
+namespace {
+
+const std::string kExamples = LQX_EXAMPLES_DIR;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+size_t CountCaseless(std::string_view text, std::string_view needle) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  size_t count = 0;
+  for (size_t at = lower.find(needle); at != std::string::npos; at = lower.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Reads back the JSON string at text[at] as JSON.parse would (the writer's escapes only), and
+// moves at past it.
+std::string ParseJsonString(std::string_view text, size_t& at) {
+  std::string out;
+  EXPECT_EQ(text[at], '"');
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] != '\\') {
+      out += text[at];
+      continue;
+    }
+    const char e = text[++at];
+    if (e != 'u') {
+      out += e;
+      continue;
+    }
+    const unsigned cp = std::stoul(std::string(text.substr(at + 1, 4)), nullptr, 16);
+    at += 4;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  ++at;
+  return out;
+}
+
+// The two data blocks of a page: the document and the pictures' JSON text.
+struct DataBlocks {
+  std::string document;
+  std::string pictures;
+};
+
+DataBlocks SplitPage(const std::string& html) {
+  const PreviewPageParts parts = GetPreviewPageParts();
+  EXPECT_TRUE(html.starts_with(parts.head));
+  EXPECT_TRUE(html.ends_with(parts.tail));
+  size_t at = parts.head.size();
+  DataBlocks blocks;
+  blocks.document = ParseJsonString(html, at);
+  EXPECT_EQ(html.substr(at, parts.between.size()), parts.between);
+  at += parts.between.size();
+  blocks.pictures = html.substr(at, html.size() - parts.tail.size() - at);
+  return blocks;
+}
+
+std::string Document(std::string_view images, std::string_view triggers = "",
+                     std::string_view title = "t") {
+  return "<SingerConfig><Title>" + std::string(title) + "</Title><Size>256,256</Size>"
+         "<RootImageName>root</RootImageName><Images>" + std::string(images) + "</Images><Triggers>" + std::string(triggers) +
+         "</Triggers><Mouths/></SingerConfig>";
+}
+
+const PictureReader kNoPictures = [](const std::string&) -> std::optional<std::string> {
+  ADD_FAILURE() << "no picture should be read";
+  return std::nullopt;
+};
+
+TEST(PreviewPageTest, NothingInTheDocumentCanEndItsDataBlock) {
+  const std::string hostile = Document(
+      "<Image name=\"&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;\" "
+      "path=\"&lt;img src=x onerror=alert(1)&gt;/&lt;/SCRIPT &gt;.png\"/>",
+      "<Trigger name=\"&lt;!--\" group=\"\xE2\x80\xA8\" preview=\"a\xE2\x80\xA9.png\"/>",
+      // Well-formed XML can hold "</script>" and "<!--" as markup of its own.
+      "x<script>alert(1)</script><!-- --><SCRIPT/>\xE2\x80\xA8");
+  const PreviewPage page = MakePreviewPage(hostile, false, kNoPictures);
+  const PreviewPage plain = MakePreviewPage(Document(""), false, kNoPictures);
+
+  // The page holds exactly the script and comment openers of its own template, and no raw line
+  // separator; the document reads back byte for byte.
+  EXPECT_EQ(CountCaseless(page.html, "</script"), CountCaseless(plain.html, "</script"));
+  EXPECT_EQ(CountCaseless(page.html, "<script"), CountCaseless(plain.html, "<script"));
+  EXPECT_EQ(CountCaseless(page.html, "<!--"), 0u);
+  EXPECT_EQ(page.html.find("\xE2\x80\xA8"), std::string::npos);
+  EXPECT_EQ(page.html.find("\xE2\x80\xA9"), std::string::npos);
+  EXPECT_EQ(SplitPage(page.html).document, hostile);
+  EXPECT_EQ(page.warnings, std::vector<std::string>{});
+}
+
+TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
+  const std::string document = ReadFile(kExamples + "/sample.lqx.expected");
+  std::vector<std::string> asked;
+  const PictureReader reader = ReadPicturesBeside(kExamples + "/sample.lqx");
+  const PreviewPage page = MakePreviewPage(document, true, [&](const std::string& path) {
+    asked.push_back(path);
+    return reader(path);
+  });
+  EXPECT_EQ(page.warnings, std::vector<std::string>{});
+  // 15 layer files and 6 distinct previews, each read once.
+  ASSERT_EQ(asked.size(), 21u);
+  EXPECT_EQ(asked.front(), "sample/base.png");
+  EXPECT_EQ(asked.back(), "sample/cheek_blush_p.png");
+
+  const std::string pictures = SplitPage(page.html).pictures;
+  EXPECT_TRUE(pictures.starts_with("{\"pictures\":{\"sample/base.png\":\"data:image/png;base64,iVBORw0KGgo"));
+  EXPECT_TRUE(pictures.ends_with("\"},\"unreadable\":{}}"));
+  size_t data_urls = 0;
+  for (size_t at = pictures.find("data:image/png;base64,"); at != std::string::npos;
+       at = pictures.find("data:image/png;base64,", at + 1)) {
+    ++data_urls;
+  }
+  EXPECT_EQ(data_urls, 21u);
+  EXPECT_EQ(CountCaseless(page.html, "</script"), CountCaseless(MakePreviewPage(document, false, kNoPictures).html, "</script"));
+
+  // Without embedding, the page names the pictures only by the paths in the document.
+  EXPECT_EQ(SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures,
+            "{\"pictures\":{},\"unreadable\":{}}");
+}
+
+TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
+  const std::string document = Document(
+      "<Image name=\"a\" path=\"c/ok.png\"/><Image name=\"b\" path=\"c/gone.png\"/>"
+      "<Image name=\"c\" path=\"c/text.png\"/><Image name=\"d\" path=\"/etc/passwd\"/>"
+      "<Image name=\"e\" path=\"C:/Windows/win.ini\"/><Image name=\"f\" path=\"file:x.png\"/>"
+      "<Image name=\"g\" path=\"\"/><Image name=\"h\" path=\"c/ok.png\"/>",
+      "<Trigger name=\"x\" group=\"g\" preview=\"c/gone.png\"/>"
+      "<Trigger name=\"y\" group=\"g\" preview=\"../shared/ok_p.png\"/>");
+  const std::map<std::string, std::string> files = {
+      {"c/ok.png", std::string("\x89PNG\r\n\x1a\nIHDR", 12)},
+      {"c/text.png", "hello"},
+      {"../shared/ok_p.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+  };
+  std::vector<std::string> asked;
+  const PreviewPage page = MakePreviewPage(document, true, [&](const std::string& path) {
+    asked.push_back(path);
+    const auto found = files.find(path);
+    return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"c/ok.png", "c/gone.png", "c/text.png",
+                                             "../shared/ok_p.png"}));
+  const std::string absolute =
+      ": not a path relative to the document; only pictures beside it are embedded";
+  EXPECT_EQ(page.warnings, (std::vector<std::string>{
+                               "c/gone.png: cannot be read",
+                               "c/text.png: not a PNG picture",
+                               "/etc/passwd" + absolute,
+                               "C:/Windows/win.ini" + absolute,
+                               "file:x.png" + absolute,
+                           }));
+  EXPECT_EQ(SplitPage(page.html).pictures,
+            "{\"pictures\":{\"c/ok.png\":\"data:image/png;base64,iVBORw0KGgpJSERS\","
+            "\"../shared/ok_p.png\":\"data:image/png;base64,iVBORw0KGgo=\"},"
+            "\"unreadable\":{\"c/gone.png\":\"cannot be read\",\"c/text.png\":\"not a PNG picture\","
+            "\"/etc/passwd\":\"not a path relative to the document; only pictures beside it are "
+            "embedded\",\"C:/Windows/win.ini\":\"not a path relative to the document; only pictures "
+            "beside it are embedded\",\"file:x.png\":\"not a path relative to the document; only "
+            "pictures beside it are embedded\"}}");
+}
+
+TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {
+  const std::string broken = "<SingerConfig><Images><Image path=\"a.png\"></SingerConfig>";
+  const PreviewPage page = MakePreviewPage(broken, true, kNoPictures);
+  EXPECT_EQ(page.warnings, std::vector<std::string>{
+                               "the document is not well-formed XML (line 1, column 43: "
+                               "</SingerConfig> does not close the open element); no picture is "
+                               "embedded"});
+  EXPECT_EQ(SplitPage(page.html).document, broken);
+}
+
+TEST(PreviewPageTest, ThePageAllowsOnlyItsOwnScriptAndStyleAndLocalPictures) {
+  const std::string html = MakePreviewPage(Document(""), false, kNoPictures).html;
+  const size_t csp = html.find("http-equiv=\"Content-Security-Policy\"");
+  ASSERT_NE(csp, std::string::npos);
+  EXPECT_LT(csp, html.find("<style>"));
+  const std::string policy = html.substr(csp, html.find('>', csp) - csp);
+  for (const char* part : {"default-src 'none'", "script-src 'sha256-", "style-src 'sha256-",
+                           "img-src file: data:", "base-uri 'none'"}) {
+    EXPECT_NE(policy.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+  EXPECT_EQ(html.find('\r'), std::string::npos);
+}
+
+TEST(PreviewPageTest, ReadsPicturesBesideTheDocumentAndNamesThePage) {
+  const PictureReader reader = ReadPicturesBeside(kExamples + "/sample.lqx");
+  EXPECT_EQ(reader("sample/base.png"), ReadFile(kExamples + "/sample/base.png"));
+  EXPECT_EQ(reader("sample/missing.png"), std::nullopt);
+  EXPECT_EQ(reader("sample"), std::nullopt);  // a folder
+
+  const struct {
+    std::string document;
+    std::string page;
+  } cases[] = {
+      {"chara.lqx", "chara.preview.html"},
+      {"/home/u/キャラ.lqx", "/home/u/キャラ.preview.html"},
+      {"C:\\x\\chara.lqx", "C:\\x\\chara.preview.html"},
+      {"notes.xml", "notes.xml.preview.html"},
+      {"chara.LQX", "chara.LQX.preview.html"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PreviewPagePathFor(c.document), c.page) << c.document;
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "preview/xml_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Names are read loosely (anything up to a space, "=", "/", ">" or a quote); the document's
+// names are plain words, and a browser's parser judges the rest.
+bool EndsName(char c) {
+  return IsSpace(c) || c == '=' || c == '/' || c == '>' || c == '<' || c == '"' || c == '\'';
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Characters XML 1.0 allows in a document.
+bool IsXmlChar(uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, const std::function<void(const XmlStartTag&)>& on_start_tag)
+      : text_(text), on_start_tag_(on_start_tag) {}
+
+  std::string Read() {
+    if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;  // a byte-order mark
+    while (error_.empty() && at_ < text_.size()) {
+      const size_t lt = text_.find('<', at_);
+      if (lt == std::string_view::npos) {
+        CheckTextOutsideRoot(text_.substr(at_));
+        break;
+      }
+      CheckTextOutsideRoot(text_.substr(at_, lt - at_));
+      if (!error_.empty()) break;
+      at_ = lt;
+      ReadMarkup();
+    }
+    if (error_.empty() && !open_.empty()) {
+      Fail("<" + std::string(open_.back()) + "> is never closed");
+    }
+    if (error_.empty() && !seen_root_) Fail("no root element");
+    return error_;
+  }
+
+ private:
+  void Fail(const std::string& reason) {
+    if (!error_.empty()) return;
+    const size_t end = std::min(at_, text_.size());
+    const std::string_view before = text_.substr(0, end);
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t line_start = before.rfind('\n');
+    const size_t column = end - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+    error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+  }
+
+  bool StartsWith(std::string_view prefix) const { return text_.substr(at_).starts_with(prefix); }
+
+  // Moves past the first close after the current position; fails when there is none.
+  void SkipPast(std::string_view close, const char* what) {
+    const size_t end = text_.find(close, at_);
+    if (end == std::string_view::npos) {
+      Fail(std::string(what) + " is never closed");
+      at_ = text_.size();
+      return;
+    }
+    at_ = end + close.size();
+  }
+
+  void CheckTextOutsideRoot(std::string_view text) {
+    if (!open_.empty()) return;
+    if (!std::all_of(text.begin(), text.end(), IsSpace)) Fail("text outside the root element");
+  }
+
+  void ReadMarkup() {
+    if (StartsWith("<?")) {
+      SkipPast("?>", "a processing instruction");
+    } else if (StartsWith("<!--")) {
+      at_ += 4;
+      SkipPast("-->", "a comment");
+    } else if (StartsWith("<![CDATA[")) {
+      if (open_.empty()) Fail("a CDATA section outside the root element");
+      SkipPast("]]>", "a CDATA section");
+    } else if (StartsWith("<!DOCTYPE")) {
+      if (seen_root_) Fail("a document type declaration after the root element");
+      const size_t bracket = text_.find('[', at_);
+      const size_t gt = text_.find('>', at_);
+      if (bracket != std::string_view::npos && bracket < gt) {
+        Fail("a document type declaration with its own definitions");
+      } else {
+        SkipPast(">", "the document type declaration");
+      }
+    } else if (StartsWith("</")) {
+      ReadEndTag();
+    } else {
+      ReadStartTag();
+    }
+  }
+
+  std::string_view ReadName() {
+    const size_t start = at_;
+    while (at_ < text_.size() && !EndsName(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
+  }
+
+  void SkipSpace() {
+    while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
+  }
+
+  void ReadEndTag() {
+    const size_t start = at_;
+    at_ += 2;
+    const std::string_view name = ReadName();
+    SkipSpace();
+    if (at_ >= text_.size() || text_[at_] != '>') return Fail("an end tag without \">\"");
+    if (open_.empty() || open_.back() != name) {
+      at_ = start;
+      return Fail("</" + std::string(name) + "> does not close the open element");
+    }
+    open_.pop_back();
+    ++at_;
+  }
+
+  void ReadStartTag() {
+    const size_t start = at_++;
+    XmlStartTag tag;
+    tag.name = ReadName();
+    if (tag.name.empty() || (open_.empty() && seen_root_)) {
+      at_ = start;
+      return Fail(tag.name.empty() ? "\"<\" that starts no tag" : "a second root element");
+    }
+    bool empty_element = false;
+    for (;;) {
+      const size_t before_space = at_;
+      SkipSpace();
+      if (at_ >= text_.size()) return Fail("<" + std::string(tag.name) + "> is cut off");
+      if (StartsWith("/>")) {
+        at_ += 2;
+        empty_element = true;
+        break;
+      }
+      if (text_[at_] == '>') {
+        ++at_;
+        break;
+      }
+      if (at_ == before_space) return Fail("attributes must be separated by spaces");
+      std::string name(ReadName());
+      if (name.empty()) return Fail("an attribute without a name");
+      SkipSpace();
+      if (at_ >= text_.size() || text_[at_] != '=') return Fail("attribute " + name + " has no value");
+      ++at_;
+      SkipSpace();
+      if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\'')) {
+        return Fail("the value of " + name + " is not quoted");
+      }
+      std::string value;
+      if (!ReadValue(text_[at_], value)) return;
+      if (tag.Find(name) != nullptr) return Fail("attribute " + name + " appears twice");
+      tag.attributes.emplace_back(std::move(name), std::move(value));
+    }
+    seen_root_ = true;
+    on_start_tag_(tag);
+    if (!empty_element) open_.push_back(tag.name);
+  }
+
+  bool ReadValue(char quote, std::string& value) {
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != quote) {
+      const char c = text_[at_];
+      if (c == '<') {
+        Fail("\"<\" inside an attribute value");
+        return false;
+      }
+      if (c == '&') {
+        if (!ReadReference(value)) return false;
+        continue;
+      }
+      if (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+      value += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+      ++at_;
+    }
+    if (at_ >= text_.size()) {
+      Fail("an attribute value is never closed");
+      return false;
+    }
+    ++at_;
+    return true;
+  }
+
+  bool ReadReference(std::string& out) {
+    const size_t semicolon = text_.find(';', at_);
+    if (semicolon == std::string_view::npos || semicolon - at_ > 12) {
+      Fail("\"&\" that starts no entity");
+      return false;
+    }
+    const std::string_view name = text_.substr(at_ + 1, semicolon - at_ - 1);
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : kEntities) {
+      if (name == entity) {
+        out += c;
+        at_ = semicolon + 1;
+        return true;
+      }
+    }
+    if (name.size() >= 2 && name[0] == '#') {
+      const bool hex = name[1] == 'x';
+      const std::string_view digits = name.substr(hex ? 2 : 1);
+      uint32_t cp = 0;
+      bool ok = !digits.empty();
+      for (const char d : digits) {
+        uint32_t v = 0;
+        if (d >= '0' && d <= '9') {
+          v = static_cast<uint32_t>(d - '0');
+        } else if (hex && d >= 'a' && d <= 'f') {
+          v = static_cast<uint32_t>(d - 'a' + 10);
+        } else if (hex && d >= 'A' && d <= 'F') {
+          v = static_cast<uint32_t>(d - 'A' + 10);
+        } else {
+          ok = false;
+          break;
+        }
+        cp = cp * (hex ? 16 : 10) + v;
+        if (cp > 0x10FFFF) {
+          ok = false;
+          break;
+        }
+      }
+      if (ok && IsXmlChar(cp)) {
+        AppendUtf8(out, cp);
+        at_ = semicolon + 1;
+        return true;
+      }
+      Fail("&" + std::string(name) + "; is not a character XML allows");
+      return false;
+    }
+    Fail("unknown entity &" + std::string(name) + ";");
+    return false;
+  }
+
+  std::string_view text_;
+  const std::function<void(const XmlStartTag&)>& on_start_tag_;
+  size_t at_ = 0;
+  std::vector<std::string_view> open_;
+  bool seen_root_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+const std::string* XmlStartTag::Find(std::string_view attribute_name) const {
+  for (const auto& [name, value] : attributes) {
+    if (name == attribute_name) return &value;
+  }
+  return nullptr;
+}
+
+std::string ReadXmlStartTags(std::string_view text,
+                             const std::function<void(const XmlStartTag&)>& on_start_tag) {
+  return Reader(text, on_start_tag).Read();
+}
