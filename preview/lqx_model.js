@@ -446,7 +446,8 @@
     });
   }
 
-  // The fixed state of a page address: #bare&still&phoneme=a&choose=angry,blush
+  // The fixed state of a page address: #bare&still&phoneme=a&choose=angry,blush. Names and
+  // symbols are percent-decoded; "&", "," and "%" in them are written %26, %2C and %25.
   function parseAddress(hash) {
     const address = { bare: false, still: false, phoneme: null, choose: [] };
     const text = String(hash || '').replace(/^#/, '');
@@ -454,12 +455,13 @@
       if (part === '') continue;
       const eq = part.indexOf('=');
       const key = decode(eq < 0 ? part : part.slice(0, eq));
-      const value = eq < 0 ? null : decode(part.slice(eq + 1));
+      const value = eq < 0 ? null : part.slice(eq + 1);
       if (key === 'bare') address.bare = true;
       else if (key === 'still') address.still = true;
-      else if (key === 'phoneme' && value !== null) address.phoneme = value;
+      else if (key === 'phoneme' && value !== null) address.phoneme = decode(value);
       else if (key === 'choose' && value !== null) {
-        address.choose.push(...value.split(',').filter((name) => name !== ''));
+        // Split before decoding, so that a name may hold a comma written as %2C.
+        address.choose.push(...value.split(',').filter((name) => name !== '').map(decode));
       }
     }
     return address;

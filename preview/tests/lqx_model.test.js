@@ -162,6 +162,8 @@ test('the address: bare, still, phoneme and choose, combined with &', () => {
     ['#choose=angry,blush&choose=%E7%9E%AC%E3%81%8D(%E6%9A%97)&phoneme=h%5C',
       { bare: false, still: false, phoneme: 'h\\', choose: ['angry', 'blush', '瞬き(暗)'] }],
     ['#phoneme=%&bare&unknown=1', { bare: true, still: false, phoneme: '%', choose: [] }],
+    ['#choose=a%2Cb%26c,d&phoneme=%3C%2Fscript%3E',
+      { bare: false, still: false, phoneme: '</script>', choose: ['a,b&c', 'd'] }],
   ];
   for (const [hash, expected] of cases) assert.deepEqual(Lqx.parseAddress(hash), expected, hash);
 });
