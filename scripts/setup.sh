@@ -16,6 +16,8 @@ packages=(
   qt6-base-dev fonts-ipafont-gothic
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
   xvfb xdotool imagemagick
+  # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
+  nodejs chromium
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )

@@ -62,6 +62,6 @@ file_url() {
 
 # largest_difference A.png B.png: the largest difference of one channel, in levels of 255.
 largest_difference() {
-  compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' |
+  { compare -metric PAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p' |
     awk '{ printf "%d", $1 * 255 + 0.5 }'
 }
