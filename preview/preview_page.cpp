@@ -46,7 +46,8 @@ std::vector<std::string> FindPicturePaths(std::string_view document, std::string
   return paths;
 }
 
-PreviewPage MakePreviewPage(std::string_view document, bool embed, const PictureReader& read_picture) {
+PreviewPage MakePreviewPage(std::string_view document, bool embed,
+                            const PictureReader& read_picture) {
   PreviewPage page;
   std::string error;
   const std::vector<std::string> paths = FindPicturePaths(document, error);
@@ -71,7 +72,8 @@ PreviewPage MakePreviewPage(std::string_view document, bool embed, const Picture
         reason = "not a PNG picture";
       }
       if (!reason.empty()) {
-        page.warnings.push_back(path + ": " + reason);
+        page.warnings.push_back(path);
+        page.warnings.back().append(": ").append(reason);
         unreadable += unreadable.empty() ? "" : ",";
         AppendJsonString(unreadable, path);
         unreadable += ':';
