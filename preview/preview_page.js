@@ -184,8 +184,10 @@
     byId('sing').textContent = singing ? 'Stop' : 'Sing';
   }
 
-  // The clock: animations step with it while playing; a sung line runs on its own clock.
-  function tick(now) {
+  // The clock: animations step with it while playing; a sung line runs on its own clock. A timer
+  // rather than animation frames, which a browser may hold back for a page it does not paint.
+  function tick() {
+    const now = performance.now();
     if (playing) state.time = (now - clockStart) / 1000;
     if (singing) {
       const t = (now - singing.start) / 1000;
@@ -198,7 +200,6 @@
     }
     byId('clock').textContent = playing ? '' : 'held';
     drawStage();
-    requestAnimationFrame(tick);
   }
 
   function sing() {
@@ -276,7 +277,7 @@
     drawSheet();
     settle();
     document.documentElement.dataset.ready = 'yes';
-    requestAnimationFrame(tick);
+    setInterval(tick, 20);
   }
 
   start();
