@@ -198,7 +198,7 @@
         redraw();
       }
     }
-    byId('clock').textContent = playing ? '' : 'held';
+    byId('clock').textContent = playing ? '' : 'paused';
     drawStage();
   }
 
