@@ -228,8 +228,10 @@
     document.title = `${model.title || 'Untitled'} · preview`;
     byId('title').textContent = model.title || 'Untitled';
     const size = model.width !== null ? `${model.width} × ${model.height} pixels` : 'no size';
-    byId('facts').textContent = `${size}, ${model.pictures.length} pictures, ` +
-      `${model.selections.length} selections, ${model.mouths.order.length} phonemes attached`;
+    const count = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
+    byId('facts').textContent = `${size}, ${count(model.pictures.length, 'picture')}, ` +
+      `${count(model.selections.length, 'selection')}, ` +
+      `${count(model.mouths.order.length, 'phoneme')} attached`;
     applyAddress();
     sizeStage(byId('stage'), 1);
 
