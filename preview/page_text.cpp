@@ -37,8 +37,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
     } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (length == 1 && (static_cast<uint8_t>(c) < 0x20 || c == 0x7F || c == '<' ||
-                               c == '>' || c == '&')) {
+    } else if (length == 1 &&
+               (static_cast<uint8_t>(c) < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&')) {
       AppendUnicodeEscape(out, static_cast<uint8_t>(c));
     } else {
       out.append(text.substr(i, length));
@@ -55,7 +55,8 @@ void AppendBase64(std::string& out, std::string_view bytes) {
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) |
-                       (static_cast<uint8_t>(bytes[i + 1]) << 8) | static_cast<uint8_t>(bytes[i + 2]);
+                       (static_cast<uint8_t>(bytes[i + 1]) << 8) |
+                       static_cast<uint8_t>(bytes[i + 2]);
     for (int shift = 18; shift >= 0; shift -= 6) out += kAlphabet[(v >> shift) & 63];
   }
   const size_t rest = bytes.size() - i;

@@ -48,9 +48,15 @@ TEST(Base64Test, MatchesTheStandardVectors) {
     std::string_view bytes;
     std::string_view base64;
   } cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {"\x89PNG\r\n\x1a\n", "iVBORw0KGgo="}, {std::string_view("\xff\xfe\x00", 3), "//4A"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\x89PNG\r\n\x1a\n", "iVBORw0KGgo="},
+      {std::string_view("\xff\xfe\x00", 3), "//4A"},
   };
   for (const auto& c : cases) EXPECT_EQ(Base64(c.bytes), c.base64) << c.bytes;
 }

@@ -6,6 +6,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+
 #include "preview/page_parts.h"
 #include "preview/page_text.h"
 #include "preview/xml_reader.h"
@@ -42,7 +43,8 @@ std::vector<std::string> FindPicturePaths(std::string_view document, std::string
   return paths;
 }
 
-PreviewPage MakePreviewPage(std::string_view document, bool embed, const PictureReader& read_picture) {
+PreviewPage MakePreviewPage(std::string_view document, bool embed,
+                            const PictureReader& read_picture) {
   PreviewPage page;
   std::string error;
   const std::vector<std::string> paths = FindPicturePaths(document, error);
@@ -67,7 +69,8 @@ PreviewPage MakePreviewPage(std::string_view document, bool embed, const Picture
         reason = "not a PNG picture";
       }
       if (!reason.empty()) {
-        page.warnings.push_back(path + ": " + reason);
+        page.warnings.push_back(path);
+        page.warnings.back().append(": ").append(reason);
         unreadable += unreadable.empty() ? "" : ",";
         AppendJsonString(unreadable, path);
         unreadable += ':';

@@ -28,7 +28,8 @@ struct PreviewPage {
 // is put into the page as a data URL, read through read_picture; without, the page refers to the
 // pictures by their paths and works from the document's folder (read_picture is not called).
 // The same inputs give the same bytes on every platform.
-PreviewPage MakePreviewPage(std::string_view document, bool embed, const PictureReader& read_picture);
+PreviewPage MakePreviewPage(std::string_view document, bool embed,
+                            const PictureReader& read_picture);
 
 // The pictures the page embeds: the distinct paths of the document's Image entries and Trigger
 // previews, in document order. Empty when the document cannot be read; error then says why.

@@ -184,8 +184,10 @@
     byId('sing').textContent = singing ? 'Stop' : 'Sing';
   }
 
-  // The clock: animations step with it while playing; a sung line runs on its own clock.
-  function tick(now) {
+  // The clock: animations step with it while playing; a sung line runs on its own clock. A timer
+  // rather than animation frames, which a browser may hold back for a page it does not paint.
+  function tick() {
+    const now = performance.now();
     if (playing) state.time = (now - clockStart) / 1000;
     if (singing) {
       const t = (now - singing.start) / 1000;
@@ -196,9 +198,8 @@
         redraw();
       }
     }
-    byId('clock').textContent = playing ? '' : 'held';
+    byId('clock').textContent = playing ? '' : 'paused';
     drawStage();
-    requestAnimationFrame(tick);
   }
 
   function sing() {
@@ -227,8 +228,10 @@
     document.title = `${model.title || 'Untitled'} · preview`;
     byId('title').textContent = model.title || 'Untitled';
     const size = model.width !== null ? `${model.width} × ${model.height} pixels` : 'no size';
-    byId('facts').textContent = `${size}, ${model.pictures.length} pictures, ` +
-      `${model.selections.length} selections, ${model.mouths.order.length} phonemes attached`;
+    const count = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
+    byId('facts').textContent = `${size}, ${count(model.pictures.length, 'picture')}, ` +
+      `${count(model.selections.length, 'selection')}, ` +
+      `${count(model.mouths.order.length, 'phoneme')} attached`;
     applyAddress();
     sizeStage(byId('stage'), 1);
 
@@ -276,7 +279,7 @@
     drawSheet();
     settle();
     document.documentElement.dataset.ready = 'yes';
-    requestAnimationFrame(tick);
+    setInterval(tick, 20);
   }
 
   start();

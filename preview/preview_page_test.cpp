@@ -87,8 +87,10 @@ DataBlocks SplitPage(const std::string& html) {
 
 std::string Document(std::string_view images, std::string_view triggers = "",
                      std::string_view title = "t") {
-  return "<SingerConfig><Title>" + std::string(title) + "</Title><Size>256,256</Size>"
-         "<RootImageName>root</RootImageName><Images>" + std::string(images) + "</Images><Triggers>" + std::string(triggers) +
+  return "<SingerConfig><Title>" + std::string(title) +
+         "</Title><Size>256,256</Size>"
+         "<RootImageName>root</RootImageName><Images>" +
+         std::string(images) + "</Images><Triggers>" + std::string(triggers) +
          "</Triggers><Mouths/></SingerConfig>";
 }
 
@@ -133,7 +135,8 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
   EXPECT_EQ(asked.back(), "sample/cheek_blush_p.png");
 
   const std::string pictures = SplitPage(page.html).pictures;
-  EXPECT_TRUE(pictures.starts_with("{\"pictures\":{\"sample/base.png\":\"data:image/png;base64,iVBORw0KGgo"));
+  EXPECT_TRUE(pictures.starts_with(
+      "{\"pictures\":{\"sample/base.png\":\"data:image/png;base64,iVBORw0KGgo"));
   EXPECT_TRUE(pictures.ends_with("\"},\"unreadable\":{}}"));
   size_t data_urls = 0;
   for (size_t at = pictures.find("data:image/png;base64,"); at != std::string::npos;
@@ -141,7 +144,8 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
     ++data_urls;
   }
   EXPECT_EQ(data_urls, 21u);
-  EXPECT_EQ(CountCaseless(page.html, "</script"), CountCaseless(MakePreviewPage(document, false, kNoPictures).html, "</script"));
+  EXPECT_EQ(CountCaseless(page.html, "</script"),
+            CountCaseless(MakePreviewPage(document, false, kNoPictures).html, "</script"));
 
   // Without embedding, the page names the pictures only by the paths in the document.
   EXPECT_EQ(SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures,
@@ -178,14 +182,15 @@ TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
                                "C:/Windows/win.ini" + absolute,
                                "file:x.png" + absolute,
                            }));
-  EXPECT_EQ(SplitPage(page.html).pictures,
-            "{\"pictures\":{\"c/ok.png\":\"data:image/png;base64,iVBORw0KGgpJSERS\","
-            "\"../shared/ok_p.png\":\"data:image/png;base64,iVBORw0KGgo=\"},"
-            "\"unreadable\":{\"c/gone.png\":\"cannot be read\",\"c/text.png\":\"not a PNG picture\","
-            "\"/etc/passwd\":\"not a path relative to the document; only pictures beside it are "
-            "embedded\",\"C:/Windows/win.ini\":\"not a path relative to the document; only pictures "
-            "beside it are embedded\",\"file:x.png\":\"not a path relative to the document; only "
-            "pictures beside it are embedded\"}}");
+  EXPECT_EQ(
+      SplitPage(page.html).pictures,
+      "{\"pictures\":{\"c/ok.png\":\"data:image/png;base64,iVBORw0KGgpJSERS\","
+      "\"../shared/ok_p.png\":\"data:image/png;base64,iVBORw0KGgo=\"},"
+      "\"unreadable\":{\"c/gone.png\":\"cannot be read\",\"c/text.png\":\"not a PNG picture\","
+      "\"/etc/passwd\":\"not a path relative to the document; only pictures beside it are "
+      "embedded\",\"C:/Windows/win.ini\":\"not a path relative to the document; only pictures "
+      "beside it are embedded\",\"file:x.png\":\"not a path relative to the document; only "
+      "pictures beside it are embedded\"}}");
 }
 
 TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {

@@ -166,7 +166,8 @@ class Reader {
       std::string name(ReadName());
       if (name.empty()) return Fail("an attribute without a name");
       SkipSpace();
-      if (at_ >= text_.size() || text_[at_] != '=') return Fail("attribute " + name + " has no value");
+      if (at_ >= text_.size() || text_[at_] != '=')
+        return Fail("attribute " + name + " has no value");
       ++at_;
       SkipSpace();
       if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\'')) {

@@ -17,7 +17,8 @@ Read ReadAll(std::string_view text) {
   Read read;
   read.error = ReadXmlStartTags(text, [&](const XmlStartTag& tag) {
     std::string line(tag.name);
-    for (const auto& [name, value] : tag.attributes) line += " " + name + "=" + value;
+    for (const auto& [name, value] : tag.attributes)
+      line.append(" ").append(name).append("=").append(value);
     read.tags.push_back(line);
   });
   return read;

@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-"$root/scripts/configure.sh" default "$build_dir"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build_dir" --target make_preview_page preview_tests >/dev/null
 ctest --test-dir "$build_dir" -L preview --output-on-failure -j2 --timeout 300

@@ -68,7 +68,7 @@ dump_dom "$(file_url "$work/beside/sample.preview.html")" "$work/page.html"
 grep -q 'data-ready="yes"' "$work/page.html" || { echo "the page's script did not run"; failures=$((failures + 1)); }
 grep -q 'data-pictures="21 loaded, 0 failed"' "$work/page.html" || { echo "not all 21 pictures loaded"; failures=$((failures + 1)); }
 grep -q 'No problems found.' "$work/page.html" || { echo "the sample page lists problems"; failures=$((failures + 1)); }
-screenshot "$(file_url "$work/beside/sample.preview.html")#still" "$work/preview.png" 1000 760
+screenshot "$(file_url "$work/beside/sample.preview.html")#still&phoneme=a&choose=angry" "$work/preview.png" 1000 820
 
 # Missing pictures are listed by path: beside the page, the browser cannot load them; embedded,
 # the writer could not read them.
