@@ -1,13 +1,5 @@
 #include "base/platform_path.h"
 
-bool IsDirectorySeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/' || c == ':';
-#else
-  return c == '/';
-#endif
-}
-
 char PreferredSeparator() {
 #ifdef _WIN32
   return '\\';

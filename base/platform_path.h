@@ -5,7 +5,13 @@
 
 // The one place that knows which characters separate directories on this platform:
 // "/" on POSIX (where "\" and ":" are ordinary file-name characters); "\", "/" and ":" on Windows.
-bool IsDirectorySeparator(char c);
+inline bool IsDirectorySeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/' || c == ':';
+#else
+  return c == '/';
+#endif
+}
 
 // The part of a path after its last directory separator; empty when the path ends with one.
 std::string_view LastPathComponent(std::string_view path);

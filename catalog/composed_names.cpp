@@ -28,11 +28,29 @@ std::string_view FileNameOfImagePath(std::string_view title, std::string_view re
 }
 
 std::string VariationName(std::string_view group, std::string_view state) {
-  return Joined({group, "_", state});
+  std::string name;
+  AssignVariationName(name, group, state);
+  return name;
 }
 
 std::string VariationLayerFile(std::string_view group, std::string_view state) {
   return Joined({group, "_", state, kPngExtension});
+}
+
+void AssignVariationName(std::string& out, std::string_view group, std::string_view state) {
+  out.assign(group);
+  out += '_';
+  out += state;
+}
+
+void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
+                              std::string_view state) {
+  out.assign(title);
+  out += '/';
+  out += group;
+  out += '_';
+  out += state;
+  out += kPngExtension;
 }
 
 std::string AutoFrameName(std::string_view group, std::string_view state) {

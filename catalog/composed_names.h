@@ -20,9 +20,12 @@ std::string_view FileNameOfImagePath(std::string_view title, std::string_view re
 
 // A variation's entry name, "brow_angry", and the layer picture it names, "brow_angry.png":
 // composed from the group and state words of its preview picture, whether or not that file is
-// there.
+// there. The Assign forms fill a buffer the caller reuses, for the loops over every variation.
 std::string VariationName(std::string_view group, std::string_view state);
 std::string VariationLayerFile(std::string_view group, std::string_view state);
+void AssignVariationName(std::string& out, std::string_view group, std::string_view state);
+void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
+                              std::string_view state);
 
 // The automatic entry of a blink frame: "auto_eye_open".
 std::string AutoFrameName(std::string_view group, std::string_view state);

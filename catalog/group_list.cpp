@@ -32,7 +32,10 @@ std::string FoldCase(std::string_view text) {
 }
 
 void GroupList::Add(std::string_view word) {
+  // The files of one group stand together in a sorted folder: most calls repeat the last word.
+  if (!words_.empty() && word == last_word_) return;
   if (folded_.insert(FoldCase(word)).second) words_.emplace_back(word);
+  last_word_ = word;
 }
 
 bool GroupList::ContainsIgnoringCase(std::string_view word) const {
@@ -42,4 +45,5 @@ bool GroupList::ContainsIgnoringCase(std::string_view word) const {
 void GroupList::Clear() {
   words_.clear();
   folded_.clear();
+  last_word_.clear();
 }

@@ -32,4 +32,6 @@ class GroupList {
   std::vector<std::string> words_;
   // Hashed folded spellings, so that a folder with many groups is not scanned once per word.
   std::unordered_set<std::string> folded_;
+  std::string last_word_;  // the word of the last call, which is in the list
+
 };

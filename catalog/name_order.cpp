@@ -61,14 +61,61 @@ int CompareUnits(std::string_view a, std::string_view b, bool fold) {
   }
 }
 
-bool ListingOrderLess(const std::string& a, const std::string& b) {
-  if (const int folded = CompareUnits(a, b, true); folded != 0) return folded < 0;
-  if (const int plain = CompareUnits(a, b, false); plain != 0) return plain < 0;
-  return a < b;  // distinct names with equal units: only malformed bytes
+// Appends the key under which a name sorts: its UTF-16 units with ASCII letters upper-cased,
+// each written as UTF-8 writes a value (surrogates and stray bytes included). That writing keeps
+// the order of the values, so comparing keys byte for byte compares the units, and a key is as
+// long as the name but for characters above U+FFFF.
+void AppendListingKey(std::string& key, std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    const size_t start = key.size();
+    key += name;
+    for (size_t i = start; i < key.size(); ++i) {
+      if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - ('a' - 'A'));
+    }
+    return;
+  }
+  Utf16Units units(name);
+  char16_t unit = 0;
+  while (units.Next(unit)) AppendUtf8(key, UpperAscii(unit));
 }
 
 }  // namespace
 
 void SortNamesInListingOrder(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end(), ListingOrderLess);
+  // Each key is made once, into one block, and the sort compares keys with memcmp: a folder of
+  // many files sorts in a fraction of the time a character-by-character comparison takes.
+  struct Entry {
+    std::string_view key;
+    size_t index;
+  };
+  size_t total = 0;
+  for (const std::string& name : names) total += name.size();
+  std::string keys;
+  keys.reserve(total + total / 2);
+  std::vector<std::pair<size_t, size_t>> spans;  // offset and length of each key
+  spans.reserve(names.size());
+  for (const std::string& name : names) {
+    const size_t offset = keys.size();
+    AppendListingKey(keys, name);
+    spans.emplace_back(offset, keys.size() - offset);
+  }
+  std::vector<Entry> entries;
+  entries.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    entries.push_back({std::string_view(keys).substr(spans[i].first, spans[i].second), i});
+  }
+  std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
+    if (const int folded = a.key.compare(b.key); folded != 0) return folded < 0;
+    // Names that differ only in ASCII letter case: upper case first, as the plain units say.
+    if (const int plain = CompareUnits(names[a.index], names[b.index], false); plain != 0) {
+      return plain < 0;
+    }
+    return names[a.index] < names[b.index];  // distinct names with equal units: only stray bytes
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Entry& entry : entries) sorted.push_back(std::move(names[entry.index]));
+  names = std::move(sorted);
 }

@@ -20,6 +20,9 @@ class FolderScanner {
 
   void Add(const std::string& name) {
     const PartRole role = RoleOfPartName(name);
+    // Most files of a large folder are variation layers, which the catalogue does not hold: their
+    // path is made only where a slot or the preview list keeps it.
+    if (role.kind == PartRoleKind::kOtherLayer || role.kind == PartRoleKind::kOtherState) return;
     const std::string path = RelativeImagePath(catalog_.Title, name);
     const PartPieces& p = role.pieces;
     switch (role.kind) {
@@ -135,9 +138,13 @@ class FolderScanner {
   PartFolderAccess& access_;
 };
 
-void CheckDocumentText(ScannedFolder& scanned, const std::string& path, std::string_view text) {
+void CheckDocumentText(ScannedFolder& scanned, std::string_view folder, std::string_view name,
+                       std::string_view text) {
   if (scanned.failure) return;
-  if (auto reason = WhyNotDocumentText(text)) scanned.failure = FileError(path, *reason);
+  if (auto reason = WhyNotDocumentText(text)) {
+    scanned.failure = FileError(name.empty() ? std::string(folder) : JoinFolderEntry(folder, name),
+                                *reason);
+  }
 }
 
 }  // namespace
@@ -166,10 +173,8 @@ ScannedFolder ScanFolder(const std::string& folder_text, PartFolderAccess& acces
 
   // Names that cannot go into the document are found before anything is read.
   scanned.catalog.Title = std::string(LastPathComponent(folder_text));
-  CheckDocumentText(scanned, folder_text, scanned.catalog.Title);
-  for (const std::string& name : scanned.names) {
-    CheckDocumentText(scanned, JoinFolderEntry(folder_text, name), name);
-  }
+  CheckDocumentText(scanned, folder_text, "", scanned.catalog.Title);
+  for (const std::string& name : scanned.names) CheckDocumentText(scanned, folder_text, name, name);
   for (const std::string& name : scanned.names) scanner.Add(name);
   scanner.CloseBlinkSets();
   return scanned;

@@ -54,6 +54,7 @@ VariationsByGroup::VariationsByGroup(const std::vector<Variation>& variations)
 
 void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variations_by_group,
                     XmlWriter& xml) {
+  std::string name;
   for (const std::string& word : catalog.Groups) {
     const std::vector<AutomaticReference> automatic = AutomaticReferencesOf(catalog, word);
     xml.StartElement("Set");
@@ -67,7 +68,8 @@ void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variat
       AddImageRef(xml, n++, reference.image_name);
     }
     variations_by_group.ForEach(word, [&](const Variation& variation) {
-      AddImageRef(xml, n++, VariationName(variation.group, variation.state));
+      AssignVariationName(name, variation.group, variation.state);
+      AddImageRef(xml, n++, name);
     });
     xml.EndElement();
   }

@@ -31,11 +31,12 @@ std::vector<Variation> SplitVariations(const TPartCatalog& catalog) {
 
 void WriteVariationImages(const TPartCatalog& catalog, const std::vector<Variation>& variations,
                           XmlWriter& xml) {
+  std::string name;
+  std::string path;
   for (const Variation& variation : variations) {
-    const std::string path =
-        RelativeImagePath(catalog.Title, VariationLayerFile(variation.group, variation.state));
-    AddImageEntry(xml, VariationName(variation.group, variation.state), catalog.SizeText, path,
-                  variation.state);
+    AssignVariationName(name, variation.group, variation.state);
+    AssignVariationLayerPath(path, catalog.Title, variation.group, variation.state);
+    AddImageEntry(xml, name, catalog.SizeText, path, variation.state);
   }
 }
 
