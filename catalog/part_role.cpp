@@ -1,8 +1,13 @@
 #include "catalog/part_role.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "base/platform_path.h"
+#include "base/utf8.h"
 #include "catalog/group_list.h"
 #include "catalog/part_words.h"
 
@@ -47,11 +52,53 @@ constexpr NamedWordSet kMouthShapeWords[] = {
 
 std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
-// "X differs only in letter case from the eye word eye" when piece is a keyword of the sets in
-// another letter case.
-std::optional<std::string> CaseVariantReason(std::string_view piece,
-                                             std::span<const NamedWordSet> sets) {
+// The words of a place as a user should read them: the words of one meaning joined by ", ",
+// the meanings by "; ".
+std::string WordList(std::span<const NamedWordSet> sets) {
+  std::string text;
+  for (const NamedWordSet& set : sets) {
+    if (!text.empty()) text += "; ";
+    for (size_t i = 0; i < set.words.size(); ++i) {
+      text += (i > 0 ? ", " : "") + std::string(set.words[i]);
+    }
+  }
+  return text;
+}
+
+// The text with full-width ASCII forms (U+FF01..U+FF5E) and the ideographic space made ASCII.
+std::string NarrowWidth(std::string_view text) {
+  std::string narrow;
+  narrow.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    char32_t cp = 0;
+    if (!DecodeUtf8(text, i, cp)) {
+      narrow += text[start];
+    } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
+      narrow += static_cast<char>(cp - 0xFEE0);
+    } else if (cp == 0x3000) {
+      narrow += ' ';
+    } else {
+      AppendUtf8(narrow, cp);
+    }
+  }
+  return narrow;
+}
+
+// Why piece misses a keyword of the sets that it nearly is: it has full-width characters where
+// the keyword has ASCII ones ("開目（暗）" for "開目(暗)"), or it differs only in letter case.
+std::optional<std::string> NearWordReason(std::string_view piece,
+                                          std::span<const NamedWordSet> sets) {
+  const std::string narrow = NarrowWidth(piece);
   const std::string folded = FoldCase(piece);
+  for (const NamedWordSet& set : sets) {
+    for (const std::string_view word : set.words) {
+      if (narrow != piece && word == narrow) {
+        return Quoted(piece) + " has full-width characters where the " + std::string(set.what) +
+               " " + Quoted(word) + " has ASCII ones";
+      }
+    }
+  }
   for (const NamedWordSet& set : sets) {
     for (const std::string_view word : set.words) {
       if (word != piece && FoldCase(word) == folded) {
@@ -61,6 +108,62 @@ std::optional<std::string> CaseVariantReason(std::string_view piece,
     }
   }
   return std::nullopt;
+}
+
+std::string NotAWordReason(std::string_view piece, std::string_view place,
+                           std::span<const NamedWordSet> sets) {
+  if (auto reason = NearWordReason(piece, sets)) return *reason;
+  return Quoted(piece) + " is not " + std::string(place) + " (" + WordList(sets) + ")";
+}
+
+// Characters typed where "_" joins two pieces: the hyphen and the space, and their full-width
+// forms along with the full-width low line.
+constexpr std::string_view kSeparatorSlips[] = {"-", " ", "\uFF3F", "\uFF0D", "\u3000"};
+
+// True when the name is recognised by its keywords alone, so that a name that differs from it
+// only in its separators was almost certainly meant as it.
+bool NamesAKeywordPart(const PartRole& role) {
+  switch (role.kind) {
+    case PartRoleKind::kBase:
+    case PartRoleKind::kFore:
+    case PartRoleKind::kEyeFrame:
+    case PartRoleKind::kMouthShape:
+      return true;
+    case PartRoleKind::kPreview:
+      return role.also != PreviewAlso::kNothing;
+    default:
+      return false;
+  }
+}
+
+// "pieces are joined with "_", not "-": name it mouth_e.png" when writing "_" for every slip
+// turns the name into one whose keywords are recognised ("mouth-e.png").
+std::optional<std::string> SeparatorSlipReason(std::string_view name) {
+  const std::string_view file_name = LastPathComponent(name);
+  const std::string_view stem = PartNameStem(file_name);
+  std::string mended;
+  std::vector<std::string_view> slips;  // each kind once, in the order first met
+  for (size_t i = 0; i < stem.size();) {
+    // UTF-8 never holds a whole character's bytes inside another character, so a byte-wise
+    // match finds only real slip characters.
+    const auto slip =
+        std::find_if(std::begin(kSeparatorSlips), std::end(kSeparatorSlips),
+                     [&](std::string_view s) { return stem.substr(i).starts_with(s); });
+    if (slip == std::end(kSeparatorSlips)) {
+      mended += stem[i++];
+      continue;
+    }
+    if (std::find(slips.begin(), slips.end(), *slip) == slips.end()) slips.push_back(*slip);
+    mended += '_';
+    i += slip->size();
+  }
+  if (slips.empty() || !NamesAKeywordPart(RoleOfPartName(mended))) return std::nullopt;
+  std::string quoted_slips;
+  for (size_t i = 0; i < slips.size(); ++i) {
+    quoted_slips += (i > 0 ? " or " : "") + Quoted(slips[i]);
+  }
+  return "pieces are joined with \"_\", not " + quoted_slips + ": name it " + mended +
+         std::string(file_name.substr(stem.size()));
 }
 
 }  // namespace
@@ -114,24 +217,32 @@ PartRole RoleOfPartName(std::string_view name) {
   return role;
 }
 
-std::string UnusedReason(const PartRole& role) {
+std::string UnusedReason(std::string_view name) {
+  if (auto place = EmptyPiecePlace(name)) return "it has an empty piece " + std::string(*place);
+  if (auto reason = SeparatorSlipReason(name)) return *reason;
+  const PartRole role = RoleOfPartName(name);
   const PartPieces& p = role.pieces;
   switch (role.kind) {
     case PartRoleKind::kEyeOther:
-      if (auto reason = CaseVariantReason(p.second, kEyeStateWords)) return *reason;
-      return Quoted(p.second) + " is not an eye state word";
+      return NotAWordReason(p.second, "an eye state word", kEyeStateWords);
     case PartRoleKind::kMouthOther:
-      if (auto reason = CaseVariantReason(p.second, kMouthShapeWords)) return *reason;
-      return Quoted(p.second) + " is not a mouth shape word";
+      return NotAWordReason(p.second, "a mouth shape word", kMouthShapeWords);
     case PartRoleKind::kOtherState:
-      if (auto reason = CaseVariantReason(p.first, kGroupWords)) return *reason;
-      return Quoted(p.first) + " is not an eye or mouth word, and no preview picture " +
-             std::string(p.first) + "_" + std::string(p.second) +
+      if (auto reason = NearWordReason(p.first, kGroupWords)) return *reason;
+      return NotAWordReason(p.first, "an eye or mouth word", kGroupWords) +
+             ", and no preview picture " + std::string(p.first) + "_" + std::string(p.second) +
              "_*.png makes it a variation layer";
     default:
-      if (auto reason = CaseVariantReason(p.first, kLayerWords)) return *reason;
-      return Quoted(p.first) + " is not a base or fore word";
+      return NotAWordReason(p.first, "a base or fore word", kLayerWords);
   }
+}
+
+std::optional<std::string_view> EmptyPiecePlace(std::string_view name) {
+  const std::string_view stem = PartNameStem(name);
+  if (stem.starts_with('_')) return "before the first \"_\"";
+  if (stem.find("__") != std::string_view::npos) return "between two \"_\"";
+  if (stem.ends_with('_')) return "after the last \"_\"";
+  return std::nullopt;
 }
 
 std::string_view MouthShapeName(MouthShape shape) {
