@@ -1,10 +1,7 @@
 #include "catalog/part_role.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "base/platform_path.h"
 #include "base/utf8.h"
@@ -120,50 +117,24 @@ std::string NotAWordReason(std::string_view piece, std::string_view place,
 // forms along with the full-width low line.
 constexpr std::string_view kSeparatorSlips[] = {"-", " ", "\uFF3F", "\uFF0D", "\u3000"};
 
-// True when the name is recognised by its keywords alone, so that a name that differs from it
-// only in its separators was almost certainly meant as it.
-bool NamesAKeywordPart(const PartRole& role) {
-  switch (role.kind) {
-    case PartRoleKind::kBase:
-    case PartRoleKind::kFore:
-    case PartRoleKind::kEyeFrame:
-    case PartRoleKind::kMouthShape:
-      return true;
-    case PartRoleKind::kPreview:
-      return role.also != PreviewAlso::kNothing;
-    default:
-      return false;
-  }
-}
-
-// "pieces are joined with "_", not "-": name it mouth_e.png" when writing "_" for every slip
-// turns the name into one whose keywords are recognised ("mouth-e.png").
+// "pieces are joined with "_", not "-": name it mouth_e.png" when a slip stands where "_" would
+// make an eye frame or a mouth shape of the name ("mouth-e.png"). A three-piece result would be a
+// preview, whose last piece is free text: "eye_open-2.png" is no slip.
 std::optional<std::string> SeparatorSlipReason(std::string_view name) {
   const std::string_view file_name = LastPathComponent(name);
   const std::string_view stem = PartNameStem(file_name);
-  std::string mended;
-  std::vector<std::string_view> slips;  // each kind once, in the order first met
-  for (size_t i = 0; i < stem.size();) {
-    // UTF-8 never holds a whole character's bytes inside another character, so a byte-wise
-    // match finds only real slip characters.
-    const auto slip =
-        std::find_if(std::begin(kSeparatorSlips), std::end(kSeparatorSlips),
-                     [&](std::string_view s) { return stem.substr(i).starts_with(s); });
-    if (slip == std::end(kSeparatorSlips)) {
-      mended += stem[i++];
-      continue;
+  for (const std::string_view slip : kSeparatorSlips) {
+    // A UTF-8 character never holds another one's bytes, so a byte-wise find is exact.
+    const size_t at = stem.find(slip);
+    if (at == std::string_view::npos) continue;
+    const std::string mended =
+        std::string(stem.substr(0, at)) + "_" + std::string(file_name.substr(at + slip.size()));
+    const PartRoleKind kind = RoleOfPartName(mended).kind;
+    if (kind == PartRoleKind::kEyeFrame || kind == PartRoleKind::kMouthShape) {
+      return "pieces are joined with \"_\", not " + Quoted(slip) + ": name it " + mended;
     }
-    if (std::find(slips.begin(), slips.end(), *slip) == slips.end()) slips.push_back(*slip);
-    mended += '_';
-    i += slip->size();
   }
-  if (slips.empty() || !NamesAKeywordPart(RoleOfPartName(mended))) return std::nullopt;
-  std::string quoted_slips;
-  for (size_t i = 0; i < slips.size(); ++i) {
-    quoted_slips += (i > 0 ? " or " : "") + Quoted(slips[i]);
-  }
-  return "pieces are joined with \"_\", not " + quoted_slips + ": name it " + mended +
-         std::string(file_name.substr(stem.size()));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -229,8 +200,8 @@ std::string UnusedReason(std::string_view name) {
       return NotAWordReason(p.second, "a mouth shape word", kMouthShapeWords);
     case PartRoleKind::kOtherState:
       if (auto reason = NearWordReason(p.first, kGroupWords)) return *reason;
-      return NotAWordReason(p.first, "an eye or mouth word", kGroupWords) +
-             ", and no preview picture " + std::string(p.first) + "_" + std::string(p.second) +
+      return Quoted(p.first) + " is not an eye or mouth word (" + WordList(kGroupWords) +
+             "), and no preview picture " + std::string(p.first) + "_" + std::string(p.second) +
              "_*.png makes it a variation layer";
     default:
       return NotAWordReason(p.first, "a base or fore word", kLayerWords);

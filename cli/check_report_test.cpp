@@ -123,18 +123,19 @@ TEST(CheckReportTest, UnusedFileGetsTheClosestReason) {
       {"ｆｏｒｅ.png",
        "ｆｏｒｅ.png is not used: \"ｆｏｒｅ\" has full-width characters where the fore word "
        "\"fore\" has ASCII ones"},
-      // A hyphen or a space where "_" joins the pieces of a name that is otherwise recognised;
-      // a hyphen inside a word of one's own is no slip.
+      // A hyphen or a space where "_" would make an eye frame or a mouth shape of the name; a
+      // hyphen inside a word of one's own, or one that would make a preview, is no slip.
       {"mouth-e.png",
        "mouth-e.png is not used: pieces are joined with \"_\", not \"-\": name it "
        "mouth_e.png"},
-      {"eye open-p.png",
-       "eye open-p.png is not used: pieces are joined with \"_\", not \" \" or \"-\": name it "
-       "eye_open_p.png"},
+      {"eye open.png",
+       "eye open.png is not used: pieces are joined with \"_\", not \" \": name it eye_open.png"},
       {"目＿閉目.png",
        "目＿閉目.png is not used: pieces are joined with \"_\", not \"＿\": name it 目_閉目.png"},
       {"long-hair.png",
        "long-hair.png is not used: \"long-hair\" is not a base or fore word " + kLayerWords},
+      {"eye_close-up.png",
+       "eye_close-up.png is not used: \"close-up\" is not an eye state word " + kEyeStateWords},
       // An empty piece: nothing is recognised in it.
       {"mouth_.png", "mouth_.png is not used: it has an empty piece after the last \"_\""},
       {"_base.png", "_base.png is not used: it has an empty piece before the first \"_\""},
