@@ -1,6 +1,7 @@
 #include "catalog/folder_diagnosis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -128,6 +129,9 @@ constexpr BlinkSetSlots kBlinkSets[] = {
      {"dark open", "dark thin", "close"}},
 };
 
+// Up to this many pictures of another size than the base get a line each; more are counted.
+constexpr size_t kMostSizeLinesOneByOne = 4;
+
 // The closed eye serves both sets, so it alone makes neither set look intended: a set is worth a
 // warning when it has its own open or thin frame, or (the normal set) when the closed eye stands
 // without any open or thin frame at all.
@@ -154,11 +158,13 @@ class WarningCollector {
         uses_(uses),
         sizes_(std::move(sizes)) {}
 
-  std::vector<std::string> Collect() {
+  // Fills the warnings of the diagnosis.
+  void Collect(FolderDiagnosis& diagnosis) {
     // Sets and slot conflicts first: the files they explain get no "not used" line of their own.
     std::vector<std::string> blink_sets = IncompleteBlinkSets();
     std::vector<std::string> conflicts = SlotConflicts();
     UnusedFiles();
+    EmptyPieces();
     Append(blink_sets);
     DroppedPreviews();
     MissingLayers();
@@ -169,7 +175,8 @@ class WarningCollector {
     SizesDifferingFromBase();
     UnreadableFiles();
     NamesOutsideTheDocument();
-    return std::move(warnings_);
+    diagnosis.warnings = std::move(warnings_);
+    diagnosis.counted_files = std::move(counted_files_);
   }
 
  private:
@@ -222,7 +229,21 @@ class WarningCollector {
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
       const std::string& name = scanned_.names[i];
       if (uses_[i].any() || explained_.contains(name)) continue;
-      warnings_.push_back(name + " is not used: " + UnusedReason(RoleOfPartName(name)));
+      warnings_.push_back(name + " is not used: " + UnusedReason(name));
+    }
+  }
+
+  // A picture the document uses although a piece of its name is empty ("mouth__e.png" is the
+  // preview of the variation "mouth/"): the name was most likely meant otherwise.
+  void EmptyPieces() {
+    for (size_t i = 0; i < scanned_.names.size(); ++i) {
+      if (!uses_[i].any()) continue;  // its "not used" line says it
+      const std::string& name = scanned_.names[i];
+      if (auto place = EmptyPiecePlace(name)) {
+        warnings_.push_back(name + " has an empty piece " + std::string(*place) +
+                            ", so the document takes it as " +
+                            JoinList(UseWords(name, uses_[i]), " and "));
+      }
     }
   }
 
@@ -324,12 +345,59 @@ class WarningCollector {
     const auto base_index = IndexOf(base);
     if (!base_index || !sizes_[*base_index].size) return;
     const PngSize base_size = *sizes_[*base_index].size;
+    std::vector<size_t> differing;  // in scan order
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
       const std::optional<PngSize>& size = sizes_[i].size;
       if (!size || (size->width == base_size.width && size->height == base_size.height)) continue;
-      warnings_.push_back(scanned_.names[i] + " is " + SizeText(*size) + ", the base image " +
-                          base + " is " + SizeText(base_size));
+      // A preview picture is a thumbnail: it is drawn small on purpose.
+      if (RoleOfPartName(scanned_.names[i]).kind == PartRoleKind::kPreview) continue;
+      differing.push_back(i);
     }
+    const std::string base_text = "the base image " + base + " is " + SizeText(base_size);
+    if (differing.size() <= kMostSizeLinesOneByOne) {
+      for (const size_t i : differing) {
+        warnings_.push_back(scanned_.names[i] + " is " + SizeText(*sizes_[i].size) + ", " +
+                            base_text);
+      }
+      return;
+    }
+
+    // Many pictures of another size are one slip (a whole set exported at another size): one
+    // line counts them by size, most first.
+    struct SizeGroup {
+      PngSize size;
+      std::vector<std::string> names;
+    };
+    std::vector<SizeGroup> groups;  // in the order first met
+    std::unordered_map<uint64_t, size_t> group_of_size;
+    for (const size_t i : differing) {
+      const PngSize size = *sizes_[i].size;
+      const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(size.width)) << 32) |
+                           static_cast<uint32_t>(size.height);
+      const auto [it, added] = group_of_size.emplace(key, groups.size());
+      if (added) groups.push_back({size, {}});
+      groups[it->second].names.push_back(scanned_.names[i]);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const SizeGroup& a, const SizeGroup& b) {
+      return a.names.size() > b.names.size();
+    });
+    std::string line;
+    std::string files;
+    for (size_t k = 0; k < groups.size(); ++k) {
+      const size_t count = groups[k].names.size();
+      const std::string size = SizeText(groups[k].size);
+      if (k == 0) {
+        line = std::to_string(count) + (count == 1 ? " picture is " : " pictures are ") + size;
+      } else {
+        line += (k + 1 == groups.size() ? " and " : ", ") + std::to_string(count) +
+                (count == 1 ? " is " : " are ") + size;
+      }
+      if (k > 0) files += "; ";
+      if (groups.size() > 1) files += size + ": ";
+      files += JoinList(groups[k].names, ", ");
+    }
+    counted_files_.emplace(warnings_.size(), std::move(files));
+    warnings_.push_back(line + ", " + base_text);
   }
 
   void UnreadableFiles() {
@@ -383,6 +451,7 @@ class WarningCollector {
   std::unordered_map<std::string, const std::string*> names_by_folded_case_;
   std::set<std::string> explained_;
   std::vector<std::string> warnings_;
+  std::map<size_t, std::string> counted_files_;
 };
 
 std::vector<PictureSize> ReadSizes(const ScannedFolder& scanned, const std::vector<UseMarks>& uses,
@@ -409,7 +478,7 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   const NameIndex names = IndexNames(scanned.names);
   const std::vector<UseMarks> uses = MarkUses(scanned, names);
   std::vector<PictureSize> sizes = ReadSizes(scanned, uses, access, size_check);
-  diagnosis.warnings = WarningCollector(scanned, names, uses, std::move(sizes)).Collect();
+  WarningCollector(scanned, names, uses, std::move(sizes)).Collect(diagnosis);
   if (size_check == SizeCheck::kEveryPicture) {
     diagnosis.uses.reserve(uses.size());
     for (size_t i = 0; i < uses.size(); ++i) {

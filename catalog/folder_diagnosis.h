@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,18 @@ struct FolderDiagnosis {
   // report (SizeCheck::kEveryPicture): generating needs the warnings alone.
   std::vector<std::vector<std::string>> uses;
   // One line each, most file-specific first: files nothing uses (with the closest reason),
-  // incomplete blink sets, previews of dropped blinks, variations without a layer file, group
-  // words that differ only in letter case, files competing for one slot, a missing base image,
-  // missing mouth shapes, images whose size differs from the base, files that cannot be read and
-  // names that cannot go into the document.
+  // pictures taken with an empty piece in their name, incomplete blink sets, previews of dropped
+  // blinks, variations without a layer file, group words that differ only in letter case, files
+  // competing for one slot, a missing base image, missing mouth shapes, images whose size differs
+  // from the base (counted when there are many), files that cannot be read and names that cannot
+  // go into the document. Generating to a file in another folder adds a last line that the
+  // pictures cannot be found from there.
   std::vector<std::string> warnings;
+  // The pictures behind a warning that counts them instead of naming them ("12 pictures are
+  // 32x32, ..."), by the index of that warning: "eye_open.png, mouth_a.png", grouped by size
+  // ("32x32: ...; 16x16: ...") when there are several. The check report names them; generating
+  // shows the count alone.
+  std::map<size_t, std::string> counted_files;
 };
 
 // Which pictures the diagnosis opens to compare their size with the base image's. Opening every

@@ -2,9 +2,14 @@
 
 #include "base/platform_path.h"
 
-PartPieces SplitPartName(std::string_view name) {
+std::string_view PartNameStem(std::string_view name) {
   std::string_view text = LastPathComponent(name);
   if (const size_t dot = text.rfind('.'); dot != std::string_view::npos) text = text.substr(0, dot);
+  return text;
+}
+
+PartPieces SplitPartName(std::string_view name) {
+  const std::string_view text = PartNameStem(name);
 
   // "_" is ASCII, so a byte-wise search never cuts a UTF-8 character.
   PartPieces pieces;

@@ -11,6 +11,9 @@ struct PartPieces {
   int count = 1;            // 1, 2 or 3
 };
 
+// The name without its directory and its last extension: "chara/eye_open.png" -> "eye_open".
+std::string_view PartNameStem(std::string_view name);
+
 // Cuts a file name or a relative image path ("Title/name.png") into up to three pieces at the
 // first two "_" after the directory and the last extension are dropped.
 PartPieces SplitPartName(std::string_view name);

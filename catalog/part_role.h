@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,16 @@ struct PartRole {
 // The role of one file name (or relative image path). Keywords compare exactly.
 PartRole RoleOfPartName(std::string_view name);
 
-// Why nothing uses a file of this role, from its name alone: the closest keyword it misses (one
-// that differs only in letter case), or what the words of that place are. For kOtherState the
-// reason assumes that no preview picture names the file.
-std::string UnusedReason(const PartRole& role);
+// Why nothing uses a file of this name, from the name alone. A slip that keeps a keyword from
+// being recognised comes first: an empty piece, "-" or a space where "_" joins the pieces,
+// full-width characters or another letter case than a keyword has. Otherwise the reason names the
+// words that place takes. For a two-piece name of another group the reason assumes that no
+// preview picture names the file.
+std::string UnusedReason(std::string_view name);
+
+// Where a name has an empty piece, as a user looks for it: "before the first \"_\"", "between
+// two \"_\"" or "after the last \"_\"". Nothing when every piece has a word.
+std::optional<std::string_view> EmptyPiecePlace(std::string_view name);
 
 // The name of a mouth shape as the document names its entry: "a", "aa", ... "nn".
 std::string_view MouthShapeName(MouthShape shape);

@@ -22,6 +22,14 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
     text += line + "\n";
   }
   if (diagnosis.warnings.empty()) text += "no warnings\n";
-  for (const std::string& warning : diagnosis.warnings) text += "warning: " + warning + "\n";
+  for (size_t i = 0; i < diagnosis.warnings.size(); ++i) {
+    text += "warning: " + diagnosis.warnings[i];
+    // A warning that counts pictures names them here, where a long line does no harm.
+    if (const auto files = diagnosis.counted_files.find(i);
+        files != diagnosis.counted_files.end()) {
+      text += " (" + files->second + ")";
+    }
+    text += "\n";
+  }
   return text;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "base/file_error.h"
@@ -78,14 +79,23 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
             "no warnings\n");
 }
 
+// The words of each place as the reasons list them.
+const std::string kLayerWords = "(base, back, ベース, body, 後, 体; fore, front, 前)";
+const std::string kGroupWords = "(eye, 目; mouth, 口)";
+const std::string kEyeStateWords =
+    "(open, normal, 開目, 通常; thin, 薄目; close, 閉目; opendark, dark, 開目(暗), ノーハイライト; "
+    "thindark, 薄目(暗))";
+const std::string kMouthShapeWords =
+    "(a, あ; aa, ああ, あぁ; i, い; u, う; e, え; o, お; xo, ぉ; n, nn, ん)";
+
 TEST(CheckReportTest, UnusedFileGetsTheClosestReason) {
   const struct {
     std::string name;
     std::string warning;
   } cases[] = {
-      {"hair_long.png",
-       "hair_long.png is not used: \"hair\" is not an eye or mouth word, and no preview picture "
-       "hair_long_*.png makes it a variation layer"},
+      {"hair_long.png", "hair_long.png is not used: \"hair\" is not an eye or mouth word " +
+                            kGroupWords +
+                            ", and no preview picture hair_long_*.png makes it a variation layer"},
       {"EYE_open.png",
        "EYE_open.png is not used: \"EYE\" differs only in letter case from the eye word \"eye\""},
       {"Mouth_a.png",
@@ -94,18 +104,96 @@ TEST(CheckReportTest, UnusedFileGetsTheClosestReason) {
       {"eye_Open.png",
        "eye_Open.png is not used: \"Open\" differs only in letter case from the eye state word "
        "\"open\""},
-      {"eye_wink.png", "eye_wink.png is not used: \"wink\" is not an eye state word"},
-      {"mouth_smile.png", "mouth_smile.png is not used: \"smile\" is not a mouth shape word"},
+      {"eye_wink.png",
+       "eye_wink.png is not used: \"wink\" is not an eye state word " + kEyeStateWords},
+      {"mouth_smile.png",
+       "mouth_smile.png is not used: \"smile\" is not a mouth shape word " + kMouthShapeWords},
       {"mouth_NN.png",
        "mouth_NN.png is not used: \"NN\" differs only in letter case from the mouth shape word "
        "\"nn\""},
       {"Fore.png",
        "Fore.png is not used: \"Fore\" differs only in letter case from the fore "
        "word \"fore\""},
-      {"shadow.png", "shadow.png is not used: \"shadow\" is not a base or fore word"},
+      {"shadow.png",
+       "shadow.png is not used: \"shadow\" is not a base or fore word " + kLayerWords},
+      // Full-width characters where a keyword has ASCII ones.
+      {"目_開目（暗）.png",
+       "目_開目（暗）.png is not used: \"開目（暗）\" has full-width characters where the eye "
+       "state word \"開目(暗)\" has ASCII ones"},
+      {"ｆｏｒｅ.png",
+       "ｆｏｒｅ.png is not used: \"ｆｏｒｅ\" has full-width characters where the fore word "
+       "\"fore\" has ASCII ones"},
+      // A hyphen or a space where "_" would make an eye frame or a mouth shape of the name; a
+      // hyphen inside a word of one's own, or one that would make a preview, is no slip.
+      {"mouth-e.png",
+       "mouth-e.png is not used: pieces are joined with \"_\", not \"-\": name it "
+       "mouth_e.png"},
+      {"eye open.png",
+       "eye open.png is not used: pieces are joined with \"_\", not \" \": name it eye_open.png"},
+      {"目＿閉目.png",
+       "目＿閉目.png is not used: pieces are joined with \"_\", not \"＿\": name it 目_閉目.png"},
+      {"long-hair.png",
+       "long-hair.png is not used: \"long-hair\" is not a base or fore word " + kLayerWords},
+      {"eye_close-up.png",
+       "eye_close-up.png is not used: \"close-up\" is not an eye state word " + kEyeStateWords},
+      // An empty piece: nothing is recognised in it.
+      {"mouth_.png", "mouth_.png is not used: it has an empty piece after the last \"_\""},
+      {"_base.png", "_base.png is not used: it has an empty piece before the first \"_\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Warnings(With(kMouths, {"base.png", c.name})), std::vector<std::string>{c.warning});
+  }
+}
+
+// A picture the document takes although a piece of its name is empty: the document stays as it
+// is, the line says what the document made of it.
+TEST(CheckReportTest, EmptyPieceIsNamedWithWhatTheDocumentMakesOfIt) {
+  const struct {
+    std::string name;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"mouth__e.png",
+       {"mouth__e.png has an empty piece between two \"_\", so the document takes it as "
+        "variation preview mouth/",
+        "the variation mouth/ (mouth__e.png) has no layer file mouth_.png"}},
+      {"_mouth_e.png",
+       {"_mouth_e.png has an empty piece before the first \"_\", so the document takes it as "
+        "variation preview /mouth",
+        "the variation /mouth (_mouth_e.png) has no layer file _mouth.png"}},
+      {"mouth_e_.png",
+       {"mouth_e_.png has an empty piece after the last \"_\", so the document takes it as "
+        "variation preview mouth/e"}},
+      {"brow_angry_p.png",
+       {"the variation brow/angry (brow_angry_p.png) has no layer file brow_angry.png"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Warnings(With(kMouths, {"base.png", c.name})), c.warnings) << c.name;
+  }
+}
+
+// Every picture the report lists as "not used" is named in a line that says why: its own line,
+// or the line of the blink set or of the slot that explains it.
+TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
+  const std::vector<std::vector<std::string>> folders = {
+      {"base.png", "eye_open.png", "eye_thin.png"},
+      {"base.png", "eye_thin.png", "eye_thindark.png"},
+      {"base.png", "eye_close.png", "eye_opendark.png"},
+      {"base.png", "eye_close.png", "eye_thin.png", "eye_opendark.png", "eye_thindark.png"},
+      {"base.png", "eye_open.png", "目_開目.png", "eye_thin.png", "eye_open_p.png"},
+      {"back.png", "base.png", "fore.png", "前.png", "mouth_a.png", "口_あ.png", "mouth_aa.png"},
+      {"EYE_close.png", "eye_close.png", "mouth_.png", "mouth-e.png", "x.png", "x_y.png"},
+  };
+  for (const std::vector<std::string>& names : folders) {
+    FakeFolder folder(names);
+    const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
+    for (size_t i = 0; i < scanned.names.size(); ++i) {
+      if (!diagnosis.uses[i].empty()) continue;
+      const std::string& name = scanned.names[i];
+      EXPECT_TRUE(std::any_of(diagnosis.warnings.begin(), diagnosis.warnings.end(),
+                              [&](const std::string& w) { return w.find(name) != w.npos; }))
+          << name << " is not used, and no warning names it";
+    }
   }
 }
 
@@ -138,6 +226,41 @@ TEST(CheckReportTest, FallBacksAreNoConflictButTwoFilesForOneSlotAre) {
                 "(the last in scan order)"}));
 }
 
+// A few pictures of another size get a line each; more are one slip and get one line that counts
+// them by size, which the check report follows with their names. Preview pictures are thumbnails.
+TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
+  FakeFolder folder(With(kMouths, {"base.png", "brow_angry.png", "brow_angry_p.png"}));
+  folder.sizes["brow_angry_p.png"] = {8, 8};
+  for (const char* name : {"mouth_a.png", "mouth_e.png", "mouth_i.png", "mouth_n.png"}) {
+    folder.sizes[name] = {32, 32};
+  }
+  EXPECT_EQ(Warnings(folder),
+            (std::vector<std::string>{"mouth_a.png is 32x32, the base image base.png is 64x64",
+                                      "mouth_e.png is 32x32, the base image base.png is 64x64",
+                                      "mouth_i.png is 32x32, the base image base.png is 64x64",
+                                      "mouth_n.png is 32x32, the base image base.png is 64x64"}));
+
+  folder.sizes["mouth_u.png"] = {32, 32};
+  folder.sizes["brow_angry.png"] = {16, 16};
+  for (const SizeCheck check : {SizeCheck::kFixedLayers, SizeCheck::kEveryPicture}) {
+    const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, check);
+    const bool every = check == SizeCheck::kEveryPicture;
+    EXPECT_EQ(diagnosis.warnings,
+              std::vector<std::string>{every ? "5 pictures are 32x32 and 1 is 16x16, the base "
+                                               "image base.png is 64x64"
+                                             : "5 pictures are 32x32, the base image base.png is "
+                                               "64x64"});
+    const std::string report = CheckReportText(scanned, diagnosis);
+    EXPECT_EQ(report.substr(report.find("warning: ")),
+              every ? "warning: 5 pictures are 32x32 and 1 is 16x16, the base image base.png is "
+                      "64x64 (32x32: mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, "
+                      "mouth_u.png; 16x16: brow_angry.png)\n"
+                    : "warning: 5 pictures are 32x32, the base image base.png is 64x64 "
+                      "(mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, mouth_u.png)\n");
+  }
+}
+
 TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   FakeFolder folder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
@@ -146,7 +269,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   EXPECT_EQ(diagnosis.uses[1], std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
-                "bad\xff.png is not used: \"bad\xff\" is not a base or fore word",
+                "bad\xff.png is not used: \"bad\xff\" is not a base or fore word " + kLayerWords,
                 "base.png cannot be read: not a PNG file",
                 "bad\xff.png cannot go into the document: the name is not valid UTF-8 (byte 0xFF "
                 "at offset 3)"}));

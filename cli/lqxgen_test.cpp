@@ -70,10 +70,22 @@ TEST(LqxgenTest, OutputFileTakesTheDocumentInstead) {
   EXPECT_EQ(ReadFileBytes(sample.parent() + "/other.lqx"), ReadFileBytes(kSampleDocument));
   EXPECT_FALSE(fs::exists(sample.Document()));
 
+  EXPECT_EQ(run.err, "");
+
   // An existing output file is a document like any other.
   const ProgramRun again = Lqxgen({"-o", "other.lqx", "sample"}, sample.parent());
   EXPECT_EQ(again.exit_status, 1);
   EXPECT_EQ(again.err, "lqxgen: other.lqx exists (use --force to replace it)\n");
+
+  // Written into another folder, the document still names its pictures from the folder's parent.
+  fs::create_directory(sample.parent() + "/out");
+  const ProgramRun elsewhere = Lqxgen({"-o", "out/sample.lqx", "sample"}, sample.parent());
+  EXPECT_EQ(elsewhere.exit_status, 0);
+  EXPECT_EQ(elsewhere.err, "lqxgen: warning: sample: the document goes into " + sample.parent() +
+                               "/out, but its image paths (sample/...) are relative to the "
+                               "folder's parent " +
+                               sample.parent() + ", so a player will not find them from there\n");
+  EXPECT_EQ(ReadFileBytes(sample.parent() + "/out/sample.lqx"), ReadFileBytes(kSampleDocument));
 }
 
 // Generating says what looks wrong after the document is written, and still succeeds; a folder
@@ -260,9 +272,11 @@ TEST(LqxgenTest, CheckReportNamesEveryKindOfWarning) {
             "  mouth_o.png        mouth shape o, mouth shape xo\n"
             "warning: EYE_thin.png is not used: \"EYE\" differs only in letter case from the eye "
             "word \"eye\"\n"
-            "warning: eye_wink.png is not used: \"wink\" is not an eye state word\n"
-            "warning: hair_long.png is not used: \"hair\" is not an eye or mouth word, and no "
-            "preview picture hair_long_*.png makes it a variation layer\n"
+            "warning: eye_wink.png is not used: \"wink\" is not an eye state word (open, normal, "
+            "開目, 通常; thin, 薄目; close, 閉目; opendark, dark, 開目(暗), "
+            "ノーハイライト; thindark, 薄目(暗))\n"
+            "warning: hair_long.png is not used: \"hair\" is not an eye or mouth word (eye, 目; "
+            "mouth, 口), and no preview picture hair_long_*.png makes it a variation layer\n"
             "warning: the blink set is incomplete, so there is no blink: the thin frame is "
             "missing (found: eye_open.png, eye_close.png)\n"
             "warning: eye_open_p.png previews the blink, but the blink set is incomplete, so it "
@@ -278,7 +292,8 @@ TEST(LqxgenTest, CheckReportNamesEveryKindOfWarning) {
             "\n"
             "bare (1 PNG image, in scan order)\n"
             "  notes.png  not used\n"
-            "warning: notes.png is not used: \"notes\" is not a base or fore word\n"
+            "warning: notes.png is not used: \"notes\" is not a base or fore word (base, back, "
+            "ベース, body, 後, 体; fore, front, 前)\n"
             "warning: no base image: no one-piece name with a base word (base, back, ベース, "
             "body, 後, 体)\n"
             "warning: missing mouth shapes: a, aa, i, u, e, o, xo, nn\n");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,6 +35,28 @@ SaveResult WriteIntoSink(const TPartCatalog& catalog, const ByteSink& sink,
   } catch (const std::length_error& error) {
     return {false, where, error.what()};
   }
+}
+
+// The document's image paths ("chara/base.png") are relative to the folder that holds the
+// document, and they name the pictures from the character folder's parent: written anywhere
+// else, the document points a player at pictures that are not there.
+std::optional<std::string> ElsewhereWarning(const std::string& folder_text,
+                                            const std::string& document_path,
+                                            const std::string& title) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path folder = fs::absolute(FileSystemPath(folder_text), error).lexically_normal();
+  if (error) return std::nullopt;
+  if (!folder.has_filename()) folder = folder.parent_path();  // "chara/" after normalising
+  const fs::path pictures_base = folder.parent_path();
+  const fs::path document_folder =
+      fs::absolute(FileSystemPath(document_path), error).lexically_normal().parent_path();
+  if (error || document_folder == pictures_base) return std::nullopt;
+  // Another spelling of the same folder (letter case on Windows, a link) is no other folder.
+  if (fs::equivalent(document_folder, pictures_base, error)) return std::nullopt;
+  return "the document goes into " + Utf8OfPath(document_folder) + ", but its image paths (" +
+         title + "/...) are relative to the folder's parent " + Utf8OfPath(pictures_base) +
+         ", so a player will not find them from there";
 }
 
 }  // namespace
@@ -83,8 +106,15 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
                                ? WriteIntoSink(catalog, *target.sink, result.document_path)
                                : WriteConfigDocument(catalog, result.document_path);
   if (!saved.saved) {
-    return Failed(GenerateOutcome::kSaveFailed, std::move(result),
-                  saved.path.empty() ? result.document_path : saved.path, saved.reason);
+    // Read before result is moved: the order in which arguments are made is unspecified.
+    std::string failed_path = saved.path.empty() ? result.document_path : saved.path;
+    return Failed(GenerateOutcome::kSaveFailed, std::move(result), std::move(failed_path),
+                  saved.reason);
+  }
+  if (target.sink == nullptr && !target.path.empty()) {
+    if (auto warning = ElsewhereWarning(folder_text, result.document_path, catalog.Title)) {
+      result.diagnosis.warnings.push_back(std::move(*warning));
+    }
   }
   result.outcome = GenerateOutcome::kFinished;
   return result;

@@ -52,6 +52,48 @@ TEST(GenerateDocumentTest, TheResultCarriesTheWarnings) {
   EXPECT_EQ(warnings[2], "mouth_a.png is 4x4, the base image base.png is 8x8");
 }
 
+// A document written into another folder than the character folder's parent names pictures
+// that a player will not find from there; another spelling of the parent is no other folder, and
+// a sink has no folder.
+TEST(GenerateDocumentTest, ADocumentElsewhereIsWarnedAbout) {
+  const TempFolder folder("chara");
+  folder.AddPng("base.png", 8, 8);
+  const std::string sep(1, PreferredSeparator());
+  std::filesystem::create_directory(FileSystemPath(folder.parent() + sep + "out"));
+  const std::string warning =
+      "the document goes into " + folder.parent() + sep +
+      "out, but its image paths (chara/...) are relative to the folder's parent " +
+      folder.parent() + ", so a player will not find them from there";
+  std::vector<std::pair<std::string, bool>> cases = {
+      // the -o path, and whether it is warned
+      {folder.parent() + sep + "out" + sep + "chara.lqx", true},
+      {folder.path() + sep + ".." + sep + "out" + sep + "x.lqx", true},
+      {folder.parent() + sep + "other.lqx", false},
+      {folder.path() + sep + ".." + sep + "." + sep + "other.lqx", false},
+      {folder.parent() + sep + "out" + sep + ".." + sep + "other.lqx", false},
+  };
+#ifndef _WIN32
+  // A link to the parent is the parent.
+  std::filesystem::create_directory_symlink(folder.parent(), folder.parent() + "/self");
+  cases.emplace_back(folder.parent() + "/self/other.lqx", false);
+#endif
+  const std::vector<std::string> folder_warnings = {
+      "missing mouth shapes: a, aa, i, u, e, o, xo, nn"};
+  for (const auto& [path, warned] : cases) {
+    TPartCatalog catalog;
+    const GenerateResult result = GenerateDocument(catalog, folder.path(), {path}, kNeverAsked);
+    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << path << ": " << result.reason;
+    std::vector<std::string> expected = folder_warnings;
+    if (warned) expected.push_back(warning);
+    EXPECT_EQ(result.diagnosis.warnings, expected) << path;
+    std::filesystem::remove(FileSystemPath(path));
+  }
+  const ByteSink sink = [](std::string_view) { return true; };
+  TPartCatalog catalog;
+  EXPECT_EQ(GenerateDocument(catalog, folder.path(), {"", &sink}, kNeverAsked).diagnosis.warnings,
+            folder_warnings);
+}
+
 // A document that is there is replaced only when the question says so; an answer of no leaves it
 // and scans nothing.
 TEST(GenerateDocumentTest, AnExistingDocumentIsKeptUnlessReplacing) {
