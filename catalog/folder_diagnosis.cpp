@@ -39,14 +39,7 @@ std::string LayerFileOf(const std::string& preview_path) {
   return VariationLayerFile(pieces.first, pieces.second);
 }
 
-// What the document uses one file for, as marks; put into words only for the check report.
-struct UseMarks {
-  uint32_t slots = 0;  // bit i: the slot CatalogSlots()[i]
-  bool variation_preview = false;
-  bool variation_layer = false;
-
-  bool any() const { return slots != 0 || variation_preview || variation_layer; }
-};
+using UseMarks = FileUses;
 
 bool IsPreviewSlot(const CatalogSlot& slot) {
   return slot.field == &TPartCatalog::EyePreview || slot.field == &TPartCatalog::DarkEyePreview ||
@@ -57,7 +50,7 @@ bool IsPreviewSlot(const CatalogSlot& slot) {
 bool IsFixedLayer(const UseMarks& marks) {
   const auto slots = CatalogSlots();
   for (size_t i = 0; i < slots.size(); ++i) {
-    if ((marks.slots >> i & 1U) != 0 && !IsPreviewSlot(slots[i])) return true;
+    if ((marks.slot_bits >> i & 1U) != 0 && !IsPreviewSlot(slots[i])) return true;
   }
   return false;
 }
@@ -84,7 +77,7 @@ std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& in
     const std::string& path = catalog.*slots[i].field;
     if (path.empty()) continue;
     if (slots[i].needs_group != nullptr && (catalog.*slots[i].needs_group).empty()) continue;
-    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, path))) file->slots |= 1U << i;
+    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, path))) file->slot_bits |= 1U << i;
   }
   std::string layer;
   for (const std::string& preview : catalog.TriggerImages) {
@@ -98,18 +91,21 @@ std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& in
   return marks;
 }
 
-// The uses in words: "base", "eye frame open", "variation preview brow/angry", ...
-std::vector<std::string> UseWords(const std::string& name, const UseMarks& marks) {
+}  // namespace
+
+std::vector<std::string> FileUseWords(const std::string& name, const FileUses& marks) {
   std::vector<std::string> words;
   const auto slots = CatalogSlots();
   for (size_t i = 0; i < slots.size(); ++i) {
-    if ((marks.slots >> i & 1U) != 0) words.emplace_back(slots[i].role);
+    if ((marks.slot_bits >> i & 1U) != 0) words.emplace_back(slots[i].role);
   }
   // A layer is named by the group and state words of its preview, so its own name gives them.
   if (marks.variation_preview) words.push_back("variation preview " + VariationOf(name));
   if (marks.variation_layer) words.push_back("variation layer " + VariationOf(name));
   return words;
 }
+
+namespace {
 
 struct BlinkSetSlots {
   std::string_view what;  // "blink" or "dark blink"
@@ -242,7 +238,7 @@ class WarningCollector {
       if (auto place = EmptyPiecePlace(name)) {
         warnings_.push_back(name + " has an empty piece " + std::string(*place) +
                             ", so the document takes it as " +
-                            JoinList(UseWords(name, uses_[i]), " and "));
+                            JoinList(FileUseWords(name, uses_[i]), " and "));
       }
     }
   }
@@ -476,14 +472,9 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
   const NameIndex names = IndexNames(scanned.names);
-  const std::vector<UseMarks> uses = MarkUses(scanned, names);
+  std::vector<UseMarks> uses = MarkUses(scanned, names);
   std::vector<PictureSize> sizes = ReadSizes(scanned, uses, access, size_check);
   WarningCollector(scanned, names, uses, std::move(sizes)).Collect(diagnosis);
-  if (size_check == SizeCheck::kEveryPicture) {
-    diagnosis.uses.reserve(uses.size());
-    for (size_t i = 0; i < uses.size(); ++i) {
-      diagnosis.uses.push_back(UseWords(scanned.names[i], uses[i]));
-    }
-  }
+  diagnosis.uses = std::move(uses);
   return diagnosis;
 }

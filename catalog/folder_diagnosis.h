@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,13 +8,19 @@
 #include "catalog/part_catalog.h"
 #include "catalog/part_folder.h"
 
+// What the document uses one file for, as marks; FileUseWords puts them into words.
+struct FileUses {
+  uint32_t slot_bits = 0;  // bit i: the slot CatalogSlots()[i]
+  bool variation_preview = false;
+  bool variation_layer = false;
+
+  bool any() const { return slot_bits != 0 || variation_preview || variation_layer; }
+};
+
 // What the document makes of each picture of a folder, and what a user should look at.
 struct FolderDiagnosis {
-  // For each name of the scan, in scan order, the roles the document gives the file: "base",
-  // "eye frame open", "mouth shape a", "preview of the blink", "variation preview brow/angry",
-  // "variation layer brow/angry" and so on. Empty for a file nothing uses. Only for the check
-  // report (SizeCheck::kEveryPicture): generating needs the warnings alone.
-  std::vector<std::vector<std::string>> uses;
+  // For each name of the scan, in scan order, what the document uses the file for.
+  std::vector<FileUses> uses;
   // One line each, most file-specific first: files nothing uses (with the closest reason),
   // pictures taken with an empty piece in their name, incomplete blink sets, previews of dropped
   // blinks, variations without a layer file, group words that differ only in letter case, files
@@ -37,3 +44,8 @@ enum class SizeCheck { kFixedLayers, kEveryPicture };
 
 FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
                                SizeCheck size_check);
+
+// The roles the document gives a file, in words: "base", "eye frame open", "mouth shape a",
+// "preview of the blink", "variation preview brow/angry", "variation layer brow/angry" and so
+// on. Empty for a file nothing uses.
+std::vector<std::string> FileUseWords(const std::string& name, const FileUses& uses);

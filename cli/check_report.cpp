@@ -13,7 +13,7 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
   for (size_t i = 0; i < count; ++i) {
     std::string line = "  " + scanned.names[i];
     line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
-    const std::vector<std::string>& uses = diagnosis.uses[i];
+    const std::vector<std::string> uses = FileUseWords(scanned.names[i], diagnosis.uses[i]);
     if (uses.empty()) {
       line += "not used";
     } else {

@@ -188,7 +188,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
     const ScannedFolder scanned = ScanFolder("/work/chara", folder);
     const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
-      if (!diagnosis.uses[i].empty()) continue;
+      if (diagnosis.uses[i].any()) continue;
       const std::string& name = scanned.names[i];
       EXPECT_TRUE(std::any_of(diagnosis.warnings.begin(), diagnosis.warnings.end(),
                               [&](const std::string& w) { return w.find(name) != w.npos; }))
@@ -266,7 +266,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   folder.broken["base.png"] = "not a PNG file";
   const FolderDiagnosis diagnosis =
       DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
-  EXPECT_EQ(diagnosis.uses[1], std::vector<std::string>{"base"});  // still the base, unreadable
+  EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]), std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
                 "bad\xff.png is not used: \"bad\xff\" is not a base or fore word " + kLayerWords,
