@@ -4,12 +4,12 @@
 
 #include "base/utf8.h"
 
-namespace {
-
 bool IsXmlChar(char32_t cp) {
   return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
+
+namespace {
 
 std::string Hex(unsigned value, int digits) {
   char text[16];

@@ -8,3 +8,7 @@
 // character that XML 1.0 cannot hold (controls other than tab, LF and CR, U+FFFE and U+FFFF).
 // Nothing when the text is fine.
 std::optional<std::string> WhyNotDocumentText(std::string_view text);
+
+// True for a character XML 1.0 can carry: tab, line feed, carriage return and everything from
+// U+0020 on but surrogates, U+FFFE and U+FFFF.
+bool IsXmlChar(char32_t cp);

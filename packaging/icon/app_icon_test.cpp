@@ -1,16 +1,16 @@
 #include "packaging/icon/app_icon.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "base/platform_file.h"
 #include "examples/png_writer.h"
 #include "packaging/icon/ico_writer.h"
+#include "test_support/png_content.h"
+#include "test_support/test_folder.h"
 
 namespace {
 
@@ -26,35 +26,6 @@ uint32_t LittleEndian(const std::string& bytes, size_t at, int count) {
   return value;
 }
 
-// The IHDR data and the inflated image data of a PNG: what the picture is, whatever zlib
-// version compressed it.
-std::string PictureContent(const std::string& png) {
-  std::string header;
-  std::string packed;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const uint32_t length = BigEndian32(png, at);
-    const std::string type = png.substr(at + 4, 4);
-    if (type == "IHDR") header = png.substr(at + 8, length);
-    if (type == "IDAT") packed += png.substr(at + 8, length);
-    at += 12 + length;
-  }
-  std::string raw(size_t{1} << 20, '\0');
-  uLongf raw_size = raw.size();
-  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
-                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK) {
-    return "undecodable";
-  }
-  raw.resize(raw_size);
-  return header + raw;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 std::string DrawnPng(int size) { return EncodePng(DrawAppIcon(size)); }
 
 // The committed icons must be what the drawing program draws now: a change to the drawing that
@@ -68,7 +39,8 @@ TEST(AppIconTest, CommittedThemeIconsAreWhatTheProgramDraws) {
     drawn_paths.insert(path);
     const std::string drawn = DrawnPng(size);
     EXPECT_EQ(BigEndian32(drawn, 16), static_cast<uint32_t>(size)) << path;
-    EXPECT_TRUE(PictureContent(ReadBytes(folder / path)) == PictureContent(drawn))
+    EXPECT_TRUE(PngPictureContent(ReadFileBytes(Utf8OfPath(folder / path))) ==
+                PngPictureContent(drawn))
         << path << " differs from its drawing; redraw the icons";
   }
   std::set<std::string> committed_paths;
@@ -81,7 +53,7 @@ TEST(AppIconTest, CommittedThemeIconsAreWhatTheProgramDraws) {
 }
 
 TEST(AppIconTest, CommittedWindowsIconHoldsTheSameDrawings) {
-  const std::string ico = ReadBytes(LQX_WINDOWS_ICON);
+  const std::string ico = ReadFileBytes(LQX_WINDOWS_ICON);
   ASSERT_GE(ico.size(), 6U);
   EXPECT_EQ(LittleEndian(ico, 0, 2), 0U);
   EXPECT_EQ(LittleEndian(ico, 2, 2), 1U);
@@ -94,7 +66,7 @@ TEST(AppIconTest, CommittedWindowsIconHoldsTheSameDrawings) {
     const uint32_t length = LittleEndian(ico, entry + 8, 4);
     const uint32_t offset = LittleEndian(ico, entry + 12, 4);
     ASSERT_LE(size_t{offset} + length, ico.size()) << size;
-    EXPECT_TRUE(PictureContent(ico.substr(offset, length)) == PictureContent(DrawnPng(size)))
+    EXPECT_TRUE(PngPictureContent(ico.substr(offset, length)) == PngPictureContent(DrawnPng(size)))
         << "the " << size
         << " pixel picture of the .ico differs from its drawing; redraw the icons";
   }
