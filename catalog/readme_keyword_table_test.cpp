@@ -1,0 +1,52 @@
+// The README's keyword table is the program's own: its Words column must list exactly the words
+// of the keyword tables, set by set in the order the table shows them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalog/part_words.h"
+
+namespace {
+
+using namespace part_words;
+
+// The last cell of every row between the table's markers, header and rule left out.
+std::vector<std::string> ReadmeWordCells() {
+  std::ifstream readme(LQX_README, std::ios::binary);
+  std::string line;
+  bool inside = false;
+  std::vector<std::string> cells;
+  while (std::getline(readme, line)) {
+    if (line == "<!-- keyword table -->") inside = true;
+    if (line == "<!-- end of keyword table -->") break;
+    if (!inside || !line.starts_with("| ") || line.starts_with("| Piece") ||
+        line.starts_with("|---")) {
+      continue;
+    }
+    const size_t last = line.rfind(" | ");
+    cells.push_back(line.substr(last + 3, line.size() - last - 5));
+  }
+  return cells;
+}
+
+std::string WordCell(WordSet words) {
+  std::string cell;
+  for (const std::string_view word : words) {
+    cell += (cell.empty() ? "`" : ", `") + std::string(word) + "`";
+  }
+  return cell;
+}
+
+TEST(ReadmeKeywordTableTest, ListsTheProgramsWords) {
+  const WordSet sets[] = {kBase,   kFore,     kEye,      kMouth,   kOpen,    kThin,
+                          kClose,  kDarkOpen, kDarkThin, kMouthA,  kMouthAA, kMouthI,
+                          kMouthU, kMouthE,   kMouthO,   kMouthXO, kMouthNN, kMouthPreview};
+  std::vector<std::string> expected;
+  for (const WordSet words : sets) expected.push_back(WordCell(words));
+  EXPECT_EQ(ReadmeWordCells(), expected);
+}
+
+}  // namespace
