@@ -41,6 +41,9 @@ std::string WordCell(WordSet words) {
 }
 
 TEST(ReadmeKeywordTableTest, ListsTheProgramsWords) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the README is checked by the Linux build; the tables are the same";
+#endif
   const WordSet sets[] = {kBase,   kFore,     kEye,      kMouth,   kOpen,    kThin,
                           kClose,  kDarkOpen, kDarkThin, kMouthA,  kMouthAA, kMouthI,
                           kMouthU, kMouthE,   kMouthO,   kMouthXO, kMouthNN, kMouthPreview};
