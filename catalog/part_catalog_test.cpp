@@ -6,24 +6,9 @@
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
+#include "test_support/fake_folder.h"
 
 namespace {
-
-// A folder given as a list of names; base images get the size listed for them.
-class FakeFolder : public PartFolderAccess {
- public:
-  std::vector<std::string> names;
-  std::map<std::string, PngSize> sizes;  // by full path
-  std::vector<std::string> opened;
-
-  std::vector<std::string> ListPngNames(const std::string&) override { return names; }
-  PngSize ReadPngSize(const std::string& path) override {
-    opened.push_back(path);
-    const auto it = sizes.find(path);
-    if (it == sizes.end()) throw FileError(path, "not a PNG file");
-    return it->second;
-  }
-};
 
 // The filled slots of a catalogue, one "Field=value" per line, lists joined with "|".
 std::string Describe(const TPartCatalog& c) {
@@ -145,8 +130,8 @@ TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
   // Full paths are joined with the platform's separator ("\\" on Windows).
   const std::string back = JoinFolderEntry("/x/c", "back.png");
   const std::string base = JoinFolderEntry("/x/c", "base.png");
-  folder.sizes[back] = {100, 200};
-  folder.sizes[base] = {480, 640};
+  folder.sizes["back.png"] = {100, 200};
+  folder.sizes["base.png"] = {480, 640};
   TPartCatalog catalog;
   ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
   // Sorted: back.png before base.png.
@@ -160,7 +145,7 @@ TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
 TEST(ScanPartFolderTest, ANewScanStartsFromNothing) {
   FakeFolder with_base;
   with_base.names = {"body.png", "hair_long_p.png"};
-  with_base.sizes[JoinFolderEntry("/x/c", "body.png")] = {400, 600};
+  with_base.sizes["body.png"] = {400, 600};
   TPartCatalog catalog;
   ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", with_base));
 

@@ -8,28 +8,14 @@
 #include "base/file_error.h"
 #include "base/platform_path.h"
 #include "catalog/folder_diagnosis.h"
+#include "test_support/fake_folder.h"
 
 namespace {
 
 // A folder given as a list of names. Every file is a 64x64 PNG unless listed otherwise.
-class FakeFolder : public PartFolderAccess {
- public:
-  explicit FakeFolder(std::vector<std::string> names) : names_(std::move(names)) {}
-
-  std::map<std::string, PngSize> sizes;       // by name
-  std::map<std::string, std::string> broken;  // by name: why it cannot be read
-
-  std::vector<std::string> ListPngNames(const std::string&) override { return names_; }
-  PngSize ReadPngSize(const std::string& path) override {
-    const std::string name(LastPathComponent(path));
-    if (const auto it = broken.find(name); it != broken.end()) throw FileError(path, it->second);
-    if (const auto it = sizes.find(name); it != sizes.end()) return it->second;
-    return {64, 64};
-  }
-
- private:
-  std::vector<std::string> names_;
-};
+FakeFolder CharacterFolder(std::vector<std::string> names) {
+  return FakeFolder(std::move(names), PngSize{64, 64});
+}
 
 const std::vector<std::string> kMouths = {"mouth_a.png", "mouth_e.png", "mouth_i.png",
                                           "mouth_n.png", "mouth_o.png", "mouth_u.png"};
@@ -46,15 +32,16 @@ std::vector<std::string> Warnings(FakeFolder& folder) {
 }
 
 std::vector<std::string> Warnings(const std::vector<std::string>& names) {
-  FakeFolder folder(names);
+  FakeFolder folder = CharacterFolder(names);
   return Warnings(folder);
 }
 
 TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
-  FakeFolder folder({"back.png", "fore.png", "目_開目.png", "目_薄目.png", "目_閉目.png",
-                     "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
-                     "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
-                     "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
+  FakeFolder folder =
+      CharacterFolder({"back.png", "fore.png", "目_開目.png", "目_薄目.png", "目_閉目.png",
+                       "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
+                       "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
+                       "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
   const ScannedFolder scanned = ScanFolder("/work/chara", folder);
   EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture)),
             "/work/chara (18 PNG images, in scan order)\n"
@@ -184,7 +171,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
       {"EYE_close.png", "eye_close.png", "mouth_.png", "mouth-e.png", "x.png", "x_y.png"},
   };
   for (const std::vector<std::string>& names : folders) {
-    FakeFolder folder(names);
+    FakeFolder folder = CharacterFolder(names);
     const ScannedFolder scanned = ScanFolder("/work/chara", folder);
     const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
@@ -229,7 +216,8 @@ TEST(CheckReportTest, FallBacksAreNoConflictButTwoFilesForOneSlotAre) {
 // A few pictures of another size get a line each; more are one slip and get one line that counts
 // them by size, which the check report follows with their names. Preview pictures are thumbnails.
 TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
-  FakeFolder folder(With(kMouths, {"base.png", "brow_angry.png", "brow_angry_p.png"}));
+  FakeFolder folder =
+      CharacterFolder(With(kMouths, {"base.png", "brow_angry.png", "brow_angry_p.png"}));
   folder.sizes["brow_angry_p.png"] = {8, 8};
   for (const char* name : {"mouth_a.png", "mouth_e.png", "mouth_i.png", "mouth_n.png"}) {
     folder.sizes[name] = {32, 32};
@@ -262,11 +250,12 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
 }
 
 TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
-  FakeFolder folder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
+  FakeFolder folder = CharacterFolder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
   const FolderDiagnosis diagnosis =
       DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
-  EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]), std::vector<std::string>{"base"});  // still the base, unreadable
+  EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]),
+            std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
                 "bad\xff.png is not used: \"bad\xff\" is not a base or fore word " + kLayerWords,
@@ -276,7 +265,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
 }
 
 TEST(CheckReportTest, NoPngGivesNoFacts) {
-  FakeFolder folder({});
+  FakeFolder folder = CharacterFolder({});
   EXPECT_TRUE(ScanFolder("/work/chara", folder).names.empty());
 }
 
