@@ -11,7 +11,7 @@ std::string FolderOfItem(const std::string& item) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(FileSystemPath(item), error);
   if (error) return item;
-  const std::string folder = RealFolderText(Utf8OfPath(absolute));
+  std::string folder = RealFolderText(Utf8OfPath(absolute));
   const std::filesystem::file_status status = std::filesystem::status(FileSystemPath(folder), error);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
     return Utf8OfPath(FileSystemPath(folder).parent_path());

@@ -21,9 +21,9 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
   const TempFolder folder("chara");
   folder.AddPng("base.png", 8, 8);
   const std::string sep(1, PreferredSeparator());
-  for (const std::string& typed :
-       {folder.path(), folder.path() + sep, folder.path() + sep + "." + sep,
-        folder.path() + sep + ".." + sep + "chara"}) {
+  for (const std::string& ending :
+       {std::string(), sep, sep + "." + sep, sep + ".." + sep + "chara"}) {
+    const std::string typed = folder.path() + ending;
     TPartCatalog catalog;
     const GenerateResult result = GenerateDocument(catalog, typed, {}, kNeverAsked);
     ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << typed << ": " << result.reason;
