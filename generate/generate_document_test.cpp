@@ -20,9 +20,10 @@ const ReplaceQuestion kNeverAsked = [](const std::string&) {
 TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
   const TempFolder folder("chara");
   folder.AddPng("base.png", 8, 8);
-  const std::string sep(1, PreferredSeparator());
-  for (const std::string& ending :
-       {std::string(), sep, sep + "." + sep, sep + ".." + sep + "chara"}) {
+  const char sep = PreferredSeparator();
+  const std::string endings[] = {
+      "", {sep}, {sep, '.', sep}, std::string{sep, '.', '.', sep} + "chara"};
+  for (const std::string& ending : endings) {
     const std::string typed = folder.path() + ending;
     TPartCatalog catalog;
     const GenerateResult result = GenerateDocument(catalog, typed, {}, kNeverAsked);
