@@ -7,13 +7,10 @@
 //
 //   lqx_bench LQXGEN [WORKDIR] [RUNS]
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/run_program.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -44,32 +42,17 @@ struct RunFigures {
   double peak_bytes = 0;
 };
 
-// Runs argv to completion: wall time and the child's peak resident set size. fork (not vfork)
-// so that the peak is the child's own: a forked child starts from this lean process's current
-// size, and the exec'd program's peak is the larger of the two.
+// Runs argv to completion: wall time and the child's peak resident set size.
 RunFigures RunChild(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("cannot start " + argv[0]);
-  if (pid == 0) {
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("lost " + argv[0]);
-  const auto stop = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const ProgramRun run =
+      RunProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()));
+  if (run.exit_status != 0) {
     std::string command;
     for (const std::string& a : argv) command += (command.empty() ? "" : " ") + a;
-    throw std::runtime_error(command + " failed (status " + std::to_string(status) + ")");
+    throw std::runtime_error(command + " failed (status " + std::to_string(run.exit_status) +
+                             "): " + run.err);
   }
-  return {std::chrono::duration<double>(stop - start).count(),
-          static_cast<double>(usage.ru_maxrss) * 1024.0};
+  return {run.seconds, run.peak_bytes};
 }
 
 // Creates name empty in dir; returns the bytes of its name.

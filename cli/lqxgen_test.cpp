@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "cli/run_program.h"
+#include "test_support/run_program.h"
 #include "test_support/test_folder.h"
 
 namespace {

@@ -1,9 +1,11 @@
-#include "cli/run_program.h"
+#include "test_support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -23,6 +25,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  // fork (not vfork), so that the peak is the child's own: a forked child starts from this
+  // process's current size, and the program it becomes reports the larger of the two.
+  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -37,10 +42,14 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("lost " + program);
+  const auto stop = std::chrono::steady_clock::now();
 
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.seconds = std::chrono::duration<double>(stop - start).count();
+  run.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
   run.out = ReadFileBytes(out_path);
   run.err = ReadFileBytes(err_path);
   std::error_code ignored;

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
-// What a finished child process left behind.
+// What a finished child process left behind, and what it cost: the wall time from its start to
+// its end and its peak resident memory, as the system accounts them.
 struct ProgramRun {
   int exit_status = -1;  // -1 when it did not exit normally
   std::string out;
   std::string err;
+  double seconds = 0;
+  double peak_bytes = 0;
 };
 
 // Runs program with args in the directory cwd (the current one when empty), standard input
