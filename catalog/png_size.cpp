@@ -19,36 +19,30 @@ uint32_t ReadBigEndian32(const unsigned char* p) {
 
 }  // namespace
 
-std::optional<PngSize> ParsePngHeader(const unsigned char* data, size_t size, std::string& reason) {
+PngSize ParsePngHeader(const unsigned char* data, size_t size, const std::string& path) {
   if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
-    reason = "not a PNG file";
-    return std::nullopt;
+    throw FileError(path, "not a PNG file");
   }
   if (size < kPngHeaderBytes) {
-    reason = "truncated PNG header";
-    return std::nullopt;
+    throw FileError(path, "truncated PNG header");
   }
   const unsigned char* chunk = data + 8;  // length, type, 13 data bytes, CRC
   if (std::memcmp(chunk + 4, "IHDR", 4) != 0) {
-    reason = "first chunk is not IHDR";
-    return std::nullopt;
+    throw FileError(path, "first chunk is not IHDR");
   }
   if (const uint32_t length = ReadBigEndian32(chunk); length != 13) {
-    reason = "IHDR chunk length is " + std::to_string(length) + ", not 13";
-    return std::nullopt;
+    throw FileError(path, "IHDR chunk length is " + std::to_string(length) + ", not 13");
   }
   const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk + 4, 4 + 13);
   if (crc != ReadBigEndian32(chunk + 21)) {
-    reason = "IHDR checksum mismatch";
-    return std::nullopt;
+    throw FileError(path, "IHDR checksum mismatch");
   }
   const uint32_t width = ReadBigEndian32(chunk + 8);
   const uint32_t height = ReadBigEndian32(chunk + 12);
   for (const auto& [what, value] : {std::pair{"width", width}, std::pair{"height", height}}) {
     if (value == 0 || value > 0x7FFFFFFFu) {
-      reason = std::string("image ") + what + " " + std::to_string(value) +
-               " is out of range (1 to 2147483647)";
-      return std::nullopt;
+      throw FileError(path, std::string("image ") + what + " " + std::to_string(value) +
+               " is out of range (1 to 2147483647)");
     }
   }
   return PngSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
@@ -60,8 +54,5 @@ PngSize ReadPngSize(const std::string& path) {
   unsigned char header[kPngHeaderBytes];
   file.read(reinterpret_cast<char*>(header), sizeof header);
   if (file.bad()) throw FileError(path, std::strerror(errno));
-  std::string reason;
-  const auto size = ParsePngHeader(header, static_cast<size_t>(file.gcount()), reason);
-  if (!size) throw FileError(path, reason);
-  return *size;
+  return ParsePngHeader(header, static_cast<size_t>(file.gcount()), path);
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 struct PngSize {
@@ -11,8 +10,8 @@ struct PngSize {
 };
 
 // Reads width and height from the PNG signature and IHDR chunk at the start of a file's bytes,
-// without decoding any pixel data. On failure returns nothing and sets reason to what is wrong.
-std::optional<PngSize> ParsePngHeader(const unsigned char* data, size_t size, std::string& reason);
+// without decoding any pixel data. Throws FileError with path and what is wrong.
+PngSize ParsePngHeader(const unsigned char* data, size_t size, const std::string& path);
 
 // The number of leading bytes ParsePngHeader needs.
 inline constexpr size_t kPngHeaderBytes = 33;

@@ -8,7 +8,13 @@
 namespace {
 
 std::optional<PngSize> Parse(const std::string& bytes, std::string& reason) {
-  return ParsePngHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reason);
+  try {
+    return ParsePngHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          "x.png");
+  } catch (const FileError& error) {
+    reason = error.reason();
+    return std::nullopt;
+  }
 }
 
 TEST(PngSizeTest, ReadsWidthAndHeightFromIhdr) {

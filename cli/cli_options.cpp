@@ -18,12 +18,10 @@ bool TakeOutput(const std::vector<std::string>& args, size_t& i, std::string res
 
 }  // namespace
 
-std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
-                                          std::string& usage_error) {
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
-  const auto fail = [&](std::string reason) {
-    usage_error = std::move(reason) + kSeeHelp;
-    return std::nullopt;
+  const auto fail = [](std::string reason) {
+    return ParsedCommandLine{{}, std::move(reason) + kSeeHelp};
   };
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -57,10 +55,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
         options.embed = true;
       } else if (name == "--help") {
         options.action = CliOptions::Action::kHelp;
-        return options;
+        return {options, ""};
       } else if (name == "--version") {
         options.action = CliOptions::Action::kVersion;
-        return options;
+        return {options, ""};
       } else {
         return fail("unknown option " + name);
       }
@@ -76,7 +74,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
           options.quiet = true;
         } else if (letter == 'h') {
           options.action = CliOptions::Action::kHelp;
-          return options;
+          return {options, ""};
         } else if (letter == 'o') {
           const bool inline_value = k + 1 < arg.size();
           if (!TakeOutput(args, i, inline_value ? arg.substr(k + 1) : "", inline_value, options)) {
@@ -103,7 +101,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     if (options.check) return fail("--check writes nothing, so it cannot take -o/--output");
     if (options.folders.size() > 1) return fail("-o/--output works with one folder only");
   }
-  return options;
+  return {options, ""};
 }
 
 std::string CliHelpText() {

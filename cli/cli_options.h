@@ -17,10 +17,13 @@ struct CliOptions {
   std::vector<std::string> folders;   // in the order given
 };
 
-// The options, or the reason the command line is unusable (one line, without the "lqxgen: "
-// prefix) in usage_error.
-std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
-                                          std::string& usage_error);
+// What a command line says: the options, or why it is unusable.
+struct ParsedCommandLine {
+  CliOptions options;
+  std::string usage_error;  // one line, without the "lqxgen: " prefix; empty when usable
+};
+
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args);
 
 // The text --help prints.
 std::string CliHelpText();

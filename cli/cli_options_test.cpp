@@ -6,16 +6,16 @@ namespace {
 
 // The options as one comparable line, or "error: ..." for a usage error.
 std::string Parse(const std::vector<std::string>& args) {
-  std::string error;
-  const std::optional<CliOptions> options = ParseCliOptions(args, error);
-  if (!options) return "error: " + error;
-  if (options->action == CliOptions::Action::kHelp) return "help";
-  if (options->action == CliOptions::Action::kVersion) return "version";
+  const ParsedCommandLine parsed = ParseCliOptions(args);
+  if (!parsed.usage_error.empty()) return "error: " + parsed.usage_error;
+  const CliOptions& options = parsed.options;
+  if (options.action == CliOptions::Action::kHelp) return "help";
+  if (options.action == CliOptions::Action::kVersion) return "version";
   std::string text;
-  if (options->force) text += "force ";
-  if (options->check) text += "check ";
-  if (options->output) text += "output=" + *options->output + " ";
-  for (const std::string& folder : options->folders) text += "[" + folder + "]";
+  if (options.force) text += "force ";
+  if (options.check) text += "check ";
+  if (options.output) text += "output=" + *options.output + " ";
+  for (const std::string& folder : options.folders) text += "[" + folder + "]";
   return text;
 }
 

@@ -8,17 +8,17 @@
 #include "cli/preview_command.h"
 
 int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string usage_error;
-  const std::optional<CliOptions> options = ParseCliOptions(args, usage_error);
-  if (!options) {
-    err << "lqxgen: " << usage_error << "\n";
+  const ParsedCommandLine parsed = ParseCliOptions(args);
+  if (!parsed.usage_error.empty()) {
+    err << "lqxgen: " << parsed.usage_error << "\n";
     return 2;
   }
-  if (options->action == CliOptions::Action::kHelp) {
+  const CliOptions& options = parsed.options;
+  if (options.action == CliOptions::Action::kHelp) {
     out << CliHelpText();
     return 0;
   }
-  if (options->action == CliOptions::Action::kVersion) {
+  if (options.action == CliOptions::Action::kVersion) {
     out << "lqxgen " << LQX_VERSION << "\n";
     return 0;
   }
@@ -26,10 +26,10 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
   DiskFolderAccess disk;
   bool all_succeeded = true;
   bool report_printed = false;
-  for (const std::string& argument : options->folders) {
+  for (const std::string& argument : options.folders) {
     const std::string folder_text = RealFolderText(argument);
     bool succeeded;
-    if (options->check) {
+    if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;
       succeeded = CheckFolder(folder_text, disk, report, err);
@@ -38,12 +38,12 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << report.str();
         report_printed = true;
       }
-    } else if (options->preview && IsDocumentArgument(argument)) {
-      succeeded = WritePreviewOf(argument, *options, err);
+    } else if (options.preview && IsDocumentArgument(argument)) {
+      succeeded = WritePreviewOf(argument, options, err);
     } else {
       std::string document_path;
-      succeeded = GenerateFolder(folder_text, *options, out, err, &document_path);
-      if (succeeded && options->preview) succeeded = WritePreviewOf(document_path, *options, err);
+      succeeded = GenerateFolder(folder_text, options, out, err, &document_path);
+      if (succeeded && options.preview) succeeded = WritePreviewOf(document_path, options, err);
     }
     all_succeeded = all_succeeded && succeeded;
   }

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "base/file_error.h"
 #include "catalog/png_size.h"
 #include "fuzz/fuzz_check.h"
 
@@ -28,11 +30,21 @@ bool IsValidHeader(const uint8_t* data, size_t size) {
   return width >= 1 && width <= 0x7FFFFFFF && height >= 1 && height <= 0x7FFFFFFF;
 }
 
+// The size, or nothing with the reason.
+std::optional<PngSize> Parse(const uint8_t* data, size_t size, std::string& reason) {
+  try {
+    return ParsePngHeader(data, size, "x.png");
+  } catch (const FileError& error) {
+    reason = error.reason();
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string reason;
-  const auto png = ParsePngHeader(data, size, reason);
+  const auto png = Parse(data, size, reason);
   const std::string shown = "size " + std::to_string(size) + ", reason \"" + reason + "\"";
   FUZZ_CHECK(png.has_value() == IsValidHeader(data, size), shown);
   if (png) {
@@ -45,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // ReadPngSize hands over only the first kPngHeaderBytes: they alone must decide the answer.
   if (size > kPngHeaderBytes) {
     std::string head_reason;
-    const auto head = ParsePngHeader(data, kPngHeaderBytes, head_reason);
+    const auto head = Parse(data, kPngHeaderBytes, head_reason);
     FUZZ_CHECK(head.has_value() == png.has_value() && head_reason == reason, shown);
   }
   return 0;
