@@ -56,21 +56,48 @@ bool IsFixedLayer(const UseMarks& marks) {
 }
 
 // The file names of the folder, for looking a name up without copying it.
-using NameIndex = std::unordered_map<std::string_view, size_t>;
+// The folder's names by their text, for finding a name without copying it: an open-addressing
+// table of indices, four bytes a slot, where a hash map would take a node per name.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<std::string>& names) : names_(names) {
+    size_t capacity = 16;
+    while (capacity < names.size() * 2) capacity *= 2;
+    slots_.assign(capacity, kEmpty);
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      size_t slot = SlotOf(names[i]);
+      while (slots_[slot] != kEmpty && names_[slots_[slot]] != names[i]) slot = Next(slot);
+      if (slots_[slot] == kEmpty) slots_[slot] = i;  // the first of equal names is found
+    }
+  }
 
-NameIndex IndexNames(const std::vector<std::string>& names) {
-  NameIndex index;
-  index.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
-  return index;
-}
+  std::optional<size_t> Find(std::string_view name) const {
+    for (size_t slot = SlotOf(name); slots_[slot] != kEmpty; slot = Next(slot)) {
+      if (names_[slots_[slot]] == name) return slots_[slot];
+    }
+    return std::nullopt;
+  }
+
+  bool Contains(std::string_view name) const { return Find(name).has_value(); }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+  size_t SlotOf(std::string_view name) const {
+    return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+  }
+  size_t Next(size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+
+  const std::vector<std::string>& names_;
+  std::vector<uint32_t> slots_;
+};
 
 std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& index) {
   const TPartCatalog& catalog = scanned.catalog;
   std::vector<UseMarks> marks(scanned.names.size());
   const auto find = [&](std::string_view name) -> UseMarks* {
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : &marks[it->second];
+    const std::optional<size_t> found = index.Find(name);
+    return found ? &marks[*found] : nullptr;
   };
   const auto slots = CatalogSlots();
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -138,16 +165,17 @@ bool LooksIntended(const TPartCatalog& c, const BlinkSetSlots& set) {
 }
 
 // The size of each picture the size check looks at, or why it cannot be read.
-struct PictureSize {
-  std::optional<PngSize> size;
-  std::string read_error;
-  bool looked_at = false;
+// The sizes of the pictures the size check looked at, by name index, and why the others it
+// looked at cannot be read. Twelve bytes a file, so that a large folder costs little.
+struct PictureSizes {
+  std::vector<std::optional<PngSize>> of;
+  std::map<size_t, std::string> read_errors;
 };
 
 class WarningCollector {
  public:
   WarningCollector(const ScannedFolder& scanned, const NameIndex& names,
-                   const std::vector<UseMarks>& uses, std::vector<PictureSize> sizes)
+                   const std::vector<UseMarks>& uses, PictureSizes sizes)
       : scanned_(scanned),
         catalog_(scanned.catalog),
         names_(names),
@@ -262,7 +290,7 @@ class WarningCollector {
   void MissingLayers() {
     for (const std::string& preview : catalog_.TriggerImages) {
       const std::string layer = LayerFileOf(preview);
-      if (names_.contains(layer)) continue;
+      if (names_.Contains(layer)) continue;
       std::string line = "the variation " + VariationOf(preview) + " (" + FileNameOf(preview) +
                          ") has no layer file " + layer;
       const std::string* near = NameDifferingInCase(layer);
@@ -339,11 +367,11 @@ class WarningCollector {
     if (catalog_.BaseImage.empty()) return;
     const std::string base = FileNameOf(catalog_.BaseImage);
     const auto base_index = IndexOf(base);
-    if (!base_index || !sizes_[*base_index].size) return;
-    const PngSize base_size = *sizes_[*base_index].size;
+    if (!base_index || !sizes_.of[*base_index]) return;
+    const PngSize base_size = *sizes_.of[*base_index];
     std::vector<size_t> differing;  // in scan order
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
-      const std::optional<PngSize>& size = sizes_[i].size;
+      const std::optional<PngSize>& size = sizes_.of[i];
       if (!size || (size->width == base_size.width && size->height == base_size.height)) continue;
       // A preview picture is a thumbnail: it is drawn small on purpose.
       if (RoleOfPartName(scanned_.names[i]).kind == PartRoleKind::kPreview) continue;
@@ -352,7 +380,7 @@ class WarningCollector {
     const std::string base_text = "the base image " + base + " is " + SizeText(base_size);
     if (differing.size() <= kMostSizeLinesOneByOne) {
       for (const size_t i : differing) {
-        warnings_.push_back(scanned_.names[i] + " is " + SizeText(*sizes_[i].size) + ", " +
+        warnings_.push_back(scanned_.names[i] + " is " + SizeText(*sizes_.of[i]) + ", " +
                             base_text);
       }
       return;
@@ -367,7 +395,7 @@ class WarningCollector {
     std::vector<SizeGroup> groups;  // in the order first met
     std::unordered_map<uint64_t, size_t> group_of_size;
     for (const size_t i : differing) {
-      const PngSize size = *sizes_[i].size;
+      const PngSize size = *sizes_.of[i];
       const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(size.width)) << 32) |
                            static_cast<uint32_t>(size.height);
       const auto [it, added] = group_of_size.emplace(key, groups.size());
@@ -397,9 +425,8 @@ class WarningCollector {
   }
 
   void UnreadableFiles() {
-    for (size_t i = 0; i < scanned_.names.size(); ++i) {
-      if (!sizes_[i].looked_at || sizes_[i].size) continue;
-      warnings_.push_back(scanned_.names[i] + " cannot be read: " + sizes_[i].read_error);
+    for (const auto& [i, reason] : sizes_.read_errors) {
+      warnings_.push_back(scanned_.names[i] + " cannot be read: " + reason);
     }
   }
 
@@ -417,9 +444,7 @@ class WarningCollector {
   }
 
   std::optional<size_t> IndexOf(const std::string& name) const {
-    const auto it = names_.find(name);
-    if (it == names_.end()) return std::nullopt;
-    return it->second;
+    return names_.Find(name);
   }
 
   // A name of the folder equal to name without regard to letter case. The folded names are
@@ -443,23 +468,23 @@ class WarningCollector {
   const TPartCatalog& catalog_;
   const NameIndex& names_;
   const std::vector<UseMarks>& uses_;
-  std::vector<PictureSize> sizes_;
+  PictureSizes sizes_;
   std::unordered_map<std::string, const std::string*> names_by_folded_case_;
   std::set<std::string> explained_;
   std::vector<std::string> warnings_;
   std::map<size_t, std::string> counted_files_;
 };
 
-std::vector<PictureSize> ReadSizes(const ScannedFolder& scanned, const std::vector<UseMarks>& uses,
-                                   PartFolderAccess& access, SizeCheck size_check) {
-  std::vector<PictureSize> sizes(scanned.names.size());
+PictureSizes ReadSizes(const ScannedFolder& scanned, const std::vector<UseMarks>& uses,
+                       PartFolderAccess& access, SizeCheck size_check) {
+  PictureSizes sizes;
+  sizes.of.resize(scanned.names.size());
   for (size_t i = 0; i < scanned.names.size(); ++i) {
     if (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i])) continue;
-    sizes[i].looked_at = true;
     try {
-      sizes[i].size = access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i]));
+      sizes.of[i] = access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i]));
     } catch (const FileError& error) {
-      sizes[i].read_error = error.reason();
+      sizes.read_errors.emplace(i, error.reason());
     }
   }
   return sizes;
@@ -471,9 +496,9 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
                                SizeCheck size_check) {
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
-  const NameIndex names = IndexNames(scanned.names);
+  const NameIndex names(scanned.names);
   std::vector<UseMarks> uses = MarkUses(scanned, names);
-  std::vector<PictureSize> sizes = ReadSizes(scanned, uses, access, size_check);
+  PictureSizes sizes = ReadSizes(scanned, uses, access, size_check);
   WarningCollector(scanned, names, uses, std::move(sizes)).Collect(diagnosis);
   diagnosis.uses = std::move(uses);
   return diagnosis;

@@ -1,6 +1,7 @@
 #include "catalog/name_order.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/utf8.h"
 
@@ -87,35 +88,45 @@ void SortNamesInListingOrder(std::vector<std::string>& names) {
   // Each key is made once, into one block, and the sort compares keys with memcmp: a folder of
   // many files sorts in a fraction of the time a character-by-character comparison takes.
   struct Entry {
-    std::string_view key;
-    size_t index;
+    uint32_t offset;
+    uint32_t length;
+    uint32_t index;
   };
   size_t total = 0;
   for (const std::string& name : names) total += name.size();
   std::string keys;
-  keys.reserve(total + total / 2);
-  std::vector<std::pair<size_t, size_t>> spans;  // offset and length of each key
-  spans.reserve(names.size());
-  for (const std::string& name : names) {
-    const size_t offset = keys.size();
-    AppendListingKey(keys, name);
-    spans.emplace_back(offset, keys.size() - offset);
-  }
+  keys.reserve(total + total / 4);
   std::vector<Entry> entries;
   entries.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    entries.push_back({std::string_view(keys).substr(spans[i].first, spans[i].second), i});
+    const size_t offset = keys.size();
+    AppendListingKey(keys, names[i]);
+    entries.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(keys.size() - offset),
+                       static_cast<uint32_t>(i)});
   }
-  std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
-    if (const int folded = a.key.compare(b.key); folded != 0) return folded < 0;
+  const std::string_view all_keys = keys;
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const std::string_view key_a = all_keys.substr(a.offset, a.length);
+    const std::string_view key_b = all_keys.substr(b.offset, b.length);
+    if (const int folded = key_a.compare(key_b); folded != 0) return folded < 0;
     // Names that differ only in ASCII letter case: upper case first, as the plain units say.
     if (const int plain = CompareUnits(names[a.index], names[b.index], false); plain != 0) {
       return plain < 0;
     }
     return names[a.index] < names[b.index];  // distinct names with equal units: only stray bytes
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const Entry& entry : entries) sorted.push_back(std::move(names[entry.index]));
-  names = std::move(sorted);
+  // Into sorted order in place, cycle by cycle, so that no second list of names is needed.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].index == i) continue;
+    std::string held = std::move(names[i]);
+    size_t at = i;
+    while (entries[at].index != i) {
+      const size_t from = entries[at].index;
+      names[at] = std::move(names[from]);
+      entries[at].index = static_cast<uint32_t>(at);
+      at = from;
+    }
+    names[at] = std::move(held);
+    entries[at].index = static_cast<uint32_t>(at);
+  }
 }
