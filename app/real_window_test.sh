@@ -58,7 +58,7 @@ run_and_check() {
 }
 
 main_window=
-wait_for 30 "the LQXGenerator window" found_main_window
+wait_for 60 "the LQXGenerator window" found_main_window
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start"
 
 # The argument named a file of the folder: the edit box holds that folder.

@@ -1,5 +1,6 @@
 #include "base/xml_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/utf8.h"
@@ -20,6 +21,10 @@ std::string Hex(unsigned value, int digits) {
 }  // namespace
 
 std::optional<std::string> WhyNotDocumentText(std::string_view text) {
+  // Printable ASCII, what most names are, is fine as it stands.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return std::nullopt;
+  }
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     char32_t cp;

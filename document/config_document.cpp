@@ -24,22 +24,40 @@ void AddTextElement(XmlWriter& xml, std::string_view name, std::string_view text
 
 std::string DocumentPathFor(const std::string& folder_text) { return folder_text + ".lqx"; }
 
-void WriteImages(const TPartCatalog& catalog, XmlWriter& xml) {
-  // Each preview path is split once; the group sets then take their variations from the buckets
-  // instead of going through the whole list once per group.
-  const std::vector<Variation> variations = SplitVariations(catalog);
+namespace {
+
+// Each preview path is split once for both passes; the group sets and selections then take their
+// variations from the buckets instead of going through the whole list once per group.
+struct SplitCatalogue {
+  explicit SplitCatalogue(const TPartCatalog& catalog)
+      : variations(SplitVariations(catalog)), by_group(variations) {}
+
+  std::vector<Variation> variations;
+  VariationsByGroup by_group;
+};
+
+void WriteImages(const TPartCatalog& catalog, const SplitCatalogue& split, XmlWriter& xml) {
   WriteLayerImages(catalog, xml);
   WriteFixedAnimations(catalog, xml);
-  WriteVariationImages(catalog, variations, xml);
-  WriteGroupSets(catalog, VariationsByGroup(variations), xml);
+  WriteVariationImages(catalog, split.variations, xml);
+  WriteGroupSets(catalog, split.by_group, xml);
   WriteRootSet(catalog, xml);
 }
 
-void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
-  const std::vector<Variation> variations = SplitVariations(catalog);
+void WriteTriggers(const TPartCatalog& catalog, const SplitCatalogue& split, XmlWriter& xml) {
   WriteFixedTriggers(catalog, xml);
-  WriteVariationTriggers(catalog, variations, xml);
-  WriteSelections(catalog, VariationsByGroup(variations), xml);
+  WriteVariationTriggers(catalog, split.variations, xml);
+  WriteSelections(catalog, split.by_group, xml);
+}
+
+}  // namespace
+
+void WriteImages(const TPartCatalog& catalog, XmlWriter& xml) {
+  WriteImages(catalog, SplitCatalogue(catalog), xml);
+}
+
+void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
+  WriteTriggers(catalog, SplitCatalogue(catalog), xml);
 }
 
 bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
@@ -49,11 +67,12 @@ bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
   AddTextElement(xml, "Size",
                  std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight));
   AddTextElement(xml, "RootImageName", document_texts::kRootName);
+  const SplitCatalogue split(catalog);
   xml.StartElement("Images");
-  WriteImages(catalog, xml);
+  WriteImages(catalog, split, xml);
   xml.EndElement();
   xml.StartElement("Triggers");
-  WriteTriggers(catalog, xml);
+  WriteTriggers(catalog, split, xml);
   xml.EndElement();
   xml.StartElement("Mouths");
   WriteMouths(xml);

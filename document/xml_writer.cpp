@@ -11,6 +11,9 @@ namespace {
 struct EscapeTable {
   std::string_view in_text[256];
   std::string_view in_attribute[256];
+  // Whether a byte has a reference, as one byte each: the scan for escapes reads these.
+  bool text_escapes[256] = {};
+  bool attribute_escapes[256] = {};
 
   constexpr EscapeTable() {
     for (const auto& [c, reference] : {std::pair{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}) {
@@ -22,6 +25,10 @@ struct EscapeTable {
     in_attribute[static_cast<unsigned char>('\t')] = "&#9;";
     in_attribute[static_cast<unsigned char>('\n')] = "&#10;";
     in_attribute[static_cast<unsigned char>('\r')] = "&#13;";
+    for (int c = 0; c < 256; ++c) {
+      text_escapes[c] = !in_text[c].empty();
+      attribute_escapes[c] = !in_attribute[c].empty();
+    }
   }
 };
 constexpr EscapeTable kEscapes;
@@ -85,12 +92,13 @@ void XmlWriter::CloseStartTag() {
 
 void XmlWriter::Escaped(std::string_view text, bool in_attribute) {
   const auto& table = in_attribute ? kEscapes.in_attribute : kEscapes.in_text;
+  const bool* escapes = in_attribute ? kEscapes.attribute_escapes : kEscapes.text_escapes;
   size_t run_start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const std::string_view reference = table[static_cast<unsigned char>(text[i])];
-    if (reference.empty()) continue;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!escapes[c]) continue;
     buffer_.append(text, run_start, i - run_start);
-    buffer_ += reference;
+    buffer_ += table[c];
     run_start = i + 1;
   }
   buffer_.append(text, run_start);
