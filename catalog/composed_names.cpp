@@ -34,7 +34,14 @@ std::string VariationName(std::string_view group, std::string_view state) {
 }
 
 std::string VariationLayerFile(std::string_view group, std::string_view state) {
-  return Joined({group, "_", state, kPngExtension});
+  std::string file;
+  AssignVariationLayerFile(file, group, state);
+  return file;
+}
+
+void AssignVariationLayerFile(std::string& out, std::string_view group, std::string_view state) {
+  AssignVariationName(out, group, state);
+  out += kPngExtension;
 }
 
 void AssignVariationName(std::string& out, std::string_view group, std::string_view state) {

@@ -24,6 +24,7 @@ std::string_view FileNameOfImagePath(std::string_view title, std::string_view re
 std::string VariationName(std::string_view group, std::string_view state);
 std::string VariationLayerFile(std::string_view group, std::string_view state);
 void AssignVariationName(std::string& out, std::string_view group, std::string_view state);
+void AssignVariationLayerFile(std::string& out, std::string_view group, std::string_view state);
 void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
                               std::string_view state);
 

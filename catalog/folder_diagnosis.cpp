@@ -92,7 +92,10 @@ class NameIndex {
   std::vector<uint32_t> slots_;
 };
 
-std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& index) {
+// previews_without_layer receives the index in TriggerImages of every preview whose layer file is
+// not in the folder.
+std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& index,
+                               std::vector<size_t>& previews_without_layer) {
   const TPartCatalog& catalog = scanned.catalog;
   std::vector<UseMarks> marks(scanned.names.size());
   const auto find = [&](std::string_view name) -> UseMarks* {
@@ -107,13 +110,18 @@ std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& in
     if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, path))) file->slot_bits |= 1U << i;
   }
   std::string layer;
-  for (const std::string& preview : catalog.TriggerImages) {
+  for (size_t k = 0; k < catalog.TriggerImages.size(); ++k) {
+    const std::string& preview = catalog.TriggerImages[k];
     if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, preview))) {
       file->variation_preview = true;
     }
     const PartPieces pieces = SplitPartName(preview);
-    layer = VariationLayerFile(pieces.first, pieces.second);
-    if (UseMarks* file = find(layer)) file->variation_layer = true;
+    AssignVariationLayerFile(layer, pieces.first, pieces.second);
+    if (UseMarks* file = find(layer)) {
+      file->variation_layer = true;
+    } else {
+      previews_without_layer.push_back(k);
+    }
   }
   return marks;
 }
@@ -175,11 +183,13 @@ struct PictureSizes {
 class WarningCollector {
  public:
   WarningCollector(const ScannedFolder& scanned, const NameIndex& names,
-                   const std::vector<UseMarks>& uses, PictureSizes sizes)
+                   const std::vector<UseMarks>& uses,
+                   const std::vector<size_t>& previews_without_layer, PictureSizes sizes)
       : scanned_(scanned),
         catalog_(scanned.catalog),
         names_(names),
         uses_(uses),
+        previews_without_layer_(previews_without_layer),
         sizes_(std::move(sizes)) {}
 
   // Fills the warnings of the diagnosis.
@@ -288,9 +298,9 @@ class WarningCollector {
   }
 
   void MissingLayers() {
-    for (const std::string& preview : catalog_.TriggerImages) {
+    for (const size_t k : previews_without_layer_) {
+      const std::string& preview = catalog_.TriggerImages[k];
       const std::string layer = LayerFileOf(preview);
-      if (names_.Contains(layer)) continue;
       std::string line = "the variation " + VariationOf(preview) + " (" + FileNameOf(preview) +
                          ") has no layer file " + layer;
       const std::string* near = NameDifferingInCase(layer);
@@ -300,6 +310,8 @@ class WarningCollector {
   }
 
   void CaseDifferingGroups() {
+    // Only a word refused for its letter case can have lost its place in a set.
+    if (!catalog_.Groups.RefusedACaseVariant()) return;
     // The group word of every reference a group set would hold, with what the reference shows:
     // the blink sets and the lip flap, then every variation. Only words that Groups does not hold
     // exactly are looked at further, so a folder in order costs one lookup per variation.
@@ -468,6 +480,7 @@ class WarningCollector {
   const TPartCatalog& catalog_;
   const NameIndex& names_;
   const std::vector<UseMarks>& uses_;
+  const std::vector<size_t>& previews_without_layer_;
   PictureSizes sizes_;
   std::unordered_map<std::string, const std::string*> names_by_folded_case_;
   std::set<std::string> explained_;
@@ -497,9 +510,11 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
   const NameIndex names(scanned.names);
-  std::vector<UseMarks> uses = MarkUses(scanned, names);
+  std::vector<size_t> previews_without_layer;
+  std::vector<UseMarks> uses = MarkUses(scanned, names, previews_without_layer);
   PictureSizes sizes = ReadSizes(scanned, uses, access, size_check);
-  WarningCollector(scanned, names, uses, std::move(sizes)).Collect(diagnosis);
+  WarningCollector(scanned, names, uses, previews_without_layer, std::move(sizes))
+      .Collect(diagnosis);
   diagnosis.uses = std::move(uses);
   return diagnosis;
 }

@@ -34,7 +34,12 @@ std::string FoldCase(std::string_view text) {
 void GroupList::Add(std::string_view word) {
   // The files of one group stand together in a sorted folder: most calls repeat the last word.
   if (!words_.empty() && word == last_word_) return;
-  if (folded_.insert(FoldCase(word)).second) words_.emplace_back(word);
+  const auto [entry, added] = folded_.try_emplace(FoldCase(word), words_.size());
+  if (added) {
+    words_.emplace_back(word);
+  } else if (words_[entry->second] != word) {
+    refused_a_case_variant_ = true;
+  }
   last_word_ = word;
 }
 
@@ -46,4 +51,5 @@ void GroupList::Clear() {
   words_.clear();
   folded_.clear();
   last_word_.clear();
+  refused_a_case_variant_ = false;
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 // Folds letter case for comparisons that ignore it: ASCII, Latin-1, Greek, Cyrillic and the
@@ -25,13 +25,16 @@ class GroupList {
   std::vector<std::string>::const_iterator begin() const { return words_.begin(); }
   std::vector<std::string>::const_iterator end() const { return words_.end(); }
   const std::vector<std::string>& words() const { return words_; }
+  // True once a word was refused for differing from an entry only in letter case.
+  bool RefusedACaseVariant() const { return refused_a_case_variant_; }
 
   bool operator==(const GroupList& other) const { return words_ == other.words_; }
 
  private:
   std::vector<std::string> words_;
-  // Hashed folded spellings, so that a folder with many groups is not scanned once per word.
-  std::unordered_set<std::string> folded_;
+  // Hashed folded spellings and the entry of each, so that a folder with many groups is not
+  // scanned once per word.
+  std::unordered_map<std::string, size_t> folded_;
   std::string last_word_;  // the word of the last call, which is in the list
-
+  bool refused_a_case_variant_ = false;
 };
