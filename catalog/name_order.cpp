@@ -87,10 +87,19 @@ void AppendListingKey(std::string& key, std::string_view name) {
 void SortNamesInListingOrder(std::vector<std::string>& names) {
   // Each key is made once, into one block, and the sort compares keys with memcmp: a folder of
   // many files sorts in a fraction of the time a character-by-character comparison takes.
+  // The first eight bytes of a key as one number: most comparisons end there without a call.
   struct Entry {
+    uint64_t prefix;
     uint32_t offset;
     uint32_t length;
     uint32_t index;
+  };
+  const auto prefix_of = [](std::string_view key) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+    }
+    return prefix;
   };
   size_t total = 0;
   for (const std::string& name : names) total += name.size();
@@ -101,11 +110,16 @@ void SortNamesInListingOrder(std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i) {
     const size_t offset = keys.size();
     AppendListingKey(keys, names[i]);
-    entries.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(keys.size() - offset),
-                       static_cast<uint32_t>(i)});
+    entries.push_back({0, static_cast<uint32_t>(offset),
+                       static_cast<uint32_t>(keys.size() - offset), static_cast<uint32_t>(i)});
   }
   const std::string_view all_keys = keys;
+  for (Entry& entry : entries)
+    entry.prefix = prefix_of(all_keys.substr(entry.offset, entry.length));
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    // A key shorter than eight bytes is padded with zero bytes, which no key holds before its
+    // end, so unequal prefixes order the keys as the whole keys do.
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
     const std::string_view key_a = all_keys.substr(a.offset, a.length);
     const std::string_view key_b = all_keys.substr(b.offset, b.length);
     if (const int folded = key_a.compare(key_b); folded != 0) return folded < 0;

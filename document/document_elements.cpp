@@ -1,5 +1,7 @@
 #include "document/document_elements.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
 
 #include "document/document_texts.h"
@@ -15,8 +17,10 @@ void AddImageEntry(XmlWriter& xml, std::string_view name, std::string_view size,
 }
 
 void AddImageRef(XmlWriter& xml, int index, std::string_view image_name) {
+  char digits[16];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), index);
   xml.StartElement("Image");
-  xml.Attribute("index", std::to_string(index));
+  xml.Attribute("index", std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
   xml.Attribute("imageName", image_name);
   xml.EndElement();
 }
