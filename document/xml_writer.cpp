@@ -1,5 +1,6 @@
 #include "document/xml_writer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -39,54 +40,52 @@ constexpr size_t kChunkSize = size_t{64} * 1024;
 
 }  // namespace
 
-XmlWriter::XmlWriter(const ByteSink& sink) : sink_(sink) { buffer_.reserve(kChunkSize * 2); }
+XmlWriter::XmlWriter(const ByteSink& sink)
+    : sink_(sink), buffer_(std::make_unique<char[]>(kChunkSize)) {}
 
 void XmlWriter::StartElement(std::string_view name) {
   CloseStartTag();
-  buffer_ += '<';
-  buffer_ += name;
+  Put('<');
+  Put(name);
   open_.push_back(name);
   start_tag_open_ = true;
 }
 
 void XmlWriter::Attribute(std::string_view name, std::string_view value) {
-  buffer_ += ' ';
-  buffer_ += name;
-  buffer_ += "=\"";
+  Put(' ');
+  Put(name);
+  Put("=\"");
   Escaped(value, true);
-  buffer_ += '"';
+  Put('"');
 }
 
 void XmlWriter::Text(std::string_view text) {
   if (text.empty()) return;  // an element with empty text keeps its short form
   CloseStartTag();
   Escaped(text, false);
-  FlushIfFull();
 }
 
 void XmlWriter::EndElement() {
   if (start_tag_open_) {
-    buffer_ += "/>";
+    Put("/>");
     start_tag_open_ = false;
   } else {
-    buffer_ += "</";
-    buffer_ += open_.back();
-    buffer_ += '>';
+    Put("</");
+    Put(open_.back());
+    Put('>');
   }
   open_.pop_back();
-  FlushIfFull();
 }
 
 bool XmlWriter::Finish() {
   CloseStartTag();
-  if (!stopped_ && !buffer_.empty() && !sink_(buffer_)) stopped_ = true;
-  buffer_.clear();
+  Flush();
   return !stopped_;
 }
 
 void XmlWriter::CloseStartTag() {
   if (!start_tag_open_) return;
-  buffer_ += '>';
+  Put('>');
   start_tag_open_ = false;
 }
 
@@ -97,16 +96,33 @@ void XmlWriter::Escaped(std::string_view text, bool in_attribute) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!escapes[c]) continue;
-    buffer_.append(text, run_start, i - run_start);
-    buffer_ += table[c];
+    Put(text.substr(run_start, i - run_start));
+    Put(table[c]);
     run_start = i + 1;
   }
-  buffer_.append(text, run_start);
+  Put(text.substr(run_start));
 }
 
-void XmlWriter::FlushIfFull() {
-  if (buffer_.size() < kChunkSize) return;
+void XmlWriter::Put(std::string_view bytes) {
+  if (used_ + bytes.size() > kChunkSize) {
+    Flush();
+    // A piece larger than the buffer goes to the sink as it is.
+    if (bytes.size() > kChunkSize) {
+      if (!stopped_ && !sink_(bytes)) stopped_ = true;
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void XmlWriter::Put(char c) {
+  if (used_ == kChunkSize) Flush();
+  buffer_[used_++] = c;
+}
+
+void XmlWriter::Flush() {
   // A sink that stopped gets nothing more; the rest of the document is dropped, not kept.
-  if (!stopped_ && !sink_(buffer_)) stopped_ = true;
-  buffer_.clear();
+  if (used_ > 0 && !stopped_ && !sink_(std::string_view(buffer_.get(), used_))) stopped_ = true;
+  used_ = 0;
 }

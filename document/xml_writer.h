@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,14 @@ class XmlWriter {
  private:
   void CloseStartTag();
   void Escaped(std::string_view text, bool in_attribute);
-  void FlushIfFull();
+  // Appends bytes to the buffer, handing the buffer to the sink whenever it is full.
+  void Put(std::string_view bytes);
+  void Put(char c);
+  void Flush();
 
   const ByteSink& sink_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
   std::vector<std::string_view> open_;
   bool start_tag_open_ = false;
   bool stopped_ = false;
