@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -9,6 +10,8 @@ int main(int argc, char* argv[]) {
   const QApplication application(argc, argv);
   // The boxes and the folder browser speak Japanese too; give them the window's face.
   QApplication::setFont(FormFont());
+  // The installed icon (the package puts it into the hicolor theme); none when run from a build.
+  QApplication::setWindowIcon(QIcon::fromTheme(LQX_APP_ID));
   try {
     TMainForm main_form;
     // A folder given on the command line (or a file inside it) replaces the starting folder.

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/folder_of_item.h"
+#include "win/resource_ids.h"
 #include "app/generate_command.h"
 #include "app/program_folder.h"
 #include "app/shell_texts.h"
@@ -76,7 +77,9 @@ ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
   form_class.cbSize = sizeof form_class;
   form_class.lpfnWndProc = procedure;
   form_class.hInstance = instance;
-  form_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  // The program's own icon; a test program built without the resources gets the system's.
+  form_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP_ICON));
+  if (form_class.hIcon == nullptr) form_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form_class.lpszClassName = kWindowClass;
