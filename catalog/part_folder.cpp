@@ -1,6 +1,6 @@
 #include "catalog/part_folder.h"
 
-bool HasPngExtension(const std::string& name) {
+bool HasPngExtension(std::string_view name) {
   constexpr char kExtension[] = ".png";
   constexpr size_t kLength = sizeof kExtension - 1;
   if (name.size() < kLength) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/png_size.h"
@@ -28,4 +29,4 @@ class DiskFolderAccess : public PartFolderAccess {
 };
 
 // True when name ends in ".png", compared without regard to ASCII case.
-bool HasPngExtension(const std::string& name);
+bool HasPngExtension(std::string_view name);

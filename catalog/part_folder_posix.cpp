@@ -34,10 +34,10 @@ std::vector<std::string> DiskFolderAccess::ListPngNames(const std::string& folde
   }
   errno = 0;
   while (const dirent* entry = readdir(dir.get())) {
-    const std::string name = entry->d_name;
+    const std::string_view name = entry->d_name;
     // Names beginning with "." are hidden on POSIX.
     if (name[0] != '.' && HasPngExtension(name) && IsRegularFile(folder, *entry)) {
-      names.push_back(name);
+      names.emplace_back(name);
     }
     errno = 0;
   }

@@ -14,6 +14,7 @@ fail() {
   echo "FAIL: $*"
   [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null || true
   [ -s "$out/program.log" ] && { echo "--- program output"; cat "$out/program.log"; }
+  [ -s "$out/xvfb.log" ] && { echo "--- virtual display output"; cat "$out/xvfb.log"; }
   exit 1
 }
 
@@ -31,12 +32,15 @@ wait_for() {
 }
 
 # Starts a virtual X display and points DISPLAY at it once it answers. Xvfb chooses a free
-# display itself and reports its number, so parallel runs cannot collide.
+# display itself and reports its number, so parallel runs cannot collide. -noreset: by default an
+# X server resets when its last client leaves, and a program that connects right then (after the
+# probe below has left) is refused.
 start_virtual_display() {
   for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
   done
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" \
+    2>"$out/xvfb.log" &
   children+=($!)
   wait_for 20 "the virtual display" test -s "$out/display"
   export DISPLAY=:$(head -n1 "$out/display")
