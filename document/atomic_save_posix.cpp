@@ -8,6 +8,7 @@
 #include <random>
 
 #include "document/atomic_save.h"
+#include "document/temporary_name.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// A hidden name beside the target. Created with O_EXCL, so an existing file is never reused.
-std::string TempPathFor(const std::string& path, std::mt19937_64& random) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  const size_t slash = path.rfind('/');
-  const size_t leaf_start = slash == std::string::npos ? 0 : slash + 1;
-  std::string temp = path.substr(0, leaf_start) + "." + path.substr(leaf_start) + ".";
-  for (int i = 0; i < 8; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
-  return temp + ".tmp";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -69,7 +60,7 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = TempPathFor(path, random);
+    temp = TemporaryNameBeside(path, random);  // O_EXCL: an existing file is never reused
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return fail(errno);
   }

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "base/platform_path.h"
 #include "base/windows_text.h"
 #include "document/atomic_save.h"
+#include "document/temporary_name.h"
 
 namespace {
 
@@ -15,15 +15,6 @@ namespace {
 // read-only document is not replaced at all.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// A name beside the target in the same folder, so that the rename never crosses volumes.
-std::wstring TempPathFor(const std::string& path, std::mt19937_64& random) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  const size_t leaf_start = path.size() - LastPathComponent(path).size();
-  std::string temp = path.substr(0, leaf_start) + "." + path.substr(leaf_start) + ".";
-  for (int i = 0; i < 8; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
-  return Utf8ToWide(temp + ".tmp");
-}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -61,7 +52,7 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   std::wstring temp;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
-    temp = TempPathFor(path, random);
+    temp = Utf8ToWide(TemporaryNameBeside(path, random));
     file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
