@@ -1,46 +1,31 @@
 #include "cli/folder_commands.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "base/file_error.h"
-#include "base/platform_file.h"
 #include "catalog/folder_diagnosis.h"
+#include "catalog/missing_pictures.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
 #include "generate/generate_document.h"
 
 namespace {
 
-// Why a folder gave no PNG picture, in the words that help: it is not there, it is a file, or
-// its pictures sit one level down, where the scan does not look.
+// Why a folder gave no PNG picture, one line each.
 void ReportNoImages(const std::string& folder_text, std::ostream& err) {
-  std::error_code error;
-  const std::filesystem::path folder = FileSystemPath(folder_text);
-  const auto status = std::filesystem::status(folder, error);
-  if (!std::filesystem::exists(status)) {
-    err << "lqxgen: no such folder: " << folder_text << "\n";
-    return;
-  }
-  if (!std::filesystem::is_directory(status)) {
-    err << "lqxgen: not a folder: " << folder_text << "\n";
-    return;
-  }
-  err << "lqxgen: no PNG images found in " << folder_text << "\n";
-  DiskFolderAccess disk;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::error_code ignored;
-    if (!entry.is_directory(ignored)) continue;
-    const std::string sub = Utf8OfPath(entry.path());
-    try {
-      if (!disk.ListPngNames(sub).empty()) {
-        err << "lqxgen: " << sub
+  const MissingPictures missing = WhyNoPictures(folder_text);
+  switch (missing.kind) {
+    case MissingPictures::Kind::kNoSuchFolder:
+      err << "lqxgen: no such folder: " << folder_text << "\n";
+      return;
+    case MissingPictures::Kind::kNotAFolder:
+      err << "lqxgen: not a folder: " << folder_text << "\n";
+      return;
+    case MissingPictures::Kind::kNoPictures:
+      err << "lqxgen: no PNG images found in " << folder_text << "\n";
+      if (!missing.subfolder_with_pictures.empty()) {
+        err << "lqxgen: " << missing.subfolder_with_pictures
             << " holds PNG images, but only the folder itself is read: name that folder\n";
-        return;
       }
-    } catch (const FileError&) {
-      // An unreadable subfolder is no hint.
-    }
+      return;
   }
 }
 
