@@ -90,15 +90,34 @@ std::string BuildConfigDocument(const TPartCatalog& catalog) {
   return bytes;
 }
 
-SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
+namespace {
+
+// Running out of memory while a document is written is a failed save the caller can show, not a
+// crash, wherever the document goes.
+template <typename Save>
+SaveResult SavedOrOutOfMemory(const std::string& where, const Save& save) {
   try {
-    return SaveFileAtomically(document_path, [&catalog](const ByteSink& write) {
-      WriteConfigDocument(catalog, write);
-    });
+    return save();
   } catch (const std::bad_alloc&) {
-    // Running out of memory is a failed save the caller can show, not a crash.
-    return {false, document_path, std::strerror(ENOMEM)};
+    return {false, where, std::strerror(ENOMEM)};
   } catch (const std::length_error& error) {
-    return {false, document_path, error.what()};
+    return {false, where, error.what()};
   }
+}
+
+}  // namespace
+
+SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
+  return SavedOrOutOfMemory(document_path, [&] {
+    return SaveFileAtomically(
+        document_path, [&catalog](const ByteSink& write) { WriteConfigDocument(catalog, write); });
+  });
+}
+
+SaveResult WriteConfigDocumentInto(const TPartCatalog& catalog, const ByteSink& sink,
+                                   const std::string& where) {
+  return SavedOrOutOfMemory(where, [&]() -> SaveResult {
+    if (WriteConfigDocument(catalog, sink)) return {true, where, ""};
+    return {false, where, "the output took no more"};
+  });
 }

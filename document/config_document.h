@@ -19,6 +19,11 @@ bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink);
 // complete new one.
 SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path);
 
+// Writes the document into a sink that is no file (standard output), named where in the result.
+// A sink that stops taking is a failed save, like a full disk.
+SaveResult WriteConfigDocumentInto(const TPartCatalog& catalog, const ByteSink& sink,
+                                   const std::string& where);
+
 // The document as one string, for tests and small callers.
 std::string BuildConfigDocument(const TPartCatalog& catalog);
 

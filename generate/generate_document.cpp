@@ -1,11 +1,7 @@
 #include "generate/generate_document.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 #include "base/file_error.h"
@@ -21,20 +17,6 @@ GenerateResult Failed(GenerateOutcome outcome, GenerateResult result, std::strin
   result.failed_path = std::move(path);
   result.reason = std::move(reason);
   return result;
-}
-
-// Writes into a sink instead of a file; a sink that stops taking, or a document that does not
-// fit into memory, is a failed save like a full disk.
-SaveResult WriteIntoSink(const TPartCatalog& catalog, const ByteSink& sink,
-                         const std::string& where) {
-  try {
-    if (WriteConfigDocument(catalog, sink)) return {true, where, ""};
-    return {false, where, "the output took no more"};
-  } catch (const std::bad_alloc&) {
-    return {false, where, std::strerror(ENOMEM)};
-  } catch (const std::length_error& error) {
-    return {false, where, error.what()};
-  }
 }
 
 // The document's image paths ("chara/base.png") are relative to the folder that holds the
@@ -102,9 +84,9 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
   result.diagnosis = DiagnoseFolder(scanned, access, SizeCheck::kFixedLayers);
   catalog = std::move(scanned.catalog);
 
-  const SaveResult saved = target.sink != nullptr
-                               ? WriteIntoSink(catalog, *target.sink, result.document_path)
-                               : WriteConfigDocument(catalog, result.document_path);
+  const SaveResult saved =
+      target.sink != nullptr ? WriteConfigDocumentInto(catalog, *target.sink, result.document_path)
+                             : WriteConfigDocument(catalog, result.document_path);
   if (!saved.saved) {
     // Read before result is moved: the order in which arguments are made is unspecified.
     std::string failed_path = saved.path.empty() ? result.document_path : saved.path;
