@@ -60,6 +60,10 @@ void AssignVariationLayerPath(std::string& out, std::string_view title, std::str
   out += kPngExtension;
 }
 
+std::string VariationLabel(std::string_view group, std::string_view state) {
+  return Joined({group, "/", state});
+}
+
 std::string AutoFrameName(std::string_view group, std::string_view state) {
   return Joined({kAutoFramePrefix, group, "_", state});
 }

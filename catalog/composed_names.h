@@ -28,6 +28,9 @@ void AssignVariationLayerFile(std::string& out, std::string_view group, std::str
 void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
                               std::string_view state);
 
+// How the warnings name a variation: "brow/angry".
+std::string VariationLabel(std::string_view group, std::string_view state);
+
 // The automatic entry of a blink frame: "auto_eye_open".
 std::string AutoFrameName(std::string_view group, std::string_view state);
 

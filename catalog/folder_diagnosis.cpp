@@ -28,10 +28,10 @@ std::string JoinList(const std::vector<std::string>& items, std::string_view las
   return text;
 }
 
-// The variation a preview picture selects, as "group/state".
-std::string VariationOf(const std::string& preview_path) {
-  const PartPieces pieces = SplitPartName(preview_path);
-  return std::string(pieces.first) + "/" + std::string(pieces.second);
+// The variation a preview picture (or its layer) selects, as "group/state".
+std::string VariationOf(const std::string& path) {
+  const PartPieces pieces = SplitPartName(path);
+  return VariationLabel(pieces.first, pieces.second);
 }
 
 std::string LayerFileOf(const std::string& preview_path) {
@@ -39,15 +39,13 @@ std::string LayerFileOf(const std::string& preview_path) {
   return VariationLayerFile(pieces.first, pieces.second);
 }
 
-using UseMarks = FileUses;
-
 bool IsPreviewSlot(const CatalogSlot& slot) {
   return slot.field == &TPartCatalog::EyePreview || slot.field == &TPartCatalog::DarkEyePreview ||
          slot.field == &TPartCatalog::MouthPreview;
 }
 
 // The layers every state of the character draws: they must all match the base image.
-bool IsFixedLayer(const UseMarks& marks) {
+bool IsFixedLayer(const FileUses& marks) {
   const auto slots = CatalogSlots();
   for (size_t i = 0; i < slots.size(); ++i) {
     if ((marks.slot_bits >> i & 1U) != 0 && !IsPreviewSlot(slots[i])) return true;
@@ -55,7 +53,6 @@ bool IsFixedLayer(const UseMarks& marks) {
   return false;
 }
 
-// The file names of the folder, for looking a name up without copying it.
 // The folder's names by their text, for finding a name without copying it: an open-addressing
 // table of indices, four bytes a slot, where a hash map would take a node per name.
 class NameIndex {
@@ -94,11 +91,11 @@ class NameIndex {
 
 // previews_without_layer receives the index in TriggerImages of every preview whose layer file is
 // not in the folder.
-std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& index,
+std::vector<FileUses> MarkUses(const ScannedFolder& scanned, const NameIndex& index,
                                std::vector<size_t>& previews_without_layer) {
   const TPartCatalog& catalog = scanned.catalog;
-  std::vector<UseMarks> marks(scanned.names.size());
-  const auto find = [&](std::string_view name) -> UseMarks* {
+  std::vector<FileUses> marks(scanned.names.size());
+  const auto find = [&](std::string_view name) -> FileUses* {
     const std::optional<size_t> found = index.Find(name);
     return found ? &marks[*found] : nullptr;
   };
@@ -107,17 +104,17 @@ std::vector<UseMarks> MarkUses(const ScannedFolder& scanned, const NameIndex& in
     const std::string& path = catalog.*slots[i].field;
     if (path.empty()) continue;
     if (slots[i].needs_group != nullptr && (catalog.*slots[i].needs_group).empty()) continue;
-    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, path))) file->slot_bits |= 1U << i;
+    if (FileUses* file = find(FileNameOfImagePath(catalog.Title, path))) file->slot_bits |= 1U << i;
   }
   std::string layer;
   for (size_t k = 0; k < catalog.TriggerImages.size(); ++k) {
     const std::string& preview = catalog.TriggerImages[k];
-    if (UseMarks* file = find(FileNameOfImagePath(catalog.Title, preview))) {
+    if (FileUses* file = find(FileNameOfImagePath(catalog.Title, preview))) {
       file->variation_preview = true;
     }
     const PartPieces pieces = SplitPartName(preview);
     AssignVariationLayerFile(layer, pieces.first, pieces.second);
-    if (UseMarks* file = find(layer)) {
+    if (FileUses* file = find(layer)) {
       file->variation_layer = true;
     } else {
       previews_without_layer.push_back(k);
@@ -172,7 +169,6 @@ bool LooksIntended(const TPartCatalog& c, const BlinkSetSlots& set) {
          c.DarkEyeThin.empty();
 }
 
-// The size of each picture the size check looks at, or why it cannot be read.
 // The sizes of the pictures the size check looked at, by name index, and why the others it
 // looked at cannot be read. Twelve bytes a file, so that a large folder costs little.
 struct PictureSizes {
@@ -183,7 +179,7 @@ struct PictureSizes {
 class WarningCollector {
  public:
   WarningCollector(const ScannedFolder& scanned, const NameIndex& names,
-                   const std::vector<UseMarks>& uses,
+                   const std::vector<FileUses>& uses,
                    const std::vector<size_t>& previews_without_layer, PictureSizes sizes)
       : scanned_(scanned),
         catalog_(scanned.catalog),
@@ -455,9 +451,7 @@ class WarningCollector {
     }
   }
 
-  std::optional<size_t> IndexOf(const std::string& name) const {
-    return names_.Find(name);
-  }
+  std::optional<size_t> IndexOf(const std::string& name) const { return names_.Find(name); }
 
   // A name of the folder equal to name without regard to letter case. The folded names are
   // made only when a layer is missing, which a folder in order never needs.
@@ -479,7 +473,7 @@ class WarningCollector {
   const ScannedFolder& scanned_;
   const TPartCatalog& catalog_;
   const NameIndex& names_;
-  const std::vector<UseMarks>& uses_;
+  const std::vector<FileUses>& uses_;
   const std::vector<size_t>& previews_without_layer_;
   PictureSizes sizes_;
   std::unordered_map<std::string, const std::string*> names_by_folded_case_;
@@ -488,12 +482,20 @@ class WarningCollector {
   std::map<size_t, std::string> counted_files_;
 };
 
-PictureSizes ReadSizes(const ScannedFolder& scanned, const std::vector<UseMarks>& uses,
-                       PartFolderAccess& access, SizeCheck size_check) {
+PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
+                       const std::vector<FileUses>& uses, PartFolderAccess& access,
+                       SizeCheck size_check) {
   PictureSizes sizes;
   sizes.of.resize(scanned.names.size());
+  // The scan has read the base image already.
+  const TPartCatalog& catalog = scanned.catalog;
+  std::optional<size_t> base;
+  if (!catalog.SizeText.empty()) {
+    base = names.Find(FileNameOfImagePath(catalog.Title, catalog.BaseImage));
+    if (base) sizes.of[*base] = PngSize{catalog.ImageWidth, catalog.ImageHeight};
+  }
   for (size_t i = 0; i < scanned.names.size(); ++i) {
-    if (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i])) continue;
+    if (i == base || (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i]))) continue;
     try {
       sizes.of[i] = access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i]));
     } catch (const FileError& error) {
@@ -511,8 +513,8 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   if (scanned.names.empty()) return diagnosis;
   const NameIndex names(scanned.names);
   std::vector<size_t> previews_without_layer;
-  std::vector<UseMarks> uses = MarkUses(scanned, names, previews_without_layer);
-  PictureSizes sizes = ReadSizes(scanned, uses, access, size_check);
+  std::vector<FileUses> uses = MarkUses(scanned, names, previews_without_layer);
+  PictureSizes sizes = ReadSizes(scanned, names, uses, access, size_check);
   WarningCollector(scanned, names, uses, previews_without_layer, std::move(sizes))
       .Collect(diagnosis);
   diagnosis.uses = std::move(uses);

@@ -5,6 +5,7 @@
 
 #include "base/platform_path.h"
 #include "base/utf8.h"
+#include "catalog/composed_names.h"
 #include "catalog/group_list.h"
 #include "catalog/part_words.h"
 
@@ -25,13 +26,11 @@ constexpr FrameWords kFrames[] = {{kOpen, EyeFrame::kOpen},
 struct ShapeWords {
   WordSet words;
   MouthShape shape;
-  std::string_view name;
 };
-constexpr ShapeWords kShapes[] = {
-    {kMouthA, MouthShape::kA, "a"},   {kMouthAA, MouthShape::kAA, "aa"},
-    {kMouthI, MouthShape::kI, "i"},   {kMouthU, MouthShape::kU, "u"},
-    {kMouthE, MouthShape::kE, "e"},   {kMouthO, MouthShape::kO, "o"},
-    {kMouthXO, MouthShape::kXO, "xo"}, {kMouthNN, MouthShape::kNN, "nn"}};
+constexpr ShapeWords kShapes[] = {{kMouthA, MouthShape::kA},   {kMouthAA, MouthShape::kAA},
+                                  {kMouthI, MouthShape::kI},   {kMouthU, MouthShape::kU},
+                                  {kMouthE, MouthShape::kE},   {kMouthO, MouthShape::kO},
+                                  {kMouthXO, MouthShape::kXO}, {kMouthNN, MouthShape::kNN}};
 
 struct NamedWordSet {
   std::string_view what;
@@ -39,9 +38,11 @@ struct NamedWordSet {
 };
 constexpr NamedWordSet kLayerWords[] = {{"base word", kBase}, {"fore word", kFore}};
 constexpr NamedWordSet kGroupWords[] = {{"eye word", kEye}, {"mouth word", kMouth}};
-constexpr NamedWordSet kEyeStateWords[] = {
-    {"eye state word", kOpen},     {"eye state word", kThin}, {"eye state word", kClose},
-    {"eye state word", kDarkOpen}, {"eye state word", kDarkThin}};
+constexpr NamedWordSet kEyeStateWords[] = {{"eye state word", kOpen},
+                                           {"eye state word", kThin},
+                                           {"eye state word", kClose},
+                                           {"eye state word", kDarkOpen},
+                                           {"eye state word", kDarkThin}};
 constexpr NamedWordSet kMouthShapeWords[] = {
     {"mouth shape word", kMouthA},  {"mouth shape word", kMouthAA}, {"mouth shape word", kMouthI},
     {"mouth shape word", kMouthU},  {"mouth shape word", kMouthE},  {"mouth shape word", kMouthO},
@@ -201,7 +202,7 @@ std::string UnusedReason(std::string_view name) {
     case PartRoleKind::kOtherState:
       if (auto reason = NearWordReason(p.first, kGroupWords)) return *reason;
       return Quoted(p.first) + " is not an eye or mouth word (" + WordList(kGroupWords) +
-             "), and no preview picture " + std::string(p.first) + "_" + std::string(p.second) +
+             "), and no preview picture " + VariationName(p.first, p.second) +
              "_*.png makes it a variation layer";
     default:
       return NotAWordReason(p.first, "a base or fore word", kLayerWords);
@@ -214,11 +215,4 @@ std::optional<std::string_view> EmptyPiecePlace(std::string_view name) {
   if (stem.find("__") != std::string_view::npos) return "between two \"_\"";
   if (stem.ends_with('_')) return "after the last \"_\"";
   return std::nullopt;
-}
-
-std::string_view MouthShapeName(MouthShape shape) {
-  for (const ShapeWords& words : kShapes) {
-    if (words.shape == shape) return words.name;
-  }
-  return "";
 }

@@ -48,5 +48,3 @@ std::string UnusedReason(std::string_view name);
 // two \"_\"" or "after the last \"_\"". Nothing when every piece has a word.
 std::optional<std::string_view> EmptyPiecePlace(std::string_view name);
 
-// The name of a mouth shape as the document names its entry: "a", "aa", ... "nn".
-std::string_view MouthShapeName(MouthShape shape);
