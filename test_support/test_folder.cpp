@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -60,13 +59,7 @@ std::set<std::string> ListFolder(const std::string& path) {
   return names;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream file(FileSystemPath(path), std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string ReadFileBytes(const std::string& path) { return ReadFileContent(path); }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
   std::ofstream file(FileSystemPath(path), std::ios::binary);
