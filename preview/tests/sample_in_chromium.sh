@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the sample character's preview page in headless Chromium and compares screenshots of fixed
-# states, pixel for pixel, with the same layers composed by ImageMagick; checks that the page lists
+# states, pixel by pixel, with the same layers composed by ImageMagick (every pixel within 1%: the
+# two blend soft edges with different rounding, by at most 2 of 255); checks that the page lists
 # missing pictures. Both pages are checked: pictures beside the page, and pictures embedded.
 #   sample_in_chromium.sh MAKE_PREVIEW_PAGE EXAMPLES_DIR WORK_DIR
 # Leaves WORK_DIR/preview.png, a screenshot of the whole page, for the README.
