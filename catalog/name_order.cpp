@@ -1,7 +1,14 @@
 #include "catalog/name_order.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "base/utf8.h"
 
@@ -73,7 +80,9 @@ void AppendListingKey(std::string& key, std::string_view name) {
     const size_t start = key.size();
     key += name;
     for (size_t i = start; i < key.size(); ++i) {
-      if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - ('a' - 'A'));
+      // Without a branch: one subtraction says whether the byte is a-z.
+      const auto c = static_cast<unsigned char>(key[i]);
+      key[i] = static_cast<char>(c - (static_cast<unsigned>(c - 'a') < 26U ? 'a' - 'A' : 0));
     }
     return;
   }
@@ -82,47 +91,153 @@ void AppendListingKey(std::string& key, std::string_view name) {
   while (units.Next(unit)) AppendUtf8(key, UpperAscii(unit));
 }
 
+// A name in the sort: its index, its key's length, and eight bytes of its key as one number, taken
+// from the depth the sort has reached. Sixteen bytes, so that the radix passes move little.
+struct SortEntry {
+  uint64_t chunk;
+  uint32_t index;
+  uint32_t length;
+};
+
+// Eight bytes read from memory as the number whose first byte is the highest.
+uint64_t BigEndianValue(uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+  return bytes;
+}
+
+// How far a key reaches past depth, counted up to 9: a key that ends inside the chunk sorts before
+// the keys that share the chunk and go on.
+uint32_t ReachFrom(const SortEntry& entry, size_t depth) {
+  return static_cast<uint32_t>(std::min<size_t>(entry.length - depth, 9));
+}
+
+// A radix sort's counts of every byte of the chunk and of the reach, made in one pass.
+struct DigitCounts {
+  std::array<std::array<uint32_t, 256>, 8> byte{};  // byte[k]: the byte k places from the end
+  std::array<uint32_t, 256> reach{};
+};
+
+// One stable pass of a radix sort from one span into another by one byte-sized digit of each
+// entry, whose counts are given. False, moving nothing, when every entry has the same digit.
+template <typename Digit>
+bool RadixPass(std::span<const SortEntry> from, std::span<SortEntry> to,
+               std::array<uint32_t, 256> counts, const Digit& digit) {
+  if (counts[digit(from.front())] == from.size()) return false;
+  uint32_t sum = 0;
+  for (uint32_t& count : counts) sum += std::exchange(count, sum);
+  for (const SortEntry& entry : from) to[counts[digit(entry)]++] = entry;
+  return true;
+}
+
+// Sorts the names by their keys, eight bytes at a time: each run of keys that agree so far is
+// sorted by its next eight bytes as a whole number, a radix sort for long runs. Names that share a
+// long beginning ("part3_state10..." by the ten thousand) then cost a few passes over small
+// entries, not a long memcmp in every comparison.
+class KeySorter {
+ public:
+  KeySorter(std::string_view keys, std::span<const uint32_t> key_offsets)
+      : keys_(keys), key_offsets_(key_offsets) {}
+
+  // tie_less orders entries whose keys are equal.
+  template <typename TieLess>
+  void Sort(std::span<SortEntry> entries, const TieLess& tie_less) {
+    spare_.resize(entries.size());
+    SortRun(entries, std::span<SortEntry>(spare_), 0, tie_less);
+    spare_ = {};
+  }
+
+ private:
+  // Below this many entries a comparison sort is quicker than eight passes over 256 counters.
+  static constexpr size_t kRadixFrom = 256;
+
+  // Eight bytes of a key from depth on, the first one highest; zero bytes stand past its end.
+  uint64_t ChunkAt(const SortEntry& entry, size_t depth) const {
+    const char* key = keys_.data() + key_offsets_[entry.index];
+    if (entry.length >= depth + 8) {
+      uint64_t chunk = 0;
+      std::memcpy(&chunk, key + depth, 8);
+      return BigEndianValue(chunk);
+    }
+    uint64_t chunk = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      const size_t at = depth + i;
+      chunk = (chunk << 8) | (at < entry.length ? static_cast<unsigned char>(key[at]) : 0U);
+    }
+    return chunk;
+  }
+
+  // Sorts a run of entries whose keys agree on their first depth bytes. spare is as long as run
+  // and free to overwrite.
+  template <typename TieLess>
+  void SortRun(std::span<SortEntry> run, std::span<SortEntry> spare, size_t depth,
+               const TieLess& tie_less) {
+    for (SortEntry& entry : run) entry.chunk = ChunkAt(entry, depth);
+    const auto less = [depth](const SortEntry& a, const SortEntry& b) {
+      if (a.chunk != b.chunk) return a.chunk < b.chunk;
+      return ReachFrom(a, depth) < ReachFrom(b, depth);
+    };
+    if (run.size() < kRadixFrom) {
+      std::sort(run.begin(), run.end(), less);
+    } else {
+      // Least significant digit first: the reach, then the chunk's bytes from the last one.
+      auto counts = std::make_unique<DigitCounts>();
+      for (const SortEntry& entry : run) {
+        ++counts->reach[ReachFrom(entry, depth)];
+        for (size_t k = 0; k < 8; ++k) ++counts->byte[k][(entry.chunk >> (8 * k)) & 0xFF];
+      }
+      std::span<SortEntry> in = run;
+      std::span<SortEntry> out = spare;
+      if (RadixPass(in, out, counts->reach,
+                    [depth](const SortEntry& e) { return ReachFrom(e, depth); })) {
+        std::swap(in, out);
+      }
+      for (size_t k = 0; k < 8; ++k) {
+        if (RadixPass(in, out, counts->byte[k],
+                      [k](const SortEntry& e) { return (e.chunk >> (8 * k)) & 0xFF; })) {
+          std::swap(in, out);
+        }
+      }
+      if (in.data() != run.data()) std::copy(in.begin(), in.end(), run.begin());
+    }
+    for (size_t begin = 0; begin < run.size();) {
+      size_t end = begin + 1;
+      while (end < run.size() && !less(run[begin], run[end])) ++end;
+      if (end - begin > 1) {
+        const std::span<SortEntry> same = run.subspan(begin, end - begin);
+        if (ReachFrom(same.front(), depth) <= 8) {
+          std::sort(same.begin(), same.end(), tie_less);  // the keys end here: they are equal
+        } else {
+          SortRun(same, spare.subspan(begin, end - begin), depth + 8, tie_less);
+        }
+      }
+      begin = end;
+    }
+  }
+
+  std::string_view keys_;
+  std::span<const uint32_t> key_offsets_;
+  std::vector<SortEntry> spare_;
+};
+
 }  // namespace
 
 void SortNamesInListingOrder(std::vector<std::string>& names) {
-  // Each key is made once, into one block, and the sort compares keys with memcmp: a folder of
-  // many files sorts in a fraction of the time a character-by-character comparison takes.
-  // The first eight bytes of a key as one number: most comparisons end there without a call.
-  struct Entry {
-    uint64_t prefix;
-    uint32_t offset;
-    uint32_t length;
-    uint32_t index;
-  };
-  const auto prefix_of = [](std::string_view key) {
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i) {
-      prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
-    }
-    return prefix;
-  };
+  // Each key is made once, into one block.
   size_t total = 0;
   for (const std::string& name : names) total += name.size();
   std::string keys;
   keys.reserve(total + total / 4);
-  std::vector<Entry> entries;
+  std::vector<uint32_t> key_offsets;
+  key_offsets.reserve(names.size());
+  std::vector<SortEntry> entries;
   entries.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     const size_t offset = keys.size();
     AppendListingKey(keys, names[i]);
-    entries.push_back({0, static_cast<uint32_t>(offset),
-                       static_cast<uint32_t>(keys.size() - offset), static_cast<uint32_t>(i)});
+    key_offsets.push_back(static_cast<uint32_t>(offset));
+    entries.push_back({0, static_cast<uint32_t>(i), static_cast<uint32_t>(keys.size() - offset)});
   }
-  const std::string_view all_keys = keys;
-  for (Entry& entry : entries)
-    entry.prefix = prefix_of(all_keys.substr(entry.offset, entry.length));
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    // A key shorter than eight bytes is padded with zero bytes, which no key holds before its
-    // end, so unequal prefixes order the keys as the whole keys do.
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const std::string_view key_a = all_keys.substr(a.offset, a.length);
-    const std::string_view key_b = all_keys.substr(b.offset, b.length);
-    if (const int folded = key_a.compare(key_b); folded != 0) return folded < 0;
+  KeySorter(keys, key_offsets).Sort(entries, [&](const SortEntry& a, const SortEntry& b) {
     // Names that differ only in ASCII letter case: upper case first, as the plain units say.
     if (const int plain = CompareUnits(names[a.index], names[b.index], false); plain != 0) {
       return plain < 0;
