@@ -34,9 +34,21 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-// Output is handed on in pieces of this size: large enough that the sink is called rarely, small
-// enough that a document of any size costs little memory.
-constexpr size_t kChunkSize = size_t{64} * 1024;
+// How many bytes at the start of text need no reference. Eight bytes are looked up per step, so
+// that the common value without any reference costs about one step per eight bytes.
+size_t CleanLength(std::string_view text, const bool* escapes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const unsigned char* b = bytes + i;
+    if (escapes[b[0]] | escapes[b[1]] | escapes[b[2]] | escapes[b[3]] | escapes[b[4]] |
+        escapes[b[5]] | escapes[b[6]] | escapes[b[7]]) {
+      break;
+    }
+  }
+  while (i < text.size() && !escapes[bytes[i]]) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -52,9 +64,14 @@ void XmlWriter::StartElement(std::string_view name) {
 }
 
 void XmlWriter::Attribute(std::string_view name, std::string_view value) {
-  Put(' ');
-  Put(name);
-  Put("=\"");
+  // ' name="' goes in with one copy: attributes are most of what a document is made of.
+  if (used_ + name.size() + 3 > kChunkSize) Flush();
+  char* out = buffer_.get() + used_;
+  out[0] = ' ';
+  std::memcpy(out + 1, name.data(), name.size());
+  out[name.size() + 1] = '=';
+  out[name.size() + 2] = '"';
+  used_ += name.size() + 3;
   Escaped(value, true);
   Put('"');
 }
@@ -92,33 +109,24 @@ void XmlWriter::CloseStartTag() {
 void XmlWriter::Escaped(std::string_view text, bool in_attribute) {
   const auto& table = in_attribute ? kEscapes.in_attribute : kEscapes.in_text;
   const bool* escapes = in_attribute ? kEscapes.attribute_escapes : kEscapes.text_escapes;
-  size_t run_start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!escapes[c]) continue;
-    Put(text.substr(run_start, i - run_start));
-    Put(table[c]);
-    run_start = i + 1;
+  for (;;) {
+    const size_t clean = CleanLength(text, escapes);
+    Put(text.substr(0, clean));
+    if (clean == text.size()) return;
+    Put(table[static_cast<unsigned char>(text[clean])]);
+    text.remove_prefix(clean + 1);
   }
-  Put(text.substr(run_start));
 }
 
-void XmlWriter::Put(std::string_view bytes) {
-  if (used_ + bytes.size() > kChunkSize) {
-    Flush();
-    // A piece larger than the buffer goes to the sink as it is.
-    if (bytes.size() > kChunkSize) {
-      if (!stopped_ && !sink_(bytes)) stopped_ = true;
-      return;
-    }
+void XmlWriter::PutLarge(std::string_view bytes) {
+  Flush();
+  // A piece larger than the buffer goes to the sink as it is.
+  if (bytes.size() > kChunkSize) {
+    if (!stopped_ && !sink_(bytes)) stopped_ = true;
+    return;
   }
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-}
-
-void XmlWriter::Put(char c) {
-  if (used_ == kChunkSize) Flush();
-  buffer_[used_++] = c;
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
 }
 
 void XmlWriter::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,10 +38,23 @@ class XmlWriter {
  private:
   void CloseStartTag();
   void Escaped(std::string_view text, bool in_attribute);
-  // Appends bytes to the buffer, handing the buffer to the sink whenever it is full.
-  void Put(std::string_view bytes);
-  void Put(char c);
+  // Appends bytes to the buffer, handing the buffer to the sink whenever it is full. Inline, as
+  // a document is written in a million small pieces.
+  void Put(std::string_view bytes) {
+    if (bytes.size() > kChunkSize - used_) return PutLarge(bytes);
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Put(char c) {
+    if (used_ == kChunkSize) Flush();
+    buffer_[used_++] = c;
+  }
+  void PutLarge(std::string_view bytes);
   void Flush();
+
+  // Output is handed on in pieces of this size: large enough that the sink is called rarely,
+  // small enough that a document of any size costs little memory.
+  static constexpr size_t kChunkSize = size_t{64} * 1024;
 
   const ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
