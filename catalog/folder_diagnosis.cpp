@@ -29,7 +29,7 @@ std::string JoinList(const std::vector<std::string>& items, std::string_view las
 }
 
 // The variation a preview picture (or its layer) selects, as "group/state".
-std::string VariationOf(const std::string& path) {
+std::string VariationOf(std::string_view path) {
   const PartPieces pieces = SplitPartName(path);
   return VariationLabel(pieces.first, pieces.second);
 }
@@ -57,7 +57,7 @@ bool IsFixedLayer(const FileUses& marks) {
 // table of indices, four bytes a slot, where a hash map would take a node per name.
 class NameIndex {
  public:
-  explicit NameIndex(const std::vector<std::string>& names) : names_(names) {
+  explicit NameIndex(const NameList& names) : names_(names) {
     size_t capacity = 16;
     while (capacity < names.size() * 2) capacity *= 2;
     slots_.assign(capacity, kEmpty);
@@ -85,7 +85,7 @@ class NameIndex {
   }
   size_t Next(size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
 
-  const std::vector<std::string>& names_;
+  const NameList& names_;
   std::vector<uint32_t> slots_;
 };
 
@@ -125,7 +125,7 @@ std::vector<FileUses> MarkUses(const ScannedFolder& scanned, const NameIndex& in
 
 }  // namespace
 
-std::vector<std::string> FileUseWords(const std::string& name, const FileUses& marks) {
+std::vector<std::string> FileUseWords(std::string_view name, const FileUses& marks) {
   std::vector<std::string> words;
   const auto slots = CatalogSlots();
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -257,9 +257,9 @@ class WarningCollector {
 
   void UnusedFiles() {
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
-      const std::string& name = scanned_.names[i];
+      const std::string_view name = scanned_.names[i];
       if (uses_[i].any() || explained_.contains(name)) continue;
-      warnings_.push_back(name + " is not used: " + UnusedReason(name));
+      warnings_.push_back(std::string(name) + " is not used: " + UnusedReason(name));
     }
   }
 
@@ -268,9 +268,9 @@ class WarningCollector {
   void EmptyPieces() {
     for (size_t i = 0; i < scanned_.names.size(); ++i) {
       if (!uses_[i].any()) continue;  // its "not used" line says it
-      const std::string& name = scanned_.names[i];
+      const std::string_view name = scanned_.names[i];
       if (auto place = EmptyPiecePlace(name)) {
-        warnings_.push_back(name + " has an empty piece " + std::string(*place) +
+        warnings_.push_back(std::string(name) + " has an empty piece " + std::string(*place) +
                             ", so the document takes it as " +
                             JoinList(FileUseWords(name, uses_[i]), " and "));
       }
@@ -299,8 +299,9 @@ class WarningCollector {
       const std::string layer = LayerFileOf(preview);
       std::string line = "the variation " + VariationOf(preview) + " (" + FileNameOf(preview) +
                          ") has no layer file " + layer;
-      const std::string* near = NameDifferingInCase(layer);
-      if (near != nullptr) line += " (" + *near + " differs in letter case)";
+      if (const auto near = NameDifferingInCase(layer)) {
+        line += " (" + std::string(*near) + " differs in letter case)";
+      }
       warnings_.push_back(line);
     }
   }
@@ -388,7 +389,7 @@ class WarningCollector {
     const std::string base_text = "the base image " + base + " is " + SizeText(base_size);
     if (differing.size() <= kMostSizeLinesOneByOne) {
       for (const size_t i : differing) {
-        warnings_.push_back(scanned_.names[i] + " is " + SizeText(*sizes_.of[i]) + ", " +
+        warnings_.push_back(std::string(scanned_.names[i]) + " is " + SizeText(*sizes_.of[i]) + ", " +
                             base_text);
       }
       return;
@@ -408,7 +409,7 @@ class WarningCollector {
                            static_cast<uint32_t>(size.height);
       const auto [it, added] = group_of_size.emplace(key, groups.size());
       if (added) groups.push_back({size, {}});
-      groups[it->second].names.push_back(scanned_.names[i]);
+      groups[it->second].names.emplace_back(scanned_.names[i]);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const SizeGroup& a, const SizeGroup& b) {
       return a.names.size() > b.names.size();
@@ -434,7 +435,7 @@ class WarningCollector {
 
   void UnreadableFiles() {
     for (const auto& [i, reason] : sizes_.read_errors) {
-      warnings_.push_back(scanned_.names[i] + " cannot be read: " + reason);
+      warnings_.push_back(std::string(scanned_.names[i]) + " cannot be read: " + reason);
     }
   }
 
@@ -444,9 +445,9 @@ class WarningCollector {
     if (auto reason = WhyNotDocumentText(catalog_.Title)) {
       warnings_.push_back("the folder name cannot go into the document: " + *reason);
     }
-    for (const std::string& name : scanned_.names) {
+    for (const std::string_view name : scanned_.names) {
       if (auto reason = WhyNotDocumentText(name)) {
-        warnings_.push_back(name + " cannot go into the document: " + *reason);
+        warnings_.push_back(std::string(name) + " cannot go into the document: " + *reason);
       }
     }
   }
@@ -455,15 +456,16 @@ class WarningCollector {
 
   // A name of the folder equal to name without regard to letter case. The folded names are
   // made only when a layer is missing, which a folder in order never needs.
-  const std::string* NameDifferingInCase(const std::string& name) {
+  std::optional<std::string_view> NameDifferingInCase(const std::string& name) {
     if (names_by_folded_case_.empty()) {
       names_by_folded_case_.reserve(scanned_.names.size());
-      for (const std::string& each : scanned_.names) {
-        names_by_folded_case_.emplace(FoldCase(each), &each);
+      for (const std::string_view each : scanned_.names) {
+        names_by_folded_case_.emplace(FoldCase(each), each);
       }
     }
     const auto it = names_by_folded_case_.find(FoldCase(name));
-    return it == names_by_folded_case_.end() ? nullptr : it->second;
+    if (it == names_by_folded_case_.end()) return std::nullopt;
+    return it->second;
   }
 
   static std::string SizeText(const PngSize& size) {
@@ -476,8 +478,8 @@ class WarningCollector {
   const std::vector<FileUses>& uses_;
   const std::vector<size_t>& previews_without_layer_;
   PictureSizes sizes_;
-  std::unordered_map<std::string, const std::string*> names_by_folded_case_;
-  std::set<std::string> explained_;
+  std::unordered_map<std::string, std::string_view> names_by_folded_case_;
+  std::set<std::string, std::less<>> explained_;
   std::vector<std::string> warnings_;
   std::map<size_t, std::string> counted_files_;
 };

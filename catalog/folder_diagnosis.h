@@ -48,4 +48,4 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
 // The roles the document gives a file, in words: "base", "eye frame open", "mouth shape a",
 // "preview of the blink", "variation preview brow/angry", "variation layer brow/angry" and so
 // on. Empty for a file nothing uses.
-std::vector<std::string> FileUseWords(const std::string& name, const FileUses& uses);
+std::vector<std::string> FileUseWords(std::string_view name, const FileUses& uses);

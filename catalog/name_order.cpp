@@ -219,12 +219,11 @@ class KeySorter {
   std::vector<SortEntry> spare_;
 };
 
-}  // namespace
-
-void SortNamesInListingOrder(std::vector<std::string>& names) {
+// The indices of the names in sorted order.
+std::vector<uint32_t> ListingOrder(const NameList& names) {
   // Each key is made once, into one block.
   size_t total = 0;
-  for (const std::string& name : names) total += name.size();
+  for (const std::string_view name : names) total += name.size();
   std::string keys;
   keys.reserve(total + total / 4);
   std::vector<uint32_t> key_offsets;
@@ -244,18 +243,12 @@ void SortNamesInListingOrder(std::vector<std::string>& names) {
     }
     return names[a.index] < names[b.index];  // distinct names with equal units: only stray bytes
   });
-  // Into sorted order in place, cycle by cycle, so that no second list of names is needed.
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].index == i) continue;
-    std::string held = std::move(names[i]);
-    size_t at = i;
-    while (entries[at].index != i) {
-      const size_t from = entries[at].index;
-      names[at] = std::move(names[from]);
-      entries[at].index = static_cast<uint32_t>(at);
-      at = from;
-    }
-    names[at] = std::move(held);
-    entries[at].index = static_cast<uint32_t>(at);
-  }
+  std::vector<uint32_t> order;
+  order.reserve(entries.size());
+  for (const SortEntry& entry : entries) order.push_back(entry.index);
+  return order;
 }
+
+}  // namespace
+
+void SortNamesInListingOrder(NameList& names) { names.Reorder(ListingOrder(names)); }

@@ -12,15 +12,15 @@
 namespace {
 
 TEST(NameOrderTest, SortsLikeAnNtfsListing) {
-  std::vector<std::string> names = {
+  NameList names({
       "b.png", "a_b.png", "A.png", "a.png", "_x.png", "Z.png", "[.png", "目.png", "ｱ.png",
       "😀.png", "\xEF\xBF\xBD.png" /* U+FFFD */, "ab.png", "aB.png", "AB.png",
-  };
+  });
   SortNamesInListingOrder(names);
   // Case-blind for ASCII: "[" (0x5B) and "_" (0x5F) sort after the upper-cased letters, so
   // "AB" comes before "a_b"; ties go to the plain code units (upper case first). U+1F600 is a surrogate pair (0xD83D ...) and so
   // sorts before U+FF71 and U+FFFD, as in UTF-16.
-  EXPECT_EQ(names, (std::vector<std::string>{"A.png", "a.png", "AB.png", "aB.png", "ab.png",
+  EXPECT_EQ(names, NameList({"A.png", "a.png", "AB.png", "aB.png", "ab.png",
                                              "a_b.png", "b.png", "Z.png", "[.png", "_x.png",
                                              "目.png", "😀.png", "ｱ.png", "\xEF\xBF\xBD.png"}));
 }
@@ -67,8 +67,9 @@ TEST(NameOrderTest, AgreesWithThePlainOrderOnRandomNames) {
     }
     std::vector<std::string> expected = names;
     std::stable_sort(expected.begin(), expected.end(), PlainLess);
-    SortNamesInListingOrder(names);
-    ASSERT_EQ(names, expected) << "round " << round;
+    NameList sorted(names);
+    SortNamesInListingOrder(sorted);
+    ASSERT_EQ(sorted, NameList(expected)) << "round " << round;
   }
 }
 

@@ -18,7 +18,7 @@ class FolderScanner {
     scanned_.slot_claims.resize(CatalogSlots().size());
   }
 
-  void Add(const std::string& name) {
+  void Add(std::string_view name) {
     const PartRole role = RoleOfPartName(name);
     // Most files of a large folder are variation layers, which the catalogue does not hold: their
     // path is made only where a slot or the preview list keeps it.
@@ -78,12 +78,12 @@ class FolderScanner {
   }
 
  private:
-  void Claim(std::string TPartCatalog::*field, const std::string& path, const std::string& name) {
+  void Claim(std::string TPartCatalog::*field, const std::string& path, std::string_view name) {
     catalog_.*field = path;
-    scanned_.slot_claims[CatalogSlotIndex(field)].push_back(name);
+    scanned_.slot_claims[CatalogSlotIndex(field)].emplace_back(name);
   }
 
-  void AddEyeFrame(EyeFrame frame, const std::string& path, const std::string& name) {
+  void AddEyeFrame(EyeFrame frame, const std::string& path, std::string_view name) {
     switch (frame) {
       case EyeFrame::kOpen:
         return Claim(&TPartCatalog::EyeOpen, path, name);
@@ -99,7 +99,7 @@ class FolderScanner {
     }
   }
 
-  void AddMouthShape(MouthShape shape, const std::string& path, const std::string& name) {
+  void AddMouthShape(MouthShape shape, const std::string& path, std::string_view name) {
     using C = TPartCatalog;
     switch (shape) {
       case MouthShape::kA:
@@ -123,7 +123,7 @@ class FolderScanner {
     }
   }
 
-  void ReadBase(const std::string& name) {
+  void ReadBase(std::string_view name) {
     try {
       ReadBaseImageSize(catalog_, JoinFolderEntry(scanned_.folder_text, name), access_);
       catalog_.SizeText =
@@ -149,10 +149,10 @@ void CheckDocumentText(ScannedFolder& scanned, std::string_view folder, std::str
 
 }  // namespace
 
-std::vector<std::string> ListPartFolder(const std::string& folder_text, PartFolderAccess& access) {
+NameList ListPartFolder(const std::string& folder_text, PartFolderAccess& access) {
   // An empty text names no folder; it must not fall back to the current directory or the root.
   if (folder_text.empty()) return {};
-  std::vector<std::string> names = access.ListPngNames(folder_text);
+  NameList names = access.ListPngNames(folder_text);
   SortNamesInListingOrder(names);
   return names;
 }
@@ -174,8 +174,8 @@ ScannedFolder ScanFolder(const std::string& folder_text, PartFolderAccess& acces
   // Names that cannot go into the document are found before anything is read.
   scanned.catalog.Title = std::string(LastPathComponent(folder_text));
   CheckDocumentText(scanned, folder_text, "", scanned.catalog.Title);
-  for (const std::string& name : scanned.names) CheckDocumentText(scanned, folder_text, name, name);
-  for (const std::string& name : scanned.names) scanner.Add(name);
+  for (const std::string_view name : scanned.names) CheckDocumentText(scanned, folder_text, name, name);
+  for (const std::string_view name : scanned.names) scanner.Add(name);
   scanner.CloseBlinkSets();
   return scanned;
 }

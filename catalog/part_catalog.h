@@ -37,7 +37,7 @@ struct TPartCatalog {
 // the folder reads.
 struct ScannedFolder {
   std::string folder_text;
-  std::vector<std::string> names;  // the catalogued PNG names in scan order; empty when none
+  NameList names;  // the catalogued PNG names in scan order; empty when none
   TPartCatalog catalog;
   // For each slot of CatalogSlots(), the files that selected it, in scan order (a fall-back or
   // the shared closed eye is no selection of its own).
@@ -62,7 +62,7 @@ bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text, PartF
 bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text);
 
 // The folder's catalogued PNG names in the order the scan meets them.
-std::vector<std::string> ListPartFolder(const std::string& folder_text, PartFolderAccess& access);
+NameList ListPartFolder(const std::string& folder_text, PartFolderAccess& access);
 
 // Stores the width and height of the PNG at full_path in ImageWidth and ImageHeight.
 void ReadBaseImageSize(TPartCatalog& catalog, const std::string& full_path,

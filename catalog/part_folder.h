@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/name_list.h"
 #include "catalog/png_size.h"
 
 // What the scan needs from the file system: the names of a folder's PNG entries and the size of
@@ -15,7 +16,7 @@ class PartFolderAccess {
   // The names (without directory) of the folder's catalogued entries: regular files, or links to
   // them, whose names end in ".png" in any letter case, hidden ones left out. Any order. An empty
   // list when the folder does not exist; throws FileError when it exists but cannot be read.
-  virtual std::vector<std::string> ListPngNames(const std::string& folder) = 0;
+  virtual NameList ListPngNames(const std::string& folder) = 0;
 
   // Throws FileError when the file is missing or not a readable PNG.
   virtual PngSize ReadPngSize(const std::string& path) = 0;
@@ -24,7 +25,7 @@ class PartFolderAccess {
 // The real file system of this platform.
 class DiskFolderAccess : public PartFolderAccess {
  public:
-  std::vector<std::string> ListPngNames(const std::string& folder) override;
+  NameList ListPngNames(const std::string& folder) override;
   PngSize ReadPngSize(const std::string& path) override;
 };
 

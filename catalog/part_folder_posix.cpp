@@ -25,8 +25,8 @@ bool IsRegularFile(const std::string& folder, const dirent& entry) {
 
 }  // namespace
 
-std::vector<std::string> DiskFolderAccess::ListPngNames(const std::string& folder) {
-  std::vector<std::string> names;
+NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
+  NameList names;
   const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) return names;
@@ -37,7 +37,7 @@ std::vector<std::string> DiskFolderAccess::ListPngNames(const std::string& folde
     const std::string_view name = entry->d_name;
     // Names beginning with "." are hidden on POSIX.
     if (name[0] != '.' && HasPngExtension(name) && IsRegularFile(folder, *entry)) {
-      names.emplace_back(name);
+      names.push_back(name);
     }
     errno = 0;
   }

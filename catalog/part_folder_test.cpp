@@ -29,7 +29,7 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
 
   DiskFolderAccess disk;
   EXPECT_EQ(ListPartFolder(folder.path(), disk),
-            (std::vector<std::string>{"base.png", "link.png", "Mixed.Png", "readonly.png",
+            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png",
                                       "UPPER.PNG"}));
 }
 

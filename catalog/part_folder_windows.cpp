@@ -36,8 +36,8 @@ bool NamesNoFolder(DWORD error) {
 
 }  // namespace
 
-std::vector<std::string> DiskFolderAccess::ListPngNames(const std::string& folder) {
-  std::vector<std::string> names;
+NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
+  NameList names;
   WIN32_FIND_DATAW entry;
   const HANDLE search = FindFirstFileExW(SearchPattern(folder).c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -49,8 +49,8 @@ std::vector<std::string> DiskFolderAccess::ListPngNames(const std::string& folde
   const std::unique_ptr<void, FindCloser> closer(search);
   do {
     if ((entry.dwFileAttributes & kLeftOut) != 0) continue;
-    std::string name = WideToUtf8(entry.cFileName);
-    if (HasPngExtension(name)) names.push_back(std::move(name));
+    const std::string name = WideToUtf8(entry.cFileName);
+    if (HasPngExtension(name)) names.push_back(name);
   } while (FindNextFileW(search, &entry));
   if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) {
     throw FileError(folder, WindowsErrorText(error));

@@ -44,7 +44,7 @@ TEST(WindowsDiskFolderTest, LeavesOutHiddenSystemAndFoldersKeepsReadOnly) {
 
   DiskFolderAccess disk;
   EXPECT_EQ(ListPartFolder(folder.path(), disk),
-            (std::vector<std::string>{"base.png", "Mixed.Png", "plain.png", "readonly.png",
+            NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png",
                                       "UPPER.PNG"}));
 }
 

@@ -9,9 +9,9 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
   std::string text = scanned.folder_text + " (" + std::to_string(count) +
                      (count == 1 ? " PNG image" : " PNG images") + ", in scan order)\n";
   size_t column = 0;
-  for (const std::string& name : scanned.names) column = std::max(column, DisplayWidth(name));
+  for (const std::string_view name : scanned.names) column = std::max(column, DisplayWidth(name));
   for (size_t i = 0; i < count; ++i) {
-    std::string line = "  " + scanned.names[i];
+    std::string line = "  " + std::string(scanned.names[i]);
     line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
     const std::vector<std::string> uses = FileUseWords(scanned.names[i], diagnosis.uses[i]);
     if (uses.empty()) {

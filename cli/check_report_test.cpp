@@ -176,7 +176,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
     const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
       if (diagnosis.uses[i].any()) continue;
-      const std::string& name = scanned.names[i];
+      const std::string name(scanned.names[i]);
       EXPECT_TRUE(std::any_of(diagnosis.warnings.begin(), diagnosis.warnings.end(),
                               [&](const std::string& w) { return w.find(name) != w.npos; }))
           << name << " is not used, and no warning names it";

@@ -25,7 +25,7 @@ class FakeFolder : public PartFolderAccess {
   std::optional<PngSize> default_size;
   std::vector<std::string> opened;  // the full paths read, in order
 
-  std::vector<std::string> ListPngNames(const std::string&) override { return names; }
+  NameList ListPngNames(const std::string&) override { return NameList(names); }
 
   PngSize ReadPngSize(const std::string& path) override {
     opened.push_back(path);
