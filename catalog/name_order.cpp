@@ -74,18 +74,35 @@ int CompareUnits(std::string_view a, std::string_view b, bool fold) {
 // the order of the values, so comparing keys byte for byte compares the units, and a key is as
 // long as the name but for characters above U+FFFF.
 void AppendListingKey(std::string& key, std::string_view name) {
-  const bool ascii = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    const size_t start = key.size();
-    key += name;
-    for (size_t i = start; i < key.size(); ++i) {
-      // Without a branch: one subtraction says whether the byte is a-z.
-      const auto c = static_cast<unsigned char>(key[i]);
-      key[i] = static_cast<char>(c - (static_cast<unsigned>(c - 'a') < 26U ? 'a' - 'A' : 0));
+  // ASCII names, nearly all of them, eight bytes at a time: a byte is a-z when adding 0x80 - 'a'
+  // to its low seven bits sets the top bit and adding 0x80 - 'z' - 1 does not; such a byte
+  // loses 0x20. A byte at or above 0x80 sends the name the long way.
+  constexpr uint64_t kEach = 0x0101010101010101U;
+  constexpr uint64_t kTops = 0x80 * kEach;
+  const size_t start = key.size();
+  key.resize(start + name.size());
+  char* out = key.data() + start;
+  size_t i = 0;
+  bool ascii = true;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, name.data() + i, 8);
+    if ((bytes & kTops) != 0) {
+      ascii = false;
+      break;
     }
-    return;
+    const uint64_t at_least_a = bytes + (0x80 - 'a') * kEach;
+    const uint64_t above_z = bytes + (0x80 - 'z' - 1) * kEach;
+    bytes -= (at_least_a & ~above_z & kTops) >> 2;
+    std::memcpy(out + i, &bytes, 8);
   }
+  for (; ascii && i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    ascii = c < 0x80;
+    out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+  if (ascii) return;
+  key.resize(start);
   Utf16Units units(name);
   char16_t unit = 0;
   while (units.Next(unit)) AppendUtf8(key, UpperAscii(unit));
@@ -147,7 +164,7 @@ class KeySorter {
   }
 
  private:
-  // Below this many entries a comparison sort is quicker than eight passes over 256 counters.
+  // Below this many entries a comparison sort is quicker than passes over 256 counters.
   static constexpr size_t kRadixFrom = 256;
 
   // Eight bytes of a key from depth on, the first one highest; zero bytes stand past its end.
@@ -166,19 +183,32 @@ class KeySorter {
     return chunk;
   }
 
+  // A key from depth on.
+  std::string_view KeyFrom(const SortEntry& entry, size_t depth) const {
+    return keys_.substr(key_offsets_[entry.index] + depth, entry.length - depth);
+  }
+
   // Sorts a run of entries whose keys agree on their first depth bytes. spare is as long as run
   // and free to overwrite.
   template <typename TieLess>
   void SortRun(std::span<SortEntry> run, std::span<SortEntry> spare, size_t depth,
                const TieLess& tie_less) {
+    if (run.size() < kRadixFrom) {
+      // A short run is sorted by the rest of its keys and done.
+      std::sort(run.begin(), run.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (const int order = KeyFrom(a, depth).compare(KeyFrom(b, depth)); order != 0) {
+          return order < 0;
+        }
+        return tie_less(a, b);
+      });
+      return;
+    }
     for (SortEntry& entry : run) entry.chunk = ChunkAt(entry, depth);
     const auto less = [depth](const SortEntry& a, const SortEntry& b) {
       if (a.chunk != b.chunk) return a.chunk < b.chunk;
       return ReachFrom(a, depth) < ReachFrom(b, depth);
     };
-    if (run.size() < kRadixFrom) {
-      std::sort(run.begin(), run.end(), less);
-    } else {
+    {
       // Least significant digit first: the reach, then the chunk's bytes from the last one.
       auto counts = std::make_unique<DigitCounts>();
       for (const SortEntry& entry : run) {
