@@ -46,11 +46,15 @@ bool IsPreviewSlot(const CatalogSlot& slot) {
 
 // The layers every state of the character draws: they must all match the base image.
 bool IsFixedLayer(const FileUses& marks) {
-  const auto slots = CatalogSlots();
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if ((marks.slot_bits >> i & 1U) != 0 && !IsPreviewSlot(slots[i])) return true;
-  }
-  return false;
+  static const uint32_t fixed_layer_bits = [] {
+    uint32_t bits = 0;
+    const auto slots = CatalogSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (!IsPreviewSlot(slots[i])) bits |= 1U << i;
+    }
+    return bits;
+  }();
+  return (marks.slot_bits & fixed_layer_bits) != 0;
 }
 
 // The folder's names by their text, for finding a name without copying it: an open-addressing

@@ -50,6 +50,23 @@ size_t CleanLength(std::string_view text, const bool* escapes) {
   return i;
 }
 
+// Copies the bytes at the start of text that need no reference to out and says how many there
+// were. Eight bytes are copied and looked up per step; out must have room for all of text.
+size_t CopyClean(std::string_view text, char* out, const bool* escapes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::memcpy(out + i, bytes + i, 8);
+    const unsigned char* b = bytes + i;
+    if (escapes[b[0]] | escapes[b[1]] | escapes[b[2]] | escapes[b[3]] | escapes[b[4]] |
+        escapes[b[5]] | escapes[b[6]] | escapes[b[7]]) {
+      break;
+    }
+  }
+  for (; i < text.size() && !escapes[bytes[i]]; ++i) out[i] = static_cast<char>(bytes[i]);
+  return i;
+}
+
 }  // namespace
 
 XmlWriter::XmlWriter(const ByteSink& sink)
@@ -64,15 +81,32 @@ void XmlWriter::StartElement(std::string_view name) {
 }
 
 void XmlWriter::Attribute(std::string_view name, std::string_view value) {
-  // ' name="' goes in with one copy: attributes are most of what a document is made of.
-  if (used_ + name.size() + 3 > kChunkSize) Flush();
+  // Attributes are most of what a document is made of. One that fits in the buffer goes straight
+  // in, its value checked as it is copied; the first byte that needs a reference sends the rest
+  // of the value the general way.
+  const size_t whole = name.size() + value.size() + 4;  // ' name="value"'
+  if (whole > kChunkSize - used_) {
+    Put(' ');
+    Put(name);
+    Put("=\"");
+    Escaped(value, true);
+    Put('"');
+    return;
+  }
   char* out = buffer_.get() + used_;
   out[0] = ' ';
   std::memcpy(out + 1, name.data(), name.size());
   out[name.size() + 1] = '=';
   out[name.size() + 2] = '"';
-  used_ += name.size() + 3;
-  Escaped(value, true);
+  char* value_out = out + name.size() + 3;
+  const size_t clean = CopyClean(value, value_out, kEscapes.attribute_escapes);
+  if (clean == value.size()) {
+    value_out[clean] = '"';
+    used_ += whole;
+    return;
+  }
+  used_ += name.size() + 3 + clean;
+  Escaped(value.substr(clean), true);
   Put('"');
 }
 

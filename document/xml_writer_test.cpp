@@ -82,6 +82,10 @@ TEST(XmlWriterTest, EscapesTextAndAttributeValuesSoTheyReadBackExactly) {
       {"\r\n", "&#13;\n", "&#13;&#10;"},
       {"&amp;", "&amp;amp;", "&amp;amp;"},
       {"目_開目(暗) ", "目_開目(暗) ", "目_開目(暗) "},
+      // Values are looked at eight bytes at a time: references in a later block and in the tail.
+      {"0123456789abcdef", "0123456789abcdef", "0123456789abcdef"},
+      {"01234567&", "01234567&amp;", "01234567&amp;"},
+      {"0123456789abcde\"f<", "0123456789abcde\"f&lt;", "0123456789abcde&quot;f&lt;"},
   };
   for (const Case& c : cases) {
     const std::string xml = WrittenXml([&c](XmlWriter& w) {
