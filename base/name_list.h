@@ -8,19 +8,20 @@
 #include <string_view>
 #include <vector>
 
-// A list of names kept in one block of text: a folder of a hundred thousand files costs a few
-// allocations, not one per name, and going through the names reads memory in order.
+// A list of names kept in a few large blocks of text: a folder of a hundred thousand files costs
+// a few allocations, not one per name. Blocks never move once filled, so a growing list copies
+// no text, and a new order moves twelve bytes a name, not the names.
 class NameList {
  public:
   NameList() = default;
   explicit NameList(const std::vector<std::string>& names);
 
-  size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
 
   std::string_view operator[](size_t i) const {
-    const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - begin);
+    const Entry& entry = entries_[i];
+    return std::string_view(blocks_[entry.block].data() + entry.offset, entry.length);
   }
 
   void push_back(std::string_view name);
@@ -28,7 +29,8 @@ class NameList {
   // Puts the names in a new order: order[k] is the index of the name that comes k-th.
   void Reorder(std::span<const uint32_t> order);
 
-  bool operator==(const NameList&) const = default;
+  // Equal when the names are, one by one.
+  bool operator==(const NameList& other) const;
 
   class Iterator {
    public:
@@ -62,6 +64,11 @@ class NameList {
   Iterator end() const { return {this, size()}; }
 
  private:
-  std::string text_;           // the names one after another
-  std::vector<uint32_t> ends_;  // where each name ends in text_
+  struct Entry {
+    uint32_t block;
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::vector<std::string> blocks_;  // filled up to their capacity, never grown past it
+  std::vector<Entry> entries_;
 };

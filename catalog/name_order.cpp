@@ -47,12 +47,8 @@ class Utf16Units {
   char16_t pending_ = 0;
 };
 
-char16_t UpperAscii(char16_t unit) {
-  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
-// Compares the code units of two names, with ASCII letters upper-cased when fold is set.
-int CompareUnits(std::string_view a, std::string_view b, bool fold) {
+// Compares the code units of two names.
+int CompareUnits(std::string_view a, std::string_view b) {
   Utf16Units units_a(a);
   Utf16Units units_b(b);
   for (;;) {
@@ -61,51 +57,35 @@ int CompareUnits(std::string_view a, std::string_view b, bool fold) {
     const bool more_a = units_a.Next(unit_a);
     const bool more_b = units_b.Next(unit_b);
     if (!more_a || !more_b) return static_cast<int>(more_a) - static_cast<int>(more_b);
-    if (fold) {
-      unit_a = UpperAscii(unit_a);
-      unit_b = UpperAscii(unit_b);
-    }
     if (unit_a != unit_b) return unit_a < unit_b ? -1 : 1;
   }
 }
 
-// Appends the key under which a name sorts: its UTF-16 units with ASCII letters upper-cased,
+// True when every byte of name is ASCII: such a name is its own key.
+bool IsAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Appends the key under which a name with other characters than ASCII sorts: its UTF-16 units,
 // each written as UTF-8 writes a value (surrogates and stray bytes included). That writing keeps
-// the order of the values, so comparing keys byte for byte compares the units, and a key is as
-// long as the name but for characters above U+FFFF.
-void AppendListingKey(std::string& key, std::string_view name) {
-  // ASCII names, nearly all of them, eight bytes at a time: a byte is a-z when adding 0x80 - 'a'
-  // to its low seven bits sets the top bit and adding 0x80 - 'z' - 1 does not; such a byte
-  // loses 0x20. A byte at or above 0x80 sends the name the long way.
-  constexpr uint64_t kEach = 0x0101010101010101U;
-  constexpr uint64_t kTops = 0x80 * kEach;
-  const size_t start = key.size();
-  key.resize(start + name.size());
-  char* out = key.data() + start;
-  size_t i = 0;
-  bool ascii = true;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t bytes = 0;
-    std::memcpy(&bytes, name.data() + i, 8);
-    if ((bytes & kTops) != 0) {
-      ascii = false;
-      break;
-    }
-    const uint64_t at_least_a = bytes + (0x80 - 'a') * kEach;
-    const uint64_t above_z = bytes + (0x80 - 'z' - 1) * kEach;
-    bytes -= (at_least_a & ~above_z & kTops) >> 2;
-    std::memcpy(out + i, &bytes, 8);
-  }
-  for (; ascii && i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    ascii = c < 0x80;
-    out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-  }
-  if (ascii) return;
-  key.resize(start);
+// the order of the values, so comparing keys byte for byte compares the units.
+void AppendUnitsKey(std::string& key, std::string_view name) {
   Utf16Units units(name);
   char16_t unit = 0;
-  while (units.Next(unit)) AppendUtf8(key, UpperAscii(unit));
+  while (units.Next(unit)) AppendUtf8(key, unit);
+}
+
+// Eight key bytes with ASCII a-z taken as A-Z, all at once, as the sort reads them: a byte below
+// 0x80 is a-z when adding 0x80 - 'a' to it sets its top bit and adding 0x80 - 'z' - 1 does not;
+// such a byte loses 0x20. Bytes from 0x80 up (parts of longer characters) stay as they are.
+uint64_t UpperCasedAscii(uint64_t bytes) {
+  constexpr uint64_t kEach = 0x0101010101010101U;
+  constexpr uint64_t kTops = 0x80 * kEach;
+  const uint64_t low_bits = bytes & ~kTops;
+  const uint64_t at_least_a = low_bits + (0x80 - 'a') * kEach;
+  const uint64_t above_z = low_bits + (0x80 - 'z' - 1) * kEach;
+  return bytes - ((at_least_a & ~above_z & ~bytes & kTops) >> 2);
 }
 
 // A name in the sort: its index, its key's length, and eight bytes of its key as one number, taken
@@ -152,8 +132,8 @@ bool RadixPass(std::span<const SortEntry> from, std::span<SortEntry> to,
 // entries, not a long memcmp in every comparison.
 class KeySorter {
  public:
-  KeySorter(std::string_view keys, std::span<const uint32_t> key_offsets)
-      : keys_(keys), key_offsets_(key_offsets) {}
+  // keys[i]: where the key of name i starts; its length is in its entry.
+  explicit KeySorter(std::span<const char* const> keys) : keys_(keys) {}
 
   // tie_less orders entries whose keys are equal.
   template <typename TieLess>
@@ -167,25 +147,27 @@ class KeySorter {
   // Below this many entries a comparison sort is quicker than passes over 256 counters.
   static constexpr size_t kRadixFrom = 256;
 
-  // Eight bytes of a key from depth on, the first one highest; zero bytes stand past its end.
+  // Eight bytes of a key from depth on, upper-cased, the first one highest; zero bytes stand past
+  // its end.
   uint64_t ChunkAt(const SortEntry& entry, size_t depth) const {
-    const char* key = keys_.data() + key_offsets_[entry.index];
-    if (entry.length >= depth + 8) {
-      uint64_t chunk = 0;
-      std::memcpy(&chunk, key + depth, 8);
-      return BigEndianValue(chunk);
+    uint64_t bytes = 0;
+    if (entry.length > depth) {
+      std::memcpy(&bytes, keys_[entry.index] + depth, std::min<size_t>(entry.length - depth, 8));
     }
-    uint64_t chunk = 0;
-    for (size_t i = 0; i < 8; ++i) {
-      const size_t at = depth + i;
-      chunk = (chunk << 8) | (at < entry.length ? static_cast<unsigned char>(key[at]) : 0U);
-    }
-    return chunk;
+    return BigEndianValue(UpperCasedAscii(bytes));
   }
 
-  // A key from depth on.
-  std::string_view KeyFrom(const SortEntry& entry, size_t depth) const {
-    return keys_.substr(key_offsets_[entry.index] + depth, entry.length - depth);
+  // Compares two keys from depth on, chunk by chunk.
+  int CompareFrom(const SortEntry& a, const SortEntry& b, size_t depth) const {
+    for (;; depth += 8) {
+      const uint64_t chunk_a = ChunkAt(a, depth);
+      const uint64_t chunk_b = ChunkAt(b, depth);
+      if (chunk_a != chunk_b) return chunk_a < chunk_b ? -1 : 1;
+      // Equal chunks where a key ends: the shorter key is the beginning of the other.
+      if (a.length <= depth + 8 || b.length <= depth + 8) {
+        return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+      }
+    }
   }
 
   // Sorts a run of entries whose keys agree on their first depth bytes. spare is as long as run
@@ -196,7 +178,7 @@ class KeySorter {
     if (run.size() < kRadixFrom) {
       // A short run is sorted by the rest of its keys and done.
       std::sort(run.begin(), run.end(), [&](const SortEntry& a, const SortEntry& b) {
-        if (const int order = KeyFrom(a, depth).compare(KeyFrom(b, depth)); order != 0) {
+        if (const int order = CompareFrom(a, b, depth); order != 0) {
           return order < 0;
         }
         return tie_less(a, b);
@@ -244,31 +226,35 @@ class KeySorter {
     }
   }
 
-  std::string_view keys_;
-  std::span<const uint32_t> key_offsets_;
+  std::span<const char* const> keys_;
   std::vector<SortEntry> spare_;
 };
 
 // The indices of the names in sorted order.
 std::vector<uint32_t> ListingOrder(const NameList& names) {
-  // Each key is made once, into one block.
-  size_t total = 0;
-  for (const std::string_view name : names) total += name.size();
-  std::string keys;
-  keys.reserve(total + total / 4);
-  std::vector<uint32_t> key_offsets;
-  key_offsets.reserve(names.size());
+  // An ASCII name is read in place as its own key; only other names get a key made, all of them
+  // into one block. Its pointers are taken once the block is complete.
+  std::string units_keys;
+  std::vector<std::pair<uint32_t, size_t>> units_key_starts;  // name index, offset in the block
+  std::vector<const char*> keys(names.size());
   std::vector<SortEntry> entries;
   entries.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const size_t offset = keys.size();
-    AppendListingKey(keys, names[i]);
-    key_offsets.push_back(static_cast<uint32_t>(offset));
-    entries.push_back({0, static_cast<uint32_t>(i), static_cast<uint32_t>(keys.size() - offset)});
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = names[i];
+    if (IsAscii(name)) {
+      keys[i] = name.data();
+      entries.push_back({0, i, static_cast<uint32_t>(name.size())});
+    } else {
+      const size_t start = units_keys.size();
+      AppendUnitsKey(units_keys, name);
+      units_key_starts.emplace_back(i, start);
+      entries.push_back({0, i, static_cast<uint32_t>(units_keys.size() - start)});
+    }
   }
-  KeySorter(keys, key_offsets).Sort(entries, [&](const SortEntry& a, const SortEntry& b) {
+  for (const auto& [i, start] : units_key_starts) keys[i] = units_keys.data() + start;
+  KeySorter(keys).Sort(entries, [&](const SortEntry& a, const SortEntry& b) {
     // Names that differ only in ASCII letter case: upper case first, as the plain units say.
-    if (const int plain = CompareUnits(names[a.index], names[b.index], false); plain != 0) {
+    if (const int plain = CompareUnits(names[a.index], names[b.index]); plain != 0) {
       return plain < 0;
     }
     return names[a.index] < names[b.index];  // distinct names with equal units: only stray bytes
