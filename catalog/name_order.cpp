@@ -150,24 +150,16 @@ class KeySorter {
   // Eight bytes of a key from depth on, upper-cased, the first one highest; zero bytes stand past
   // its end.
   uint64_t ChunkAt(const SortEntry& entry, size_t depth) const {
+    const char* key = keys_[entry.index] + depth;
     uint64_t bytes = 0;
-    if (entry.length > depth) {
-      std::memcpy(&bytes, keys_[entry.index] + depth, std::min<size_t>(entry.length - depth, 8));
+    if (entry.length >= depth + 8) {
+      std::memcpy(&bytes, key, 8);
+    } else {
+      char last[8] = {};
+      for (size_t i = 0; depth + i < entry.length; ++i) last[i] = key[i];
+      std::memcpy(&bytes, last, 8);
     }
     return BigEndianValue(UpperCasedAscii(bytes));
-  }
-
-  // Compares two keys from depth on, chunk by chunk.
-  int CompareFrom(const SortEntry& a, const SortEntry& b, size_t depth) const {
-    for (;; depth += 8) {
-      const uint64_t chunk_a = ChunkAt(a, depth);
-      const uint64_t chunk_b = ChunkAt(b, depth);
-      if (chunk_a != chunk_b) return chunk_a < chunk_b ? -1 : 1;
-      // Equal chunks where a key ends: the shorter key is the beginning of the other.
-      if (a.length <= depth + 8 || b.length <= depth + 8) {
-        return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
-      }
-    }
   }
 
   // Sorts a run of entries whose keys agree on their first depth bytes. spare is as long as run
@@ -175,22 +167,14 @@ class KeySorter {
   template <typename TieLess>
   void SortRun(std::span<SortEntry> run, std::span<SortEntry> spare, size_t depth,
                const TieLess& tie_less) {
-    if (run.size() < kRadixFrom) {
-      // A short run is sorted by the rest of its keys and done.
-      std::sort(run.begin(), run.end(), [&](const SortEntry& a, const SortEntry& b) {
-        if (const int order = CompareFrom(a, b, depth); order != 0) {
-          return order < 0;
-        }
-        return tie_less(a, b);
-      });
-      return;
-    }
     for (SortEntry& entry : run) entry.chunk = ChunkAt(entry, depth);
     const auto less = [depth](const SortEntry& a, const SortEntry& b) {
       if (a.chunk != b.chunk) return a.chunk < b.chunk;
       return ReachFrom(a, depth) < ReachFrom(b, depth);
     };
-    {
+    if (run.size() < kRadixFrom) {
+      std::sort(run.begin(), run.end(), less);
+    } else {
       // Least significant digit first: the reach, then the chunk's bytes from the last one.
       auto counts = std::make_unique<DigitCounts>();
       for (const SortEntry& entry : run) {
