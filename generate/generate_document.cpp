@@ -1,6 +1,7 @@
 #include "generate/generate_document.h"
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <system_error>
 
@@ -81,12 +82,17 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
     return Failed(GenerateOutcome::kReadFailed, std::move(result), failure->path(),
                   failure->reason());
   }
-  result.diagnosis = DiagnoseFolder(scanned, access, SizeCheck::kFixedLayers);
-  catalog = std::move(scanned.catalog);
-
+  // The diagnosis reads the scan and the folder's pictures, the writer only the catalogue, so the
+  // diagnosis runs beside the writing: on a second processor it costs no time of its own.
+  std::future<FolderDiagnosis> diagnosis = std::async(std::launch::async, [&scanned, &access] {
+    return DiagnoseFolder(scanned, access, SizeCheck::kFixedLayers);
+  });
   const SaveResult saved =
-      target.sink != nullptr ? WriteConfigDocumentInto(catalog, *target.sink, result.document_path)
-                             : WriteConfigDocument(catalog, result.document_path);
+      target.sink != nullptr
+          ? WriteConfigDocumentInto(scanned.catalog, *target.sink, result.document_path)
+          : WriteConfigDocument(scanned.catalog, result.document_path);
+  result.diagnosis = diagnosis.get();
+  catalog = std::move(scanned.catalog);
   if (!saved.saved) {
     // Read before result is moved: the order in which arguments are made is unspecified.
     std::string failed_path = saved.path.empty() ? result.document_path : saved.path;
