@@ -50,6 +50,12 @@ void AssignVariationName(std::string& out, std::string_view group, std::string_v
   out += state;
 }
 
+std::string_view VariationNameIn(const PartPieces& pieces) {
+  if (pieces.count < 2) return pieces.first;
+  const char* end = pieces.second.data() + pieces.second.size();
+  return {pieces.first.data(), static_cast<size_t>(end - pieces.first.data())};
+}
+
 void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
                               std::string_view state) {
   out.assign(title);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/part_name.h"
+
 // Every name that is made by joining pieces: the paths the document gives its pictures and the
 // names by which its entries refer to each other. One side writes a name, another refers to it,
 // so both make it here.
@@ -24,6 +26,10 @@ std::string_view FileNameOfImagePath(std::string_view title, std::string_view re
 std::string VariationName(std::string_view group, std::string_view state);
 std::string VariationLayerFile(std::string_view group, std::string_view state);
 void AssignVariationName(std::string& out, std::string_view group, std::string_view state);
+// The same name read off the picture it comes from: a name cut into pieces holds its group and
+// state words joined by the "_" a variation name joins them with ("brow_angry" in
+// "chara/brow_angry_1.png"). A view into that name, for the loops over every variation.
+std::string_view VariationNameIn(const PartPieces& pieces);
 void AssignVariationLayerFile(std::string& out, std::string_view group, std::string_view state);
 void AssignVariationLayerPath(std::string& out, std::string_view title, std::string_view group,
                               std::string_view state);

@@ -54,7 +54,6 @@ VariationsByGroup::VariationsByGroup(const std::vector<Variation>& variations)
 
 void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variations_by_group,
                     XmlWriter& xml) {
-  std::string name;
   for (const std::string& word : catalog.Groups) {
     const std::vector<AutomaticReference> automatic = AutomaticReferencesOf(catalog, word);
     xml.StartElement("Set");
@@ -67,10 +66,8 @@ void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variat
     for (const AutomaticReference& reference : automatic) {
       AddImageRef(xml, n++, reference.image_name);
     }
-    variations_by_group.ForEach(word, [&](const Variation& variation) {
-      AssignVariationName(name, variation.group, variation.state);
-      AddImageRef(xml, n++, name);
-    });
+    variations_by_group.ForEach(
+        word, [&](const Variation& variation) { AddImageRef(xml, n++, variation.name); });
     xml.EndElement();
   }
 }

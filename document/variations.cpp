@@ -24,19 +24,17 @@ std::vector<Variation> SplitVariations(const TPartCatalog& catalog) {
   variations.reserve(catalog.TriggerImages.size());
   for (const std::string& preview : catalog.TriggerImages) {
     const PartPieces pieces = SplitPartName(preview);
-    variations.push_back({pieces.first, pieces.second, preview});
+    variations.push_back({pieces.first, pieces.second, VariationNameIn(pieces), preview});
   }
   return variations;
 }
 
 void WriteVariationImages(const TPartCatalog& catalog, const std::vector<Variation>& variations,
                           XmlWriter& xml) {
-  std::string name;
   std::string path;
   for (const Variation& variation : variations) {
-    AssignVariationName(name, variation.group, variation.state);
     AssignVariationLayerPath(path, catalog.Title, variation.group, variation.state);
-    AddImageEntry(xml, name, catalog.SizeText, path, variation.state);
+    AddImageEntry(xml, variation.name, catalog.SizeText, path, variation.state);
   }
 }
 

@@ -6,11 +6,13 @@
 #include "catalog/part_catalog.h"
 #include "document/xml_writer.h"
 
-// One entry of TriggerImages, split once: the group and state words of the preview picture and
-// its whole relative path. The views point into the catalogue.
+// One entry of TriggerImages, split once: the group and state words of the preview picture, the
+// variation's name (group_state) and the picture's whole relative path. The views point into the
+// catalogue.
 struct Variation {
   std::string_view group;
   std::string_view state;
+  std::string_view name;
   std::string_view preview;
 };
 

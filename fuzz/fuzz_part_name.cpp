@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/composed_names.h"
 #include "catalog/part_name.h"
 #include "base/platform_path.h"
 #include "base/utf8.h"
@@ -49,6 +50,10 @@ void CheckSplit(std::string_view name) {
   FUZZ_CHECK(pieces.second.find('_') == std::string_view::npos, shown);
   FUZZ_CHECK(pieces.count >= 2 || pieces.second.empty(), shown);
   FUZZ_CHECK(pieces.count == 3 || pieces.third.empty(), shown);
+  // The variation name read off the name is the one composed from its words.
+  if (pieces.count >= 2) {
+    FUZZ_CHECK(VariationNameIn(pieces) == VariationName(pieces.first, pieces.second), shown);
+  }
   // The count follows the underscores: none gives one piece, one gives two, more give three.
   const std::string_view cut = ExpectedCut(name);
   const size_t underscores = static_cast<size_t>(std::count(cut.begin(), cut.end(), '_'));
