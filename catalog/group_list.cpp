@@ -1,5 +1,7 @@
 #include "catalog/group_list.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
 
 namespace {
@@ -19,6 +21,12 @@ char32_t FoldLetter(char32_t cp) {
 std::string FoldCase(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());
+  // ASCII words, nearly all of them, without decoding.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (const char c : text) folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+    return folded;
+  }
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     char32_t cp;
