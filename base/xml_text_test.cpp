@@ -9,8 +9,8 @@ namespace {
 // Names are looked at eight bytes at a time: every character that must be refused is put at
 // every place of names as long as one, two and three such steps.
 TEST(XmlTextTest, RefusesWhatADocumentCannotCarryWhereverItStands) {
-  const std::string refused[] = {std::string(1, '\0'), "\x01", "\x1F", "\xFF", "\xC0\x80",
-                                 "\xEF\xBF\xBF" /* U+FFFF */};
+  const std::string refused[] = {std::string(1, '\0'), "\x01",        "\x1F", "\xFF",
+                                 "\xC0\x80",           "\xEF\xBF\xBF" /* U+FFFF */};
   for (const size_t length : {7U, 8U, 9U, 16U, 23U}) {
     const std::string plain(length, 'a');
     EXPECT_EQ(WhyNotDocumentText(plain), std::nullopt) << length;
@@ -22,7 +22,8 @@ TEST(XmlTextTest, RefusesWhatADocumentCannotCarryWhereverItStands) {
       }
     }
   }
-  for (const std::string good : {" ~!09AZaz_-.", "tab\there", "del\x7Fhere", "目_開(暗).png", "😀 ｱ"}) {
+  for (const std::string good :
+       {" ~!09AZaz_-.", "tab\there", "del\x7Fhere", "目_開(暗).png", "😀 ｱ"}) {
     EXPECT_EQ(WhyNotDocumentText(good), std::nullopt) << good;
   }
 }

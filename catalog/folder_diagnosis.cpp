@@ -173,11 +173,19 @@ bool LooksIntended(const TPartCatalog& c, const BlinkSetSlots& set) {
          c.DarkEyeThin.empty();
 }
 
-// The sizes of the pictures the size check looked at, by name index, and why the others it
-// looked at cannot be read. Twelve bytes a file, so that a large folder costs little.
+// The sizes of the pictures the size check looked at, by name index in scan order, and why the
+// others it looked at cannot be read. Only those pictures take room: generating looks at a few.
 struct PictureSizes {
-  std::vector<std::optional<PngSize>> of;
+  std::vector<std::pair<size_t, PngSize>> of;
   std::map<size_t, std::string> read_errors;
+
+  std::optional<PngSize> Of(size_t i) const {
+    const auto it = std::lower_bound(of.begin(), of.end(), i, [](const auto& entry, size_t index) {
+      return entry.first < index;
+    });
+    if (it == of.end() || it->first != i) return std::nullopt;
+    return it->second;
+  }
 };
 
 class WarningCollector {
@@ -380,20 +388,19 @@ class WarningCollector {
     if (catalog_.BaseImage.empty()) return;
     const std::string base = FileNameOf(catalog_.BaseImage);
     const auto base_index = IndexOf(base);
-    if (!base_index || !sizes_.of[*base_index]) return;
-    const PngSize base_size = *sizes_.of[*base_index];
-    std::vector<size_t> differing;  // in scan order
-    for (size_t i = 0; i < scanned_.names.size(); ++i) {
-      const std::optional<PngSize>& size = sizes_.of[i];
-      if (!size || (size->width == base_size.width && size->height == base_size.height)) continue;
+    const std::optional<PngSize> base_size = base_index ? sizes_.Of(*base_index) : std::nullopt;
+    if (!base_size) return;
+    std::vector<std::pair<size_t, PngSize>> differing;  // in scan order
+    for (const auto& [i, size] : sizes_.of) {
+      if (size.width == base_size->width && size.height == base_size->height) continue;
       // A preview picture is a thumbnail: it is drawn small on purpose.
       if (RoleOfPartName(scanned_.names[i]).kind == PartRoleKind::kPreview) continue;
-      differing.push_back(i);
+      differing.emplace_back(i, size);
     }
-    const std::string base_text = "the base image " + base + " is " + SizeText(base_size);
+    const std::string base_text = "the base image " + base + " is " + SizeText(*base_size);
     if (differing.size() <= kMostSizeLinesOneByOne) {
-      for (const size_t i : differing) {
-        warnings_.push_back(std::string(scanned_.names[i]) + " is " + SizeText(*sizes_.of[i]) + ", " +
+      for (const auto& [i, size] : differing) {
+        warnings_.push_back(std::string(scanned_.names[i]) + " is " + SizeText(size) + ", " +
                             base_text);
       }
       return;
@@ -407,8 +414,7 @@ class WarningCollector {
     };
     std::vector<SizeGroup> groups;  // in the order first met
     std::unordered_map<uint64_t, size_t> group_of_size;
-    for (const size_t i : differing) {
-      const PngSize size = *sizes_.of[i];
+    for (const auto& [i, size] : differing) {
       const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(size.width)) << 32) |
                            static_cast<uint32_t>(size.height);
       const auto [it, added] = group_of_size.emplace(key, groups.size());
@@ -492,18 +498,21 @@ PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
                        const std::vector<FileUses>& uses, PartFolderAccess& access,
                        SizeCheck size_check) {
   PictureSizes sizes;
-  sizes.of.resize(scanned.names.size());
   // The scan has read the base image already.
   const TPartCatalog& catalog = scanned.catalog;
   std::optional<size_t> base;
   if (!catalog.SizeText.empty()) {
     base = names.Find(FileNameOfImagePath(catalog.Title, catalog.BaseImage));
-    if (base) sizes.of[*base] = PngSize{catalog.ImageWidth, catalog.ImageHeight};
   }
   for (size_t i = 0; i < scanned.names.size(); ++i) {
-    if (i == base || (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i]))) continue;
+    if (i == base) {
+      sizes.of.emplace_back(i, PngSize{catalog.ImageWidth, catalog.ImageHeight});
+      continue;
+    }
+    if (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i])) continue;
     try {
-      sizes.of[i] = access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i]));
+      sizes.of.emplace_back(
+          i, access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i])));
     } catch (const FileError& error) {
       sizes.read_errors.emplace(i, error.reason());
     }

@@ -43,7 +43,7 @@ VariationsByGroup::VariationsByGroup(const std::vector<Variation>& variations)
     : variations_(variations), next_(variations.size(), kEnd) {
   chains_.reserve(variations.size());
   for (uint32_t i = 0; i < variations.size(); ++i) {
-    const auto [chain, added] = chains_.try_emplace(variations[i].group, Chain{i, i, 1});
+    const auto [chain, added] = chains_.try_emplace(variations[i].group(), Chain{i, i, 1});
     if (!added) {
       next_[chain->second.last] = i;
       chain->second.last = i;
@@ -67,7 +67,7 @@ void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variat
       AddImageRef(xml, n++, reference.image_name);
     }
     variations_by_group.ForEach(
-        word, [&](const Variation& variation) { AddImageRef(xml, n++, variation.name); });
+        word, [&](const Variation& variation) { AddImageRef(xml, n++, variation.name()); });
     xml.EndElement();
   }
 }
@@ -79,8 +79,8 @@ void WriteSelections(const TPartCatalog& catalog, const VariationsByGroup& varia
     for (const AutomaticReference& reference : AutomaticReferencesOf(catalog, word)) {
       if (!reference.trigger.empty()) AddItem(xml, reference.trigger);
     }
-    variations_by_group.ForEach(word,
-                                [&](const Variation& variation) { AddItem(xml, variation.state); });
+    variations_by_group.ForEach(
+        word, [&](const Variation& variation) { AddItem(xml, variation.state()); });
     xml.EndElement();
   }
 }

@@ -12,19 +12,25 @@ namespace {
 
 bool IsDefaultTrigger(const TPartCatalog& catalog, const Variation& variation) {
   const auto& words = document_texts::DefaultStateWords;
-  return std::find(std::begin(words), std::end(words), variation.state) != std::end(words) &&
-         variation.group != catalog.EyeGroup && variation.group != catalog.DarkEyeGroup &&
-         variation.group != catalog.MouthGroup;
+  return std::find(std::begin(words), std::end(words), variation.state()) != std::end(words) &&
+         variation.group() != catalog.EyeGroup && variation.group() != catalog.DarkEyeGroup &&
+         variation.group() != catalog.MouthGroup;
 }
 
 }  // namespace
+
+Variation::Variation(std::string_view preview, const PartPieces& pieces)
+    : preview_(preview),
+      name_start_(static_cast<uint32_t>(VariationNameIn(pieces).data() - preview.data())),
+      group_size_(static_cast<uint32_t>(pieces.first.size())),
+      state_size_(static_cast<uint32_t>(pieces.second.size())) {}
 
 std::vector<Variation> SplitVariations(const TPartCatalog& catalog) {
   std::vector<Variation> variations;
   variations.reserve(catalog.TriggerImages.size());
   for (const std::string& preview : catalog.TriggerImages) {
     const PartPieces pieces = SplitPartName(preview);
-    variations.push_back({pieces.first, pieces.second, VariationNameIn(pieces), preview});
+    variations.emplace_back(preview, pieces);
   }
   return variations;
 }
@@ -33,15 +39,15 @@ void WriteVariationImages(const TPartCatalog& catalog, const std::vector<Variati
                           XmlWriter& xml) {
   std::string path;
   for (const Variation& variation : variations) {
-    AssignVariationLayerPath(path, catalog.Title, variation.group, variation.state);
-    AddImageEntry(xml, variation.name, catalog.SizeText, path, variation.state);
+    AssignVariationLayerPath(path, catalog.Title, variation.group(), variation.state());
+    AddImageEntry(xml, variation.name(), catalog.SizeText, path, variation.state());
   }
 }
 
 void WriteVariationTriggers(const TPartCatalog& catalog, const std::vector<Variation>& variations,
                             XmlWriter& xml) {
   for (const Variation& variation : variations) {
-    AddTrigger(xml, variation.state, variation.group, variation.preview,
+    AddTrigger(xml, variation.state(), variation.group(), variation.preview(),
                IsDefaultTrigger(catalog, variation));
   }
 }
