@@ -95,7 +95,7 @@ void XmlWriter::Attribute(std::string_view name, std::string_view value) {
   }
   char* out = buffer_.get() + used_;
   out[0] = ' ';
-  std::memcpy(out + 1, name.data(), name.size());
+  Copy(out + 1, name);
   out[name.size() + 1] = '=';
   out[name.size() + 2] = '"';
   char* value_out = out + name.size() + 3;

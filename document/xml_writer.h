@@ -42,7 +42,7 @@ class XmlWriter {
   // a document is written in a million small pieces.
   void Put(std::string_view bytes) {
     if (bytes.size() > kChunkSize - used_) return PutLarge(bytes);
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    Copy(buffer_.get() + used_, bytes);
     used_ += bytes.size();
   }
   void Put(char c) {
@@ -50,6 +50,25 @@ class XmlWriter {
     buffer_[used_++] = c;
   }
   void PutLarge(std::string_view bytes);
+  // Copies bytes to out. Names and words are mostly shorter than 17 bytes: two fixed-size moves
+  // that overlap copy them, where a call to memcpy would cost more than the copy.
+  static void Copy(char* out, std::string_view bytes) {
+    const char* in = bytes.data();
+    const size_t n = bytes.size();
+    if (n > 16) {
+      std::memcpy(out, in, n);
+    } else if (n >= 8) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(out, in, 4);
+      std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
+  }
   void Flush();
 
   // Output is handed on in pieces of this size: large enough that the sink is called rarely,
