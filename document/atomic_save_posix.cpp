@@ -34,6 +34,30 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Hands what has been written to the disk a megabyte at a time while the rest of the document is
+// still being made, so that the fsync at the end waits for the last piece, not for all of it.
+// Only a hint: on systems without it, or when it fails, the fsync does all the work.
+class EarlyWriteback {
+ public:
+  explicit EarlyWriteback(int fd) : fd_(fd) {}
+
+  void Wrote(size_t bytes) {
+    written_ += static_cast<off_t>(bytes);
+#ifdef __linux__
+    if (written_ - handed_ >= kStep) {
+      sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+      handed_ = written_;
+    }
+#endif
+  }
+
+ private:
+  static constexpr off_t kStep = off_t{1} << 20;
+  int fd_;
+  off_t written_ = 0;
+  off_t handed_ = 0;
+};
+
 void SyncDirectory(const std::string& directory) {
   // Makes the rename itself durable. A file system that cannot sync a directory still has the
   // complete file in place, so a failure here is no failure of the save.
@@ -68,8 +92,10 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
 
   int error = 0;
   try {
-    produce([fd, &error](std::string_view piece) {
+    EarlyWriteback writeback(fd);
+    produce([fd, &error, &writeback](std::string_view piece) {
       if (error == 0 && !WriteAll(fd, piece)) error = errno;
+      if (error == 0) writeback.Wrote(piece.size());
       return error == 0;
     });
   } catch (...) {  // a producer that fails leaves no temporary file behind either
