@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -57,6 +58,23 @@ bool IsFixedLayer(const FileUses& marks) {
   return (marks.slot_bits & fixed_layer_bits) != 0;
 }
 
+// A quick hash of a name, eight bytes at a time: the name table needs spread, not strength.
+uint64_t HashOfName(std::string_view name) {
+  constexpr uint64_t kMix = 0xFF51AFD7ED558CCDU;
+  uint64_t hash = name.size() * 0x9E3779B97F4A7C15U;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, name.data() + i, 8);
+    hash = (hash ^ bytes) * kMix;
+    hash ^= hash >> 32;
+  }
+  uint64_t last = 0;
+  for (; i < name.size(); ++i) last = (last << 8) | static_cast<unsigned char>(name[i]);
+  hash = (hash ^ last) * kMix;
+  return hash ^ (hash >> 29);
+}
+
 // The folder's names by their text, for finding a name without copying it: an open-addressing
 // table of indices, four bytes a slot, where a hash map would take a node per name.
 class NameIndex {
@@ -85,7 +103,7 @@ class NameIndex {
   static constexpr uint32_t kEmpty = UINT32_MAX;
 
   size_t SlotOf(std::string_view name) const {
-    return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+    return HashOfName(name) & (slots_.size() - 1);
   }
   size_t Next(size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
 
