@@ -26,7 +26,19 @@ int wmain(int argc, wchar_t** argv) {
 #else
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A generate allocates and frees a few large buffers one after another (the sort's, the
+  // diagnosis's, the writer's). glibc gives each buffer of 128 KiB or more pages of its own and
+  // returns them when it is freed, so every buffer pays its page faults anew; kept in the heap,
+  // freed pages serve the next buffer.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   return RunLqxgen(args, std::cout, std::cerr);
 }
