@@ -127,6 +127,9 @@ Result Measure(const std::string& lqxgen, const std::string& floor, const fs::pa
   const std::vector<std::string> floor_command = {floor, dir.string(), document,
                                                   std::to_string(result.document_bytes)};
   RunChild(floor_command);
+  // The new folder's files and the first documents go to the disk now, not during the timed
+  // runs, where that writing would slow whichever run it happened to fall in.
+  sync();
 
   // Both write the same document path, so both replace an existing file every time.
   std::vector<double> tool, floor_times;
