@@ -34,34 +34,29 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-// How many bytes at the start of text need no reference. Eight bytes are looked up per step, so
+// Whether any of the eight bytes at block needs a reference: eight lookups and one test, so
 // that the common value without any reference costs about one step per eight bytes.
+bool AnyNeedsReference(const unsigned char* block, const bool* escapes) {
+  return escapes[block[0]] | escapes[block[1]] | escapes[block[2]] | escapes[block[3]] |
+         escapes[block[4]] | escapes[block[5]] | escapes[block[6]] | escapes[block[7]];
+}
+
+// How many bytes at the start of text need no reference.
 size_t CleanLength(std::string_view text, const bool* escapes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    const unsigned char* b = bytes + i;
-    if (escapes[b[0]] | escapes[b[1]] | escapes[b[2]] | escapes[b[3]] | escapes[b[4]] |
-        escapes[b[5]] | escapes[b[6]] | escapes[b[7]]) {
-      break;
-    }
-  }
+  while (i + 8 <= text.size() && !AnyNeedsReference(bytes + i, escapes)) i += 8;
   while (i < text.size() && !escapes[bytes[i]]) ++i;
   return i;
 }
 
-// Copies the bytes at the start of text that need no reference to out and says how many there
-// were. Eight bytes are copied and looked up per step; out must have room for all of text.
+// The same, copying those bytes to out as it goes; out must have room for all of text.
 size_t CopyClean(std::string_view text, char* out, const bool* escapes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::memcpy(out + i, bytes + i, 8);
-    const unsigned char* b = bytes + i;
-    if (escapes[b[0]] | escapes[b[1]] | escapes[b[2]] | escapes[b[3]] | escapes[b[4]] |
-        escapes[b[5]] | escapes[b[6]] | escapes[b[7]]) {
-      break;
-    }
+    if (AnyNeedsReference(bytes + i, escapes)) break;
   }
   for (; i < text.size() && !escapes[bytes[i]]; ++i) out[i] = static_cast<char>(bytes[i]);
   return i;
