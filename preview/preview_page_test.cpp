@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "preview/page_parts.h"
 
 namespace {
@@ -51,16 +52,7 @@ std::string ParseJsonString(std::string_view text, size_t& at) {
     }
     const unsigned cp = std::stoul(std::string(text.substr(at + 1, 4)), nullptr, 16);
     at += 4;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    AppendUtf8(out, cp);
   }
   ++at;
   return out;
