@@ -22,5 +22,8 @@ inline bool DecodeUtf8Fast(std::string_view text, size_t& i, char32_t& cp) {
 
 void AppendUtf8(std::string& out, char32_t cp);
 
+// True when every byte of text is ASCII, as most names are: such text needs no decoding.
+bool IsAscii(std::string_view text);
+
 // The byte offset of the first character that is not well-formed UTF-8, or npos.
 size_t FindInvalidUtf8(std::string_view text);

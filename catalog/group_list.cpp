@@ -1,7 +1,5 @@
 #include "catalog/group_list.h"
 
-#include <algorithm>
-
 #include "base/utf8.h"
 
 namespace {
@@ -22,8 +20,7 @@ std::string FoldCase(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());
   // ASCII words, nearly all of them, without decoding.
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (IsAscii(text)) {
     for (const char c : text) folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
     return folded;
   }

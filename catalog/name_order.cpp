@@ -61,12 +61,6 @@ int CompareUnits(std::string_view a, std::string_view b) {
   }
 }
 
-// True when every byte of name is ASCII: such a name is its own key.
-bool IsAscii(std::string_view name) {
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Appends the key under which a name with other characters than ASCII sorts: its UTF-16 units,
 // each written as UTF-8 writes a value (surrogates and stray bytes included). That writing keeps
 // the order of the values, so comparing keys byte for byte compares the units.
