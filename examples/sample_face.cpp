@@ -2,24 +2,18 @@
 
 #include <functional>
 
+#include "examples/face_colours.h"
+
 namespace {
 
+using namespace face_colours;  // the colours the icon shares; the sample's own ones follow
 // clang-format off
 constexpr Rgba kSky       {222, 236, 250, 255};
-constexpr Rgba kHair      { 92,  58,  40, 255};
-constexpr Rgba kHairLight {122,  80,  56, 255};
-constexpr Rgba kSkin      {255, 226, 204, 255};
 constexpr Rgba kSkinShade {236, 196, 172, 255};
-constexpr Rgba kShirt     { 72, 150, 160, 255};
-constexpr Rgba kWhite     {255, 255, 255, 255};
-constexpr Rgba kIris      { 84,  60, 140, 255};
+constexpr Rgba kShirt     = kTeal;
 constexpr Rgba kIrisDark  { 52,  40,  70, 255};
-constexpr Rgba kPupil     { 30,  20,  40, 255};
 constexpr Rgba kLash      { 40,  28,  28, 255};
-constexpr Rgba kMouth     {150,  44,  60, 255};
-constexpr Rgba kTongue    {236, 120, 130, 255};
 constexpr Rgba kLip       {170,  80,  80, 255};
-constexpr Rgba kBlush     {255, 110, 130, 110};
 // clang-format on
 
 constexpr double kEyeY = 140;

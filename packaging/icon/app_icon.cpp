@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
+#include "examples/face_colours.h"
+
 namespace {
 
-// clang-format off
-constexpr Rgba kBackdrop  { 72, 150, 160, 255};
-constexpr Rgba kRim       { 52, 118, 128, 255};
-constexpr Rgba kHair      { 92,  58,  40, 255};
-constexpr Rgba kHairLight {122,  80,  56, 255};
-constexpr Rgba kSkin      {255, 226, 204, 255};
-constexpr Rgba kWhite     {255, 255, 255, 255};
-constexpr Rgba kIris      { 84,  60, 140, 255};
-constexpr Rgba kPupil     { 30,  20,  40, 255};
-constexpr Rgba kMouth     {150,  44,  60, 255};
-constexpr Rgba kTongue    {236, 120, 130, 255};
-constexpr Rgba kBlush     {255, 110, 130, 110};
-// clang-format on
+using namespace face_colours;  // the sample character's colours; the icon's own ones follow
+constexpr Rgba kBackdrop = kTeal;
+constexpr Rgba kRim{52, 118, 128, 255};
 
 // A square with rounded corners from (left, top) to (right, bottom).
 Shape RoundedSquare(double left, double top, double right, double bottom, double radius) {
