@@ -5,8 +5,27 @@
 (function (exports) {
   'use strict';
 
+  // The document's element names, attribute names and fixed words, the ones its writers use
+  // (document_texts.js, which the build writes from document/document_texts.h).
+  if (!globalThis.LqxDocumentTexts) {
+    throw new Error('document_texts.js must be loaded before lqx_model.js');
+  }
+  const {
+    kSingerConfigElement, kTitleElement, kSizeElement, kRootImageNameElement, kImagesElement,
+    kImageElement, kAnimationElement, kSetElement, kTriggersElement, kTriggerElement,
+    kSelectionElement, kItemElement, kMouthsElement, kDefaultElement, kAttachElement,
+    kNameAttribute, kPathAttribute, kTriggerAttribute, kCountAttribute, kIntervalAttribute,
+    kIndexAttribute, kImageNameAttribute, kItemTriggerAttribute, kGroupAttribute,
+    kPreviewAttribute, kDefaultAttribute, kSymbolAttribute, kDefaultOn,
+  } = globalThis.LqxDocumentTexts;
+
   // A reference of this name in a set is the mouth of the current phoneme; no entry defines it.
-  const MOUTH_REFERENCE = 'mouth';
+  const MOUTH_REFERENCE = globalThis.LqxDocumentTexts.kMouthReference;
+
+  // The elements of Images that are entries, and the kind of entry each makes.
+  const ENTRY_KINDS = new Map([
+    [kImageElement, 'image'], [kAnimationElement, 'animation'], [kSetElement, 'set'],
+  ]);
 
   // The child elements of element with the given tag name, in document order. Only childNodes,
   // nodeType, tagName, getAttribute and textContent are used, so any standards DOM will do.
@@ -40,14 +59,14 @@
   // The references of a set or animation, in index order; references whose index is not a number
   // follow in document order (and are listed as problems).
   function readReferences(element, owner, problems) {
-    const refs = childElements(element, 'Image').map((ref, position) => {
-      const indexText = attribute(ref, 'index');
+    const refs = childElements(element, kImageElement).map((ref, position) => {
+      const indexText = attribute(ref, kIndexAttribute);
       const index = parseIndex(indexText);
       if (Number.isNaN(index)) {
         problems.push(`${owner}: the reference at position ${position + 1} has the index ` +
                       `"${indexText === null ? '' : indexText}", which is not a number`);
       }
-      return { index, imageName: attribute(ref, 'imageName') || '', position };
+      return { index, imageName: attribute(ref, kImageNameAttribute) || '', position };
     });
     refs.sort((a, b) => {
       const ai = Number.isNaN(a.index) ? Infinity : a.index;
@@ -58,37 +77,38 @@
   }
 
   function readEntry(element, problems) {
-    const kinds = { Image: 'image', Animation: 'animation', Set: 'set' };
-    const name = attribute(element, 'name') || '';
+    const name = attribute(element, kNameAttribute) || '';
     const entry = {
-      kind: kinds[element.tagName],
+      kind: ENTRY_KINDS.get(element.tagName),
       name,
-      trigger: attribute(element, 'trigger'),
+      trigger: attribute(element, kTriggerAttribute),
       path: null,
       refs: [],
     };
     if (entry.kind === 'image') {
-      entry.path = attribute(element, 'path');
+      entry.path = attribute(element, kPathAttribute);
     } else {
       entry.refs = readReferences(element, `${element.tagName} ${name}`, problems);
     }
     if (entry.kind === 'animation') {
-      entry.count = parseIndex(attribute(element, 'count'));
-      entry.interval = Number(attribute(element, 'interval'));
+      entry.count = parseIndex(attribute(element, kCountAttribute));
+      entry.interval = Number(attribute(element, kIntervalAttribute));
       if (!(entry.count > 0)) {
-        problems.push(`Animation ${name}: count "${attribute(element, 'count') || ''}" is not a ` +
-                      'positive number; it shows its first picture only');
+        problems.push(`${kAnimationElement} ${name}: count ` +
+                      `"${attribute(element, kCountAttribute) || ''}" is not a positive number; ` +
+                      'it shows its first picture only');
         entry.count = 1;
       }
       if (!(entry.interval > 0) || !Number.isFinite(entry.interval)) {
-        problems.push(`Animation ${name}: interval "${attribute(element, 'interval') || ''}" is ` +
+        problems.push(`${kAnimationElement} ${name}: interval ` +
+                      `"${attribute(element, kIntervalAttribute) || ''}" is ` +
                       'not a positive number of seconds; it does not move');
         entry.interval = Infinity;
       }
       for (const ref of entry.refs) {
         if (ref.index >= entry.count) {
-          problems.push(`Animation ${name}: the picture at step ${ref.index} lies beyond its ` +
-                        `${entry.count} steps and is never shown`);
+          problems.push(`${kAnimationElement} ${name}: the picture at step ${ref.index} lies ` +
+                        `beyond its ${entry.count} steps and is never shown`);
         }
       }
       entry.steps = stepTable(entry);
@@ -119,23 +139,23 @@
   function buildModel(doc) {
     const problems = [];
     const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
-    if (!root || root.tagName !== 'SingerConfig') {
+    if (!root || root.tagName !== kSingerConfigElement) {
       const found = root ? root.tagName : 'nothing';
-      problems.push(`the document's root element is ${found}, not SingerConfig`);
+      problems.push(`the document's root element is ${found}, not ${kSingerConfigElement}`);
     }
     const text = (tag) => {
       const element = firstChild(root, tag);
       return element ? String(element.textContent) : null;
     };
-    const sizeText = text('Size') || '';
+    const sizeText = text(kSizeElement) || '';
     const sizeMatch = /^([0-9]+),([0-9]+)$/.exec(sizeText);
-    if (!sizeMatch) problems.push(`Size "${sizeText}" is not WIDTH,HEIGHT; the stage takes the ` +
-                                  'size of its pictures');
+    if (!sizeMatch) problems.push(`${kSizeElement} "${sizeText}" is not WIDTH,HEIGHT; the stage ` +
+                                  'takes the size of its pictures');
     const model = {
-      title: text('Title') || '',
+      title: text(kTitleElement) || '',
       width: sizeMatch ? Number(sizeMatch[1]) : null,
       height: sizeMatch ? Number(sizeMatch[2]) : null,
-      rootName: text('RootImageName'),
+      rootName: text(kRootImageNameElement),
       entries: new Map(),
       triggers: [],
       triggerNames: new Set(),
@@ -146,9 +166,9 @@
       problems,
     };
 
-    const images = firstChild(root, 'Images');
+    const images = firstChild(root, kImagesElement);
     for (const element of childElements(images)) {
-      if (!['Image', 'Animation', 'Set'].includes(element.tagName)) continue;
+      if (!ENTRY_KINDS.has(element.tagName)) continue;
       const entry = readEntry(element, problems);
       if (model.entries.has(entry.name)) {
         problems.push(`two entries are named ${entry.name}; the first one is used`);
@@ -157,25 +177,25 @@
       model.entries.set(entry.name, entry);
     }
 
-    const triggers = firstChild(root, 'Triggers');
-    for (const element of childElements(triggers, 'Trigger')) {
+    const triggers = firstChild(root, kTriggersElement);
+    for (const element of childElements(triggers, kTriggerElement)) {
       const trigger = {
-        name: attribute(element, 'name') || '',
-        group: attribute(element, 'group') || '',
-        preview: attribute(element, 'preview'),
-        isDefault: attribute(element, 'default') === 'on',
+        name: attribute(element, kNameAttribute) || '',
+        group: attribute(element, kGroupAttribute) || '',
+        preview: attribute(element, kPreviewAttribute),
+        isDefault: attribute(element, kDefaultAttribute) === kDefaultOn,
       };
       model.triggers.push(trigger);
       model.triggerNames.add(trigger.name);
     }
     const inSelection = new Set();
-    childElements(triggers, 'Selection').forEach((element, number) => {
+    childElements(triggers, kSelectionElement).forEach((element, number) => {
       const items = [];
-      for (const item of childElements(element, 'Item')) {
-        const name = attribute(item, 'Trigger') || '';
+      for (const item of childElements(element, kItemElement)) {
+        const name = attribute(item, kItemTriggerAttribute) || '';
         if (!model.triggerNames.has(name)) {
-          problems.push(`selection ${number + 1}: the item ${name} names no Trigger; it has no ` +
-                        'button and counts as on');
+          problems.push(`selection ${number + 1}: the item ${name} names no ` +
+                        `${kTriggerElement}; it has no button and counts as on`);
           continue;
         }
         items.push(name);
@@ -191,13 +211,13 @@
       }
     }
 
-    const mouths = firstChild(root, 'Mouths');
-    const defaultMouth = firstChild(mouths, 'Default');
-    if (defaultMouth) model.mouths.defaultName = attribute(defaultMouth, 'imageName');
-    for (const attach of childElements(mouths, 'Attach')) {
-      const symbol = attribute(attach, 'symbol') || '';
+    const mouths = firstChild(root, kMouthsElement);
+    const defaultMouth = firstChild(mouths, kDefaultElement);
+    if (defaultMouth) model.mouths.defaultName = attribute(defaultMouth, kImageNameAttribute);
+    for (const attach of childElements(mouths, kAttachElement)) {
+      const symbol = attribute(attach, kSymbolAttribute) || '';
       if (model.mouths.attach.has(symbol)) continue;
-      model.mouths.attach.set(symbol, attribute(attach, 'imageName') || '');
+      model.mouths.attach.set(symbol, attribute(attach, kImageNameAttribute) || '');
       model.mouths.order.push(symbol);
     }
 
@@ -227,7 +247,7 @@
       byPath.get(path).push(user);
     };
     for (const entry of model.entries.values()) {
-      if (entry.kind === 'image') add(entry.path, `Image ${entry.name}`);
+      if (entry.kind === 'image') add(entry.path, `${kImageElement} ${entry.name}`);
     }
     for (const trigger of model.triggers) add(trigger.preview, `the preview of ${trigger.name}`);
     model.pictureUsers = byPath;
@@ -239,34 +259,38 @@
     const problems = model.problems;
     const defined = (name) => model.entries.has(name);
     if (model.rootName === null) {
-      problems.push('the document has no RootImageName; nothing is drawn');
+      problems.push(`the document has no ${kRootImageNameElement}; nothing is drawn`);
     } else if (!defined(model.rootName)) {
-      problems.push(`RootImageName ${model.rootName}: nothing defines that name; nothing is drawn`);
+      problems.push(`${kRootImageNameElement} ${model.rootName}: nothing defines that name; ` +
+                    'nothing is drawn');
     }
     for (const entry of model.entries.values()) {
       for (const ref of entry.refs) {
         if (ref.imageName === MOUTH_REFERENCE && entry.kind === 'set') continue;
         if (!defined(ref.imageName)) {
-          problems.push(`${entry.kind === 'set' ? 'Set' : 'Animation'} ${entry.name}: ` +
-                        `refers to ${ref.imageName}, which nothing defines`);
+          const element = entry.kind === 'set' ? kSetElement : kAnimationElement;
+          problems.push(`${element} ${entry.name}: refers to ${ref.imageName}, which nothing ` +
+                        'defines');
         }
       }
     }
     if (model.mouths.defaultName === null) {
-      problems.push('Mouths: there is no Default mouth; between phonemes no mouth is drawn');
+      problems.push(`${kMouthsElement}: there is no ${kDefaultElement} mouth; between phonemes ` +
+                    'no mouth is drawn');
     } else if (!defined(model.mouths.defaultName)) {
-      problems.push(`Mouths: the Default refers to ${model.mouths.defaultName}, which nothing ` +
-                    'defines');
+      problems.push(`${kMouthsElement}: the ${kDefaultElement} refers to ` +
+                    `${model.mouths.defaultName}, which nothing defines`);
     }
     for (const symbol of model.mouths.order) {
       const name = model.mouths.attach.get(symbol);
       if (!defined(name)) {
-        problems.push(`Mouths: the phoneme ${symbol} refers to ${name}, which nothing defines`);
+        problems.push(`${kMouthsElement}: the phoneme ${symbol} refers to ${name}, which ` +
+                      'nothing defines');
       }
     }
     for (const entry of model.entries.values()) {
       if (entry.kind === 'image' && (entry.path === null || entry.path === '') && isUsed(model, entry.name)) {
-        problems.push(`Image ${entry.name}: names no picture, so it draws nothing`);
+        problems.push(`${kImageElement} ${entry.name}: names no picture, so it draws nothing`);
       }
     }
     // A set or animation that contains itself, directly or through others.
