@@ -43,7 +43,8 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                        "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                        "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
   const ScannedFolder scanned = ScanFolder("/work/chara", folder);
-  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture)),
+  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture),
+                            Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -239,7 +240,7 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
                                                "image base.png is 64x64"
                                              : "5 pictures are 32x32, the base image base.png is "
                                                "64x64"});
-    const std::string report = CheckReportText(scanned, diagnosis);
+    const std::string report = CheckReportText(scanned, diagnosis, Language::kEnglish);
     EXPECT_EQ(report.substr(report.find("warning: ")),
               every ? "warning: 5 pictures are 32x32 and 1 is 16x16, the base image base.png is "
                       "64x64 (32x32: mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "test_support/run_program.h"
@@ -16,7 +17,12 @@ const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
 // with: lqxgen --force -o examples/sample.lqx.expected examples/sample
 const std::string kSampleDocument = std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected";
 
-ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "") {
+// lqxgen speaks the language of the locale it is started in; these tests read its English
+// unless they ask for another locale.
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "",
+                  const char* locale = "C") {
+  setenv("LC_ALL", locale, 1);
+  unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd);
 }
 
