@@ -208,6 +208,28 @@ TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(help.out.substr(0, 32), "Usage: lqxgen [options] FOLDER..");
 }
 
+TEST(LqxgenTest, SpeaksTheLanguageOfTheLocale) {
+  const SampleCopy sample;
+  const ProgramRun japanese =
+      Lqxgen({"--check", "sample", "missing"}, sample.parent(), "ja_JP.UTF-8");
+  EXPECT_EQ(japanese.exit_status, 1);
+  EXPECT_EQ(japanese.out.substr(0, japanese.out.find('\n')),
+            "sample (PNG 画像 21 枚、読み取った順)");
+  EXPECT_TRUE(japanese.out.ends_with("\n警告なし\n")) << japanese.out;
+  EXPECT_EQ(japanese.err, "lqxgen: フォルダがありません: missing\n");
+  const ProgramRun usage = Lqxgen({"--frobnicate", "x"}, "", "ja_JP.UTF-8");
+  EXPECT_EQ(
+      usage.err,
+      "lqxgen: --frobnicate というオプションはありません (lqxgen --help を参照してください)\n");
+  EXPECT_TRUE(Lqxgen({"--help"}, "", "ja_JP.UTF-8").out.starts_with("使い方: lqxgen"));
+  // The C locale gives the English texts, whatever LANGUAGE says.
+  setenv("LC_ALL", "C", 1);
+  setenv("LANGUAGE", "ja", 1);
+  const ProgramRun english = RunProgram(LQXGEN_PATH, {"--check", "sample"}, sample.parent());
+  unsetenv("LANGUAGE");
+  EXPECT_TRUE(english.out.starts_with("sample (21 PNG images, in scan order)\n")) << english.out;
+}
+
 TEST(LqxgenTest, CheckReportOfTheSampleIsClean) {
   const SampleCopy sample;
   const ProgramRun run = Lqxgen({"--check", "sample/"}, sample.parent());
