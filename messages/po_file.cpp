@@ -2,8 +2,17 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
+
+// A line of the catalogue that this reader cannot take: where it is, what is wrong, the text.
+[[noreturn]] void Malformed(const std::string& where, std::string_view what,
+                            std::string_view text) {
+  std::string message = where;
+  message.append(": ").append(what).append(": ").append(text);
+  throw std::runtime_error(message);
+}
 
 // The text of one quoted .po string: "..." with C escapes.
 std::string Unquote(const std::string& quoted, const std::string& where) {
@@ -29,10 +38,10 @@ std::string Unquote(const std::string& quoted, const std::string& where) {
           c = '\\';
           break;
         default:
-          throw std::runtime_error(where + ": unknown escape in " + quoted);
+          Malformed(where, "unknown escape", quoted);
       }
     } else if (c == '"') {
-      throw std::runtime_error(where + ": unescaped quote in " + quoted);
+      Malformed(where, "unescaped quote", quoted);
     }
     text += c;
   }
@@ -71,7 +80,7 @@ std::vector<PoEntry> ReadPoFile(const std::string& path) {
       if (part == nullptr) throw std::runtime_error(where + ": string outside an entry");
       *part += Unquote(line, where);
     } else if (line.starts_with("msg")) {
-      throw std::runtime_error(where + ": not used in these catalogues: " + line);
+      Malformed(where, "not used in these catalogues", line);
     } else {
       finish();
       if (line.starts_with("#,") && line.find("fuzzy") != std::string::npos) fuzzy = true;
