@@ -44,8 +44,9 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         }
         continue;
       }
-      if (equals != std::string::npos)
+      if (equals != std::string::npos) {
         return fail(Message(language, "option {option} takes no value", {{"option", name}}));
+      }
       if (name == "--force") {
         options.force = true;
       } else if (name == "--check") {
@@ -95,20 +96,24 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
   for (const std::string& folder : options.folders) {
     if (folder.empty()) return fail(Message(language, "an empty folder name was given"));
   }
-  if (options.embed && !options.preview)
+  if (options.embed && !options.preview) {
     return fail(Message(language, "--embed goes with --preview"));
-  if (options.preview && options.check)
+  }
+  if (options.preview && options.check) {
     return fail(Message(language, "--check writes nothing, not even a preview"));
+  }
   if (options.preview && options.output == "-") {
     return fail(Message(
         language, "--preview writes a page beside the document, so it needs a document file"));
   }
   if (options.output) {
     if (options.output->empty()) return fail(Message(language, "the output file name is empty"));
-    if (options.check)
+    if (options.check) {
       return fail(Message(language, "--check writes nothing, so it cannot take -o/--output"));
-    if (options.folders.size() > 1)
+    }
+    if (options.folders.size() > 1) {
       return fail(Message(language, "-o/--output works with one folder only"));
+    }
   }
   return {options, ""};
 }
