@@ -1,13 +1,23 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 #include "app/generate_command.h"
 #include "app/main_form.h"
+#include "messages/user_language.h"
 
 int main(int argc, char* argv[]) {
   const QApplication application(argc, argv);
+  // Qt's own texts (the details button of a box, the folder browser) in the user's language;
+  // without the translations installed they stay English.
+  QTranslator qt_texts;
+  if (UserLanguage() == Language::kJapanese &&
+      qt_texts.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qt_texts);
+  }
   // The boxes and the folder browser speak Japanese too; give them the window's face.
   QApplication::setFont(FormFont());
   // The installed icon (the package puts it into the hicolor theme); none when run from a build.

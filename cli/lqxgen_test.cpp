@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "test_support/run_program.h"
@@ -16,7 +17,12 @@ const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
 // with: lqxgen --force -o examples/sample.lqx.expected examples/sample
 const std::string kSampleDocument = std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected";
 
-ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "") {
+// lqxgen speaks the language of the locale it is started in; these tests read its English
+// unless they ask for another locale.
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "",
+                  const char* locale = "C") {
+  setenv("LC_ALL", locale, 1);
+  unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd);
 }
 
@@ -200,6 +206,28 @@ TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
   const ProgramRun help = Lqxgen({"-h"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out.substr(0, 32), "Usage: lqxgen [options] FOLDER..");
+}
+
+TEST(LqxgenTest, SpeaksTheLanguageOfTheLocale) {
+  const SampleCopy sample;
+  const ProgramRun japanese =
+      Lqxgen({"--check", "sample", "missing"}, sample.parent(), "ja_JP.UTF-8");
+  EXPECT_EQ(japanese.exit_status, 1);
+  EXPECT_EQ(japanese.out.substr(0, japanese.out.find('\n')),
+            "sample (PNG 画像 21 枚、読み取った順)");
+  EXPECT_TRUE(japanese.out.ends_with("\n警告なし\n")) << japanese.out;
+  EXPECT_EQ(japanese.err, "lqxgen: フォルダがありません: missing\n");
+  const ProgramRun usage = Lqxgen({"--frobnicate", "x"}, "", "ja_JP.UTF-8");
+  EXPECT_EQ(
+      usage.err,
+      "lqxgen: --frobnicate というオプションはありません (lqxgen --help を参照してください)\n");
+  EXPECT_TRUE(Lqxgen({"--help"}, "", "ja_JP.UTF-8").out.starts_with("使い方: lqxgen"));
+  // The C locale gives the English texts, whatever LANGUAGE says.
+  setenv("LC_ALL", "C", 1);
+  setenv("LANGUAGE", "ja", 1);
+  const ProgramRun english = RunProgram(LQXGEN_PATH, {"--check", "sample"}, sample.parent());
+  unsetenv("LANGUAGE");
+  EXPECT_TRUE(english.out.starts_with("sample (21 PNG images, in scan order)\n")) << english.out;
 }
 
 TEST(LqxgenTest, CheckReportOfTheSampleIsClean) {

@@ -11,6 +11,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config zlib1g-dev
   # the window: Qt 6 Widgets and a Japanese font so that 参照 and 実行 render
   qt6-base-dev fonts-ipafont-gothic
+  # Qt's own texts (buttons of its boxes, the folder browser) in Japanese
+  qt6-translations-l10n
 )
 test_packages=(
   # GoogleTest
@@ -26,6 +28,8 @@ test_packages=(
   desktop-file-utils appstream man-db mandoc dpkg-dev
   # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
   nodejs chromium
+  # the message catalogues: msgfmt checks them, xgettext and msgcmp find every message they need
+  gettext
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )
