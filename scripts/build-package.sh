@@ -9,7 +9,7 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 "$root/scripts/configure.sh" default "$build_dir"
 source "$root/scripts/quietly.sh"
 quietly "$build_dir/package.log" "package: build" \
-  cmake --build "$build_dir" --target LQXGenerator lqxgen lqxgen_man_page
+  cmake --build "$build_dir" --target LQXGenerator lqxgen lqx_compressed_docs
 rm -f "$build_dir"/lqxgen_*.deb
 log=$build_dir/cpack.log
 quietly "$log" "package: cpack" cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
