@@ -10,5 +10,6 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" default "$build_dir"
 # Only what the benchmark runs: the window and the tests are not needed to time lqxgen.
-cmake --build "$build_dir" --target lqxgen lqx_bench >/dev/null
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/bench-build.log" "bench: build" cmake --build "$build_dir" --target lqxgen lqx_bench
 "$build_dir/bench/lqx_bench" "$build_dir/cli/lqxgen" "${TMPDIR:-/tmp}/lqx-bench" "${1:-5}"

@@ -23,9 +23,9 @@ test_packages=(
   clang-tidy
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
   xvfb xdotool imagemagick
-  # the desktop files, the manual page and the Debian package: their validators, man and mandoc
-  # to lint the page, dpkg-shlibdeps to find the package's dependencies
-  desktop-file-utils appstream man-db mandoc dpkg-dev
+  # the desktop files, the manual pages and the Debian package: their validators, man and mandoc
+  # to lint the pages, dpkg-shlibdeps to find the package's dependencies, lintian to check it
+  desktop-file-utils appstream man-db mandoc dpkg-dev lintian
   # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
   nodejs chromium
   # the message catalogues: msgfmt checks them, xgettext and msgcmp find every message they need
