@@ -17,6 +17,7 @@
 
 #include "shell/folder_of_item.h"
 #include "shell/form_face.h"
+#include "shell/form_layout.h"
 #include "shell/program_folder.h"
 #include "shell/run_guarded.h"
 #include "shell/shell_texts.h"
@@ -56,9 +57,11 @@ QMessageBox::Icon IconFor(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-void SetUpButton(QPushButton& button, const char* caption, const QRect& geometry) {
+QRect RectOf(const FormPlace& place) { return {place.left, place.top, place.width, place.height}; }
+
+void SetUpButton(QPushButton& button, const char* caption, const FormPlace& place) {
   button.setText(QString::fromUtf8(caption));
-  button.setGeometry(geometry);
+  button.setGeometry(RectOf(place));
   // Enter must not run a command: no button is the default, not even the focused one.
   button.setAutoDefault(false);
   button.setDefault(false);
@@ -127,14 +130,14 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromUtf8(shell_texts::kAppTitle));
   setFont(FormFont());
-  setFixedSize(398, 69);
+  setFixedSize(kFormClientWidth, kFormClientHeight);
 
   PathEdit.setObjectName("PathEdit");
-  PathEdit.setGeometry(8, 8, 297, 20);
+  PathEdit.setGeometry(RectOf(kPathEditPlace));
   ReferButton.setObjectName("ReferButton");
-  SetUpButton(ReferButton, shell_texts::kReferCaption, QRect(312, 8, 77, 20));
+  SetUpButton(ReferButton, shell_texts::kReferCaption, kReferButtonPlace);
   ExecuteButton.setObjectName("ExecuteButton");
-  SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, QRect(312, 38, 77, 20));
+  SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, kExecuteButtonPlace);
   setAcceptDrops(true);
   PathEdit.installEventFilter(this);
   setTabOrder(&PathEdit, &ReferButton);

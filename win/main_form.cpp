@@ -12,6 +12,7 @@
 
 #include "base/windows_text.h"
 #include "shell/folder_of_item.h"
+#include "shell/form_layout.h"
 #include "shell/generate_command.h"
 #include "shell/program_folder.h"
 #include "shell/run_guarded.h"
@@ -29,15 +30,8 @@ constexpr wchar_t kWindowClass[] = L"TMainForm";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-// Client pixels at 96 dpi. Control ids stay clear of IDOK and IDCANCEL, which the dialog
-// keyboard sends for Enter and Escape.
-struct Place {
-  int left, top, width, height;
-};
-constexpr SIZE kClientSize = {398, 69};
-constexpr Place kPathEditPlace = {8, 8, 297, 20};
-constexpr Place kReferButtonPlace = {312, 8, 77, 20};
-constexpr Place kExecuteButtonPlace = {312, 38, 77, 20};
+// Control ids stay clear of IDOK and IDCANCEL, which the dialog keyboard sends for Enter and
+// Escape.
 constexpr int kPathEditId = 100;
 constexpr int kReferButtonId = 101;
 constexpr int kExecuteButtonId = 102;
@@ -98,7 +92,7 @@ TMainForm::TMainForm(HINSTANCE instance) {
   const std::wstring caption = Utf8ToWide(shell_texts::kAppTitle);
   // The size follows in LayOut, once the window knows the dpi of its monitor.
   CreateWindowExW(kExStyle, kWindowClass, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  kClientSize.cx, kClientSize.cy, nullptr, nullptr, instance, this);
+                  kFormClientWidth, kFormClientHeight, nullptr, nullptr, instance, this);
   if (!window_) throw std::runtime_error(WindowsErrorText(GetLastError()));
   CreateControls();
   LayOut(GetDpiForWindow(window_), true);
@@ -201,7 +195,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::LayOut(UINT dpi, bool resize_window) {
   if (resize_window) {
-    RECT frame = {0, 0, Scale(kClientSize.cx, dpi), Scale(kClientSize.cy, dpi)};
+    RECT frame = {0, 0, Scale(kFormClientWidth, dpi), Scale(kFormClientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
