@@ -22,13 +22,13 @@ TEST(ChooseFormFace, TakesTheFirstInstalledFaceOfTheList) {
       {{"DejaVu Sans"}, "", false},
       {{}, "", false},
   };
-  for (const auto& [installed, family, shift_jis] : cases) {
-    const std::optional<FormFace> face =
-        ChooseFormFace([&](const char* candidate) { return installed.count(candidate) > 0; });
-    ASSERT_EQ(face.has_value(), !family.empty()) << family;
+  for (const auto& test : cases) {
+    const std::optional<FormFace> face = ChooseFormFace(
+        [&test](const char* candidate) { return test.installed.count(candidate) > 0; });
+    ASSERT_EQ(face.has_value(), !test.family.empty()) << test.family;
     if (!face) continue;
-    EXPECT_EQ(face->family, family);
-    EXPECT_EQ(face->shift_jis, shift_jis) << family;
+    EXPECT_EQ(face->family, test.family);
+    EXPECT_EQ(face->shift_jis, test.shift_jis) << test.family;
   }
 }
 
