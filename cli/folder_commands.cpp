@@ -55,9 +55,10 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
     target.path = *options.output;
   }
 
-  TPartCatalog catalog;  // one per folder: nothing carries over from the folder before
+  // Each folder is scanned into a catalogue of its own: nothing carries over from the folder
+  // before.
   const GenerateResult result = GenerateDocument(
-      catalog, folder_text, target, [&options](const std::string&) { return options.force; });
+      folder_text, target, [&options](const std::string&) { return options.force; });
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {
