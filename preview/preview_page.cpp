@@ -9,7 +9,7 @@
 
 #include "preview/page_parts.h"
 #include "preview/page_text.h"
-#include "preview/xml_reader.h"
+#include "document/xml_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "preview/xml_reader.h"
+#include "document/xml_reader.h"
 
 #include <gtest/gtest.h>
 
