@@ -6,86 +6,66 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
-
+#include "preview/document_pictures.h"
 #include "preview/page_parts.h"
 #include "preview/page_text.h"
-#include "document/xml_reader.h"
 
 namespace {
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
-// A path the page may embed: relative to the document's folder. A leading separator, a drive
-// ("C:") or a scheme ("http:") in the first piece makes a path absolute, and a document edited
-// by hand must not make the page carry files from elsewhere on the disk.
-bool IsRelativePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  const std::string_view first = path.substr(0, path.find_first_of("/\\"));
-  return first.find(':') == std::string_view::npos;
+// Why picture cannot be shown, or nothing; with embed, reads it into data_url.
+std::optional<std::string> LoadPicture(const std::string& path, bool embed,
+                                       const PictureReader& read_picture, std::string& data_url) {
+  if (std::optional<std::string> outside = WhyPictureIsOutside(path)) return outside;
+  if (!embed) return std::nullopt;
+  const std::optional<std::string> bytes = read_picture(path);
+  if (!bytes) return "cannot be read";
+  if (!bytes->starts_with(kPngSignature)) return "not a PNG picture";
+  data_url = "data:image/png;base64,";
+  AppendBase64(data_url, *bytes);
+  return std::nullopt;
 }
 
 }  // namespace
-
-std::vector<std::string> FindPicturePaths(std::string_view document, std::string& error) {
-  std::vector<std::string> paths;
-  const auto add = [&](const std::string* path) {
-    if (path == nullptr || path->empty()) return;
-    for (const std::string& known : paths) {
-      if (known == *path) return;
-    }
-    paths.push_back(*path);
-  };
-  error = ReadXmlStartTags(document, [&](const XmlStartTag& tag) {
-    if (tag.name == "Image") add(tag.Find("path"));
-    if (tag.name == "Trigger") add(tag.Find("preview"));
-  });
-  if (!error.empty()) paths.clear();
-  return paths;
-}
 
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
                             const PictureReader& read_picture) {
   PreviewPage page;
   std::string error;
-  const std::vector<std::string> paths = FindPicturePaths(document, error);
+  const std::vector<DocumentPicture> list = FindPicturePaths(document, error);
   if (!error.empty()) {
     page.warnings.push_back("the document is not well-formed XML (" + error + ")" +
                             (embed ? "; no picture is embedded" : ""));
   }
 
-  std::string pictures = "{\"pictures\":{";
-  std::string unreadable;
-  if (embed) {
-    bool first = true;
-    for (const std::string& path : paths) {
-      std::string reason;
-      std::optional<std::string> bytes;
-      if (IsRelativePath(path)) bytes = read_picture(path);
-      if (!IsRelativePath(path)) {
-        reason = "not a path relative to the document; only pictures beside it are embedded";
-      } else if (!bytes) {
-        reason = "cannot be read";
-      } else if (!bytes->starts_with(kPngSignature)) {
-        reason = "not a PNG picture";
-      }
-      if (!reason.empty()) {
-        page.warnings.push_back(path);
-        page.warnings.back().append(": ").append(reason);
-        unreadable += unreadable.empty() ? "" : ",";
-        AppendJsonString(unreadable, path);
-        unreadable += ':';
-        AppendJsonString(unreadable, reason);
-        continue;
-      }
-      pictures += first ? "" : ",";
-      first = false;
-      AppendJsonString(pictures, path);
-      pictures += ":\"data:image/png;base64,";
-      AppendBase64(pictures, *bytes);
-      pictures += '"';
+  // The page's script loads exactly these pictures: each with its users, and either the data
+  // URL it is embedded as, the problem that keeps it off the page, or neither (then it is loaded
+  // from its path beside the page).
+  std::string pictures = "{\"pictures\":[";
+  std::string data_url;
+  for (const DocumentPicture& picture : list) {
+    data_url.clear();
+    const std::optional<std::string> problem =
+        LoadPicture(picture.path, embed, read_picture, data_url);
+    pictures += pictures.back() == '[' ? "{\"path\":" : ",{\"path\":";
+    AppendJsonString(pictures, picture.path);
+    pictures += ",\"users\":[";
+    for (size_t i = 0; i < picture.users.size(); ++i) {
+      if (i > 0) pictures += ',';
+      AppendJsonString(pictures, picture.users[i]);
     }
+    pictures += ']';
+    if (problem) {
+      page.warnings.push_back(picture.path + ": " + *problem);
+      pictures += ",\"problem\":";
+      AppendJsonString(pictures, *problem);
+    } else if (!data_url.empty()) {
+      pictures += ",\"data\":\"" + data_url + '"';
+    }
+    pictures += '}';
   }
-  pictures += "},\"unreadable\":{" + unreadable + "}}";
+  pictures += "]}";
 
   const PreviewPageParts parts = GetPreviewPageParts();
   page.html.reserve(parts.head.size() + document.size() + pictures.size() + parts.tail.size() + 64);
@@ -100,6 +80,7 @@ PreviewPage MakePreviewPage(std::string_view document, bool embed,
 PictureReader ReadPicturesBeside(const std::string& document_path) {
   const std::filesystem::path folder = FileSystemPath(document_path).parent_path();
   return [folder](const std::string& relative_path) -> std::optional<std::string> {
+    if (WhyPictureIsOutside(relative_path)) return std::nullopt;
     try {
       // Only regular files: not a folder, a device or a pipe, which could never end.
       return ReadFileContent(Utf8OfPath(folder / FileSystemPath(relative_path)));
