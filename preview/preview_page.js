@@ -121,7 +121,12 @@
         button.type = 'button';
         const trigger = model.triggerByName.get(name);
         if (trigger && trigger.preview && isShown(trigger.preview)) {
-          button.append(pictureElement(trigger.preview));
+          // Loaded when scrolled into view and decoded off the paint: a row of thousands of
+          // choices must not hold the page back.
+          const img = pictureElement(trigger.preview);
+          img.loading = 'lazy';
+          img.decoding = 'async';
+          button.append(img);
         }
         button.append(element('span', 'name', name));
         button.addEventListener('click', () => {
@@ -271,25 +276,33 @@
 
     // Every picture once, in a hidden box: the page's load event waits for all of them, and each
     // reports whether it loaded.
-    const holder = byId('pictures');
+    // Every picture once, in a hidden box, loaded after the character and its controls have
+    // been painted (thousands of loads at once would hold the first paint back); each reports
+    // whether it loaded.
     for (const picture of pictures) {
       const path = String(picture.path);
       if (picture.problem !== undefined) {
         status.set(path, 'failed');
         reasons.set(path, String(picture.problem));
-        continue;
+      } else {
+        status.set(path, 'loading');
+        loading++;
       }
-      status.set(path, 'loading');
-      loading++;
-      const img = pictureElement(path);
-      const done = (outcome) => {
-        status.set(path, outcome);
-        loading--;
-        settle();
-      };
-      img.addEventListener('load', () => done('loaded'));
-      img.addEventListener('error', () => done('failed'));
-      holder.append(img);
+    }
+    function loadPictures() {
+      const holder = byId('pictures');
+      for (const [path, s] of [...status]) {
+        if (s !== 'loading') continue;
+        const img = pictureElement(path);
+        const done = (outcome) => {
+          status.set(path, outcome);
+          loading--;
+          settle();
+        };
+        img.addEventListener('load', () => done('loaded'));
+        img.addEventListener('error', () => done('failed'));
+        holder.append(img);
+      }
     }
     // Once every picture has loaded or failed: the buttons get their previews, the problems the
     // pictures that failed, and the sheet is drawn.
@@ -323,9 +336,11 @@
     redraw();
     drawProblems();
     performance.mark('lqx-controls-drawn');
+    document.documentElement.dataset.controlsDrawnMs = String(Math.round(performance.now()));
     requestAnimationFrame(() => setTimeout(() => {
       performance.mark('lqx-controls-painted');
       document.documentElement.dataset.controlsPaintedMs = String(Math.round(performance.now()));
+      loadPictures();
     }, 0));
     settle();
     document.documentElement.dataset.ready = 'yes';
