@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
@@ -29,15 +30,16 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     err << "lqxgen: cannot read " << error.path() << ": " << error.reason() << "\n";
     return false;
   }
-  const PreviewPage page =
-      MakePreviewPage(document, options.embed, ReadPicturesBeside(document_path));
-  const SaveResult saved = SaveFileAtomically(page_path, page.html);
+  std::vector<std::string> warnings;
+  const SaveResult saved = SaveFileAtomically(page_path, [&](const ByteSink& write) {
+    warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
+  });
   if (!saved.saved) {
     err << "lqxgen: cannot save " << saved.path << ": " << saved.reason << "\n";
     return false;
   }
   if (!options.quiet) {
-    for (const std::string& warning : page.warnings) {
+    for (const std::string& warning : warnings) {
       err << "lqxgen: warning: " << page_path << ": " << warning << "\n";
     }
   }

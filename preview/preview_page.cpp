@@ -29,51 +29,84 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
 
 }  // namespace
 
-PreviewPage MakePreviewPage(std::string_view document, bool embed,
-                            const PictureReader& read_picture) {
-  PreviewPage page;
+std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
+                                          const PictureReader& read_picture,
+                                          const ByteSink& write) {
+  std::vector<std::string> warnings;
   std::string error;
   const std::vector<DocumentPicture> list = FindPicturePaths(document, error);
   if (!error.empty()) {
-    page.warnings.push_back("the document is not well-formed XML (" + error + ")" +
-                            (embed ? "; no picture is embedded" : ""));
+    warnings.push_back("the document is not well-formed XML (" + error + ")" +
+                       (embed ? "; no picture is embedded" : ""));
   }
+
+  // The page goes out in pieces of about kPiece bytes, so that memory does not grow with it.
+  constexpr size_t kPiece = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPiece + 1024);
+  bool open = true;
+  const auto flush = [&](bool always) {
+    if (!open || (!always && piece.size() < kPiece)) return;
+    open = write(piece);
+    piece.clear();
+  };
+
+  const PreviewPageParts parts = GetPreviewPageParts();
+  piece += parts.head;
+  piece += '"';
+  for (size_t at = 0; at < document.size() && open;) {
+    const size_t end = at + Utf8PieceEnd(document.substr(at), kPiece);
+    AppendJsonStringContent(piece, document.substr(at, end - at));
+    flush(true);
+    at = end;
+  }
+  piece += '"';
+  piece += parts.between;
 
   // The page's script loads exactly these pictures: each with its users, and either the data
   // URL it is embedded as, the problem that keeps it off the page, or neither (then it is loaded
   // from its path beside the page).
-  std::string pictures = "{\"pictures\":[";
-  std::string data_url;
+  piece += "{\"pictures\":[";
+  bool first = true;
   for (const DocumentPicture& picture : list) {
-    data_url.clear();
+    if (!open) break;
+    std::string data_url;
     const std::optional<std::string> problem =
         LoadPicture(picture.path, embed, read_picture, data_url);
-    pictures += pictures.back() == '[' ? "{\"path\":" : ",{\"path\":";
-    AppendJsonString(pictures, picture.path);
-    pictures += ",\"users\":[";
+    piece += first ? "{\"path\":" : ",{\"path\":";
+    first = false;
+    AppendJsonString(piece, picture.path);
+    piece += ",\"users\":[";
     for (size_t i = 0; i < picture.users.size(); ++i) {
-      if (i > 0) pictures += ',';
-      AppendJsonString(pictures, picture.users[i]);
+      if (i > 0) piece += ',';
+      AppendJsonString(piece, picture.users[i]);
     }
-    pictures += ']';
+    piece += ']';
     if (problem) {
-      page.warnings.push_back(picture.path + ": " + *problem);
-      pictures += ",\"problem\":";
-      AppendJsonString(pictures, *problem);
+      warnings.push_back(picture.path + ": " + *problem);
+      piece += ",\"problem\":";
+      AppendJsonString(piece, *problem);
     } else if (!data_url.empty()) {
-      pictures += ",\"data\":\"" + data_url + '"';
+      piece += ",\"data\":\"";
+      piece += data_url;
+      piece += '"';
     }
-    pictures += '}';
+    piece += '}';
+    flush(false);
   }
-  pictures += "]}";
+  piece += "]}";
+  piece += parts.tail;
+  flush(true);
+  return warnings;
+}
 
-  const PreviewPageParts parts = GetPreviewPageParts();
-  page.html.reserve(parts.head.size() + document.size() + pictures.size() + parts.tail.size() + 64);
-  page.html += parts.head;
-  AppendJsonString(page.html, document);
-  page.html += parts.between;
-  page.html += pictures;
-  page.html += parts.tail;
+PreviewPage MakePreviewPage(std::string_view document, bool embed,
+                            const PictureReader& read_picture) {
+  PreviewPage page;
+  page.warnings = WritePreviewPage(document, embed, read_picture, [&](std::string_view piece) {
+    page.html.append(piece);
+    return true;
+  });
   return page;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_sink.h"
+
 // The preview page of a lip-sync document: one self-contained HTML file that draws the character,
 // lets the user switch its variations, plays its blinks and mouths phonemes, shows every state on
 // one sheet and lists what is missing. It fetches nothing: its script and style are inline and
@@ -31,6 +33,11 @@ struct PreviewPage {
 // same bytes on every platform.
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
                             const PictureReader& read_picture);
+
+// The same page written to write piece by piece, as a save takes it, so that memory does not
+// grow with the page; returns the warnings. Stops early once write returns false.
+std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
+                                          const PictureReader& read_picture, const ByteSink& write);
 
 // Reads pictures relative to the folder of the document at document_path (UTF-8). Only regular
 // files inside that folder are read.

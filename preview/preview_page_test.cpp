@@ -219,6 +219,31 @@ TEST(PreviewPageTest, PicturesOutsideTheDocumentsFolderStayOffThePage) {
   }
 }
 
+// The page goes out in pieces: a long document whose characters straddle every piece boundary
+// reads back whole, and a sink that stops taking makes the writer stop.
+TEST(PreviewPageTest, ALongDocumentIsWrittenInPiecesAndReadsBackWhole) {
+  std::string title;
+  while (title.size() < 300'000) title += "a\xE3\x81\x82\xF0\x9F\x98\x80&amp;";
+  const std::string document = Document("<Image name=\"x\" path=\"x.png\"/>", "", title);
+  std::vector<size_t> pieces;
+  std::string written;
+  WritePreviewPage(document, false, kNoPictures, [&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    written.append(piece);
+    return true;
+  });
+  EXPECT_GT(pieces.size(), 4u);
+  EXPECT_EQ(written, MakePreviewPage(document, false, kNoPictures).html);
+  EXPECT_EQ(SplitPage(written).document, document);
+
+  size_t calls = 0;
+  WritePreviewPage(document, false, kNoPictures, [&](std::string_view) {
+    ++calls;
+    return false;
+  });
+  EXPECT_EQ(calls, 1u);
+}
+
 TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {
   const std::string broken = "<SingerConfig><Images><Image path=\"a.png\"></SingerConfig>";
   const PreviewPage page = MakePreviewPage(broken, true, kNoPictures);
