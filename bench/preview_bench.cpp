@@ -55,6 +55,7 @@ double ReadAttributes(const std::string& lqxgen, const fs::path& work, int count
   WriteFileBytes(document, text);
   const std::vector<std::string> page = {lqxgen, "-f", "--preview", document};
   std::vector<double> times;
+  times.reserve(static_cast<size_t>(runs));
   for (int i = 0; i < runs; ++i) times.push_back(RunChild(page).seconds);
   fs::remove(document);
   return Median(times);

@@ -20,6 +20,7 @@ std::string ReadFile(const std::string& path) {
 std::vector<std::pair<std::string, std::vector<std::string>>> AsPairs(
     const std::vector<DocumentPicture>& pictures) {
   std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
+  pairs.reserve(pictures.size());
   for (const DocumentPicture& picture : pictures) pairs.emplace_back(picture.path, picture.users);
   return pairs;
 }

@@ -41,7 +41,7 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
   }
 
   // The page goes out in pieces of about kPiece bytes, so that memory does not grow with it.
-  constexpr size_t kPiece = 64 * 1024;
+  constexpr size_t kPiece = size_t{64} * 1024;
   std::string piece;
   piece.reserve(kPiece + 1024);
   bool open = true;
