@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
@@ -35,9 +36,10 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
         << "\n";
     return false;
   }
-  const PreviewPage page =
-      MakePreviewPage(document, options.embed, ReadPicturesBeside(document_path));
-  const SaveResult saved = SaveFileAtomically(page_path, page.html);
+  std::vector<std::string> warnings;
+  const SaveResult saved = SaveFileAtomically(page_path, [&](const ByteSink& write) {
+    warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
+  });
   if (!saved.saved) {
     err << "lqxgen: "
         << Message(language, "cannot save {file}: {reason}",
@@ -46,7 +48,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     return false;
   }
   if (!options.quiet) {
-    for (const std::string& warning : page.warnings) {
+    for (const std::string& warning : warnings) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
                      {{"where", page_path}, {"warning", warning}})

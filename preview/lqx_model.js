@@ -159,10 +159,16 @@
       entries: new Map(),
       triggers: [],
       triggerNames: new Set(),
+      // name -> the first Trigger of that name (with a preview, if any has one), and name ->
+      // [[selection, position]]: every lookup by name is one step, so that a character of
+      // thousands of choices is read and drawn in linear time.
+      triggerByName: new Map(),
+      placesOf: new Map(),
+      groupOfName: new Map(),  // name -> the first non-empty group of a Trigger of that name
+      defaultNames: new Set(),  // names of Triggers marked default
       selections: [],
       looseTriggers: [],
       mouths: { defaultName: null, attach: new Map(), order: [] },
-      pictures: [],
       problems,
     };
 
@@ -187,6 +193,12 @@
       };
       model.triggers.push(trigger);
       model.triggerNames.add(trigger.name);
+      const known = model.triggerByName.get(trigger.name);
+      if (!known || (!known.preview && trigger.preview)) model.triggerByName.set(trigger.name, trigger);
+      if (trigger.group !== '' && !model.groupOfName.has(trigger.name)) {
+        model.groupOfName.set(trigger.name, trigger.group);
+      }
+      if (trigger.isDefault) model.defaultNames.add(trigger.name);
     }
     const inSelection = new Set();
     childElements(triggers, kSelectionElement).forEach((element, number) => {
@@ -198,6 +210,8 @@
                         `${kTriggerElement}; it has no button and counts as on`);
           continue;
         }
+        if (!model.placesOf.has(name)) model.placesOf.set(name, []);
+        model.placesOf.get(name).push([model.selections.length, items.length]);
         items.push(name);
         inSelection.add(name);
       }
@@ -221,36 +235,14 @@
       model.mouths.order.push(symbol);
     }
 
-    collectPictures(model);
     checkReferences(model);
     return model;
   }
 
   // The group of a selection, as its triggers tell it (the document gives selections no name).
   function groupOf(model, items) {
-    for (const name of items) {
-      const trigger = model.triggers.find((t) => t.name === name && t.group !== '');
-      if (trigger) return trigger.group;
-    }
-    return '';
-  }
-
-  // Every picture the document names, once each, in document order, with who names it.
-  function collectPictures(model) {
-    const byPath = new Map();
-    const add = (path, user) => {
-      if (path === null || path === '') return;
-      if (!byPath.has(path)) {
-        byPath.set(path, []);
-        model.pictures.push(path);
-      }
-      byPath.get(path).push(user);
-    };
-    for (const entry of model.entries.values()) {
-      if (entry.kind === 'image') add(entry.path, `${kImageElement} ${entry.name}`);
-    }
-    for (const trigger of model.triggers) add(trigger.preview, `the preview of ${trigger.name}`);
-    model.pictureUsers = byPath;
+    const named = items.find((name) => model.groupOfName.has(name));
+    return named === undefined ? '' : model.groupOfName.get(named);
   }
 
   // Lists references to names that nothing defines, sets that contain themselves, and entries
@@ -288,8 +280,9 @@
                       'nothing defines');
       }
     }
+    const used = usedNames(model);
     for (const entry of model.entries.values()) {
-      if (entry.kind === 'image' && (entry.path === null || entry.path === '') && isUsed(model, entry.name)) {
+      if (entry.kind === 'image' && (entry.path === null || entry.path === '') && used.has(entry.name)) {
         problems.push(`${kImageElement} ${entry.name}: names no picture, so it draws nothing`);
       }
     }
@@ -310,13 +303,14 @@
     for (const name of model.entries.keys()) visit(name, []);
   }
 
-  function isUsed(model, name) {
-    if (model.mouths.defaultName === name) return true;
-    for (const image of model.mouths.attach.values()) if (image === name) return true;
+  // The names something draws: the mouths and every reference of a set or animation.
+  function usedNames(model) {
+    const used = new Set(model.mouths.attach.values());
+    if (model.mouths.defaultName !== null) used.add(model.mouths.defaultName);
     for (const entry of model.entries.values()) {
-      if (entry.refs.some((ref) => ref.imageName === name)) return true;
+      for (const ref of entry.refs) used.add(ref.imageName);
     }
-    return false;
+    return used;
   }
 
   // The state a page starts in: each selection's default trigger (the first marked default,
@@ -325,13 +319,12 @@
   function initialState(model) {
     const choices = model.selections.map((selection) => {
       if (selection.items.length === 0) return -1;
-      const marked = selection.items.findIndex((name) =>
-        model.triggers.some((t) => t.name === name && t.isDefault));
+      const marked = selection.items.findIndex((name) => model.defaultNames.has(name));
       return marked >= 0 ? marked : 0;
     });
     const loose = new Map();
     for (const name of model.looseTriggers) {
-      loose.set(name, model.triggers.some((t) => t.name === name && t.isDefault));
+      loose.set(name, model.defaultNames.has(name));
     }
     return { choices, loose, time: 0, steps: new Map(), phoneme: null };
   }
@@ -351,20 +344,21 @@
   function isTriggerOn(model, state, name) {
     if (name === null || name === '' || !model.triggerNames.has(name)) return true;
     if (state.loose.has(name)) return state.loose.get(name);
-    return model.selections.some((selection, i) => selection.items[state.choices[i]] === name);
+    return (model.placesOf.get(name) || []).some(([i, at]) => state.choices[i] === at);
   }
 
   // Turns a trigger on: it becomes the choice of every selection that holds it; outside every
   // selection it is switched on (on is false: off). Returns false when nothing offers the name.
   function choose(model, state, name, on = true) {
     let found = false;
-    model.selections.forEach((selection, i) => {
-      const at = selection.items.indexOf(name);
-      if (at >= 0) {
-        state.choices[i] = at;
-        found = true;
-      }
-    });
+    // The first place of the name in each selection that holds it.
+    const chosen = new Set();
+    for (const [i, at] of model.placesOf.get(name) || []) {
+      if (chosen.has(i)) continue;
+      chosen.add(i);
+      state.choices[i] = at;
+      found = true;
+    }
     if (state.loose.has(name)) {
       state.loose.set(name, on);
       found = true;
@@ -461,12 +455,12 @@
     return cards;
   }
 
-  // A problem line for every picture that did not load; failed is a Set of paths.
-  function pictureProblems(model, failed, reasons = new Map()) {
-    return model.pictures.filter((path) => failed.has(path)).map((path) => {
-      const users = model.pictureUsers.get(path).join(', ');
-      const reason = reasons.get(path) || 'missing or does not load';
-      return `${path}: ${reason} (${users})`;
+  // A problem line for every picture that did not load. pictures is the list the page writer put
+  // into the page ([{path, users}], the document's pictures once each); failed is a Set of paths.
+  function pictureProblems(pictures, failed, reasons = new Map()) {
+    return pictures.filter((picture) => failed.has(picture.path)).map((picture) => {
+      const reason = reasons.get(picture.path) || 'missing or does not load';
+      return `${picture.path}: ${reason} (${picture.users.join(', ')})`;
     });
   }
 
