@@ -292,6 +292,10 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
                      const LayeredLimits& limits, DecodeBudget& budget) {
   Layer& layer = pending.record.layer;
   const std::string what = "layer \"" + layer.name + "\"";
+  // Some writers give an empty fill layer a bottom above its top: it has no pixels.
+  if (layer.bounds.Width() < 0 || layer.bounds.Height() < 0) {
+    layer.bounds = {layer.bounds.top, layer.bounds.left, layer.bounds.top, layer.bounds.left};
+  }
   CheckBounds(layer.bounds, limits, r, what);
   const int64_t pixels = layer.bounds.Width() * layer.bounds.Height();
   const bool has_pixels = pending.record.section == SectionKind::kLayer && pixels > 0;
