@@ -26,6 +26,8 @@ test_packages=(
   desktop-file-utils appstream man-db mandoc dpkg-dev
   # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
   nodejs chromium
+  # the layered painting reader's second opinion: psd-tools reads every layer's pixels
+  python3-psd-tools
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )
