@@ -55,9 +55,12 @@ struct SoftLight {
     return s <= 0.5f ? 2 * b * s + b * b * (1 - 2 * s) : 2 * b * (1 - s) + std::sqrt(b) * (2 * s - 1);
   }
 };
+// Vivid light lets the source's extremes win: 0 burns to black and 1 dodges to white whatever
+// the backdrop, as the painting program draws it.
 struct VividLight {
   static float F(float b, float s) {
-    return s <= 0.5f ? ColorBurn::F(b, 2 * s) : ColorDodge::F(b, 2 * (s - 0.5f));
+    if (s <= 0.5f) return s <= 0 ? 0 : 1 - std::min(1.0f, (1 - b) / (2 * s));
+    return s >= 1 ? 1 : std::min(1.0f, b / (2 * (1 - s)));
   }
 };
 struct LinearLight {
@@ -68,9 +71,15 @@ struct PinLight {
     return s <= 0.5f ? std::min(b, 2 * s) : std::max(b, 2 * s - 1);
   }
 };
+// Hard mix rounds the sum to black or white; a sum of exactly 1 keeps the backdrop's side.
 struct HardMix {
-  // Half a step of 8 bits below 1, so that 8-bit values summing to 255 count as reaching it.
-  static float F(float b, float s) { return b + s >= 1.0f - 0.5f / 255 ? 1.0f : 0.0f; }
+  static float F(float b, float s) {
+    constexpr float kHalfStep = 0.5f / 255;
+    const float sum = b + s;
+    if (sum > 1 + kHalfStep) return 1;
+    if (sum < 1 - kHalfStep) return 0;
+    return b >= 0.5f ? 1.0f : 0.0f;
+  }
 };
 struct Difference {
   static float F(float b, float s) { return std::fabs(b - s); }
