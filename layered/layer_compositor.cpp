@@ -130,7 +130,9 @@ class Compositor {
       DrawPixels(layer, dst, clip, with_opacity);
       return;
     }
-    const float opacity = with_opacity ? layer.opacity / 255.0f : 1.0f;
+    // A group has no pixels of its own: its fill opacity fades it as its opacity does.
+    const float opacity =
+        with_opacity ? layer.opacity / 255.0f * (layer.fill_opacity / 255.0f) : 1.0f;
     const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
     const LayerMask* mask = layer.mask ? &*layer.mask : nullptr;
     if (layer.blend_mode == BlendMode::kPassThrough && !clip) {

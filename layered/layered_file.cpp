@@ -28,6 +28,8 @@ constexpr FeatureText kFeatureTexts[] = {
     {kFeatureKnockout, "knockout", "is left out"},
     {kFeatureMaskFeather, "layer mask feather", "is left out"},
     {kFeatureDissolve, "dissolve", "is drawn with a different noise"},
+    {kFeatureFillOpacity, "fill opacity", "is drawn as opacity"},
+    {kFeatureArtboard, "artboard", "is drawn without its background colour"},
 };
 
 const FeatureText* Find(LayerFeature feature) {

@@ -72,6 +72,8 @@ enum LayerFeature : uint32_t {
   kFeatureKnockout = 1u << 8,     // knockout: left out
   kFeatureMaskFeather = 1u << 9,  // feathered layer mask: drawn unfeathered
   kFeatureDissolve = 1u << 10,    // dissolve: its noise is not the painting program's noise
+  kFeatureFillOpacity = 1u << 11,  // fill opacity of a group, or in a mode that treats it apart
+  kFeatureArtboard = 1u << 12,     // artboard: its background colour is left out
 };
 
 // A human name for one feature flag ("layer effects"), and what the compositor does with it

@@ -46,7 +46,15 @@ constexpr FeatureKey kFeatureKeys[] = {
     {"SoCo", kFeatureFill},       {"GdFl", kFeatureFill},       {"PtFl", kFeatureFill},
     {"TySh", kFeatureText},       {"tySh", kFeatureText},       {"vstk", kFeatureShape},
     {"vogk", kFeatureShape},      {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
-    {"SoLE", kFeatureSmartObject},
+    {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard}, {"artd", kFeatureArtboard},
+    {"abdd", kFeatureArtboard},
+};
+
+// The modes in which the painting program applies fill opacity inside the blend, not as alpha.
+constexpr BlendMode kFillInsideModes[] = {
+    BlendMode::kColorBurn,   BlendMode::kLinearBurn,  BlendMode::kColorDodge,
+    BlendMode::kLinearDodge, BlendMode::kVividLight,  BlendMode::kLinearLight,
+    BlendMode::kHardMix,     BlendMode::kDifference,
 };
 
 // Keys whose length takes 8 bytes in the large document variant.
@@ -80,6 +88,7 @@ struct PendingRecord {
 };
 
 constexpr uint8_t kMaskDisabled = 1u << 1;
+constexpr uint8_t kMaskFromRendering = 1u << 3;
 constexpr uint8_t kMaskHasParameters = 1u << 4;
 
 LayerRect ReadRect(ByteReader& r, const char* field) {
@@ -264,6 +273,11 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
              "layer name padding");
   ReadAdditionalInfo(extra, shape, pending);
   if (layer.blend_mode == BlendMode::kDissolve) layer.features |= kFeatureDissolve;
+  if (layer.fill_opacity != 255) {
+    bool apart = pending.record.section == SectionKind::kGroup;
+    for (const BlendMode mode : kFillInsideModes) apart |= layer.blend_mode == mode;
+    if (apart) layer.features |= kFeatureFillOpacity;
+  }
   if (pending.mask && pending.mask->feather > 0) layer.features |= kFeatureMaskFeather;
   return pending;
 }
@@ -336,7 +350,8 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     const int step = shape.depth / 8;
     if (user_mask || real_mask) {
       const uint8_t flags = real_mask ? mask->real_flags : mask->flags;
-      if (flags & kMaskDisabled) continue;
+      // A mask rendered from a vector mask repeats what the layer's stored pixels already show.
+      if (flags & (kMaskDisabled | kMaskFromRendering)) continue;
       LayerMask out;
       out.bounds = rect;
       out.default_color = real_mask ? mask->real_default_color : mask->default_color;
