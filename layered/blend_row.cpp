@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -185,6 +186,9 @@ float Noise(int x, int y) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
+template <class Mode>
+constexpr bool kNormal = std::is_same_v<Mode, Separable<Normal>>;
+
 // Source over backdrop with the mode's colour where both are present.
 template <class Mode, bool kDissolve = false>
 void Row(const float* src, float* dst, int n, bool clip, int x, int y) {
@@ -193,7 +197,8 @@ void Row(const float* src, float* dst, int n, bool clip, int x, int y) {
     if (kDissolve) as = as > Noise(x + i, y) ? 1.0f : 0.0f;
     if (as <= 0) continue;
     const float ab = dst[3];
-    if (ab <= 0) {
+    // An opaque source in normal mode, or any source over nothing, simply replaces the backdrop.
+    if (ab <= 0 || (kNormal<Mode> && as >= 1 && !clip)) {
       if (clip) continue;
       dst[0] = src[0];
       dst[1] = src[1];

@@ -181,10 +181,11 @@ class Compositor {
       const uint8_t* in = layer.rgba.data() + (int64_t{y} - layer.bounds.top) * stride +
                           (int64_t{area.left} - layer.bounds.left) * 4;
       if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
+      constexpr float kUnit = 1.0f / 255;
       for (int i = 0; i < n; ++i) {
-        source[i * 4 + 0] = in[i * 4 + 0] / 255.0f;
-        source[i * 4 + 1] = in[i * 4 + 1] / 255.0f;
-        source[i * 4 + 2] = in[i * 4 + 2] / 255.0f;
+        source[i * 4 + 0] = in[i * 4 + 0] * kUnit;
+        source[i * 4 + 1] = in[i * 4 + 1] * kUnit;
+        source[i * 4 + 2] = in[i * 4 + 2] * kUnit;
         source[i * 4 + 3] = in[i * 4 + 3] * scale * mask[i];
       }
       BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
@@ -229,7 +230,7 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
   compositor.ComposeList(file.layers, surface, false);
   RgbaImage image{file.width, file.height, std::vector<uint8_t>(surface.px.size())};
   for (size_t i = 0; i < surface.px.size(); ++i) {
-    image.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(surface.px[i], 0.0f, 1.0f) * 255));
+    image.rgba[i] = static_cast<uint8_t>(std::clamp(surface.px[i], 0.0f, 1.0f) * 255 + 0.5f);
   }
   return image;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "layered/printable_text.h"
+
 namespace {
 
 void SetPaths(std::vector<Layer>& layers, const std::string& prefix) {
@@ -20,7 +22,7 @@ void Collect(const std::vector<Layer>& layers, bool shown, std::vector<LayeredWa
       if ((layer.features & bit) == 0) continue;
       const auto feature = static_cast<LayerFeature>(bit);
       out.push_back({layer.path, feature, layer_shown,
-                     layer.path + ": " + LayerFeatureName(feature) + " " +
+                     PrintableText(layer.path) + ": " + LayerFeatureName(feature) + " " +
                          LayerFeatureConsequence(feature)});
     }
     Collect(layer.children, layer_shown, out);

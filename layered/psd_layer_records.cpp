@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "layered/channel_decode.h"
+#include "layered/printable_text.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
   uint32_t fill_or_mask_features = 0;
   while (r.Remaining() >= 12) {
     if (!r.Tag("8BIM") && !r.Tag("8B64")) {
-      r.Fail("additional layer info of layer \"" + layer.name + "\" has no 8BIM signature");
+      r.Fail("additional layer info of layer \"" + PrintableText(layer.name) +
+             "\" has no 8BIM signature");
     }
     r.Skip(4, "additional layer info signature");
     const std::string_view key = r.Bytes(4, "additional layer info key");
@@ -305,7 +307,7 @@ uint8_t To8(const uint8_t* sample, int depth) {
 void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape& shape,
                      const LayeredLimits& limits, DecodeBudget& budget) {
   Layer& layer = pending.record.layer;
-  const std::string what = "layer \"" + layer.name + "\"";
+  const std::string what = "layer \"" + PrintableText(layer.name) + "\"";
   // Some writers give an empty fill layer a bottom above its top: it has no pixels.
   if (layer.bounds.Width() < 0 || layer.bounds.Height() < 0) {
     layer.bounds = {layer.bounds.top, layer.bounds.left, layer.bounds.top, layer.bounds.left};
