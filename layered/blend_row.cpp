@@ -53,7 +53,8 @@ struct Overlay {
 // The painting program's soft light: a square root above the middle, not the W3C polynomial.
 struct SoftLight {
   static float F(float b, float s) {
-    return s <= 0.5f ? 2 * b * s + b * b * (1 - 2 * s) : 2 * b * (1 - s) + std::sqrt(b) * (2 * s - 1);
+    return s <= 0.5f ? 2 * b * s + b * b * (1 - 2 * s)
+                     : 2 * b * (1 - s) + std::sqrt(b) * (2 * s - 1);
   }
 };
 // Vivid light lets the source's extremes win: 0 burns to black and 1 dodges to white whatever

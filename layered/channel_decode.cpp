@@ -31,8 +31,8 @@ void InflateExactly(std::string_view in, uint8_t* out, size_t out_size, ByteRead
     const uInt before_in = stream.avail_in;
     const uInt before_out = stream.avail_out;
     status = inflate(&stream, Z_NO_FLUSH);
-    if (status == Z_BUF_ERROR || (status == Z_OK && before_in == stream.avail_in &&
-                                  before_out == stream.avail_out)) {
+    if (status == Z_BUF_ERROR ||
+        (status == Z_OK && before_in == stream.avail_in && before_out == stream.avail_out)) {
       break;
     }
   }
@@ -40,9 +40,9 @@ void InflateExactly(std::string_view in, uint8_t* out, size_t out_size, ByteRead
   inflateEnd(&stream);
   if (status != Z_STREAM_END || produced != out_size) {
     data.Fail(what + ": compressed data " +
-              (status == Z_DATA_ERROR ? std::string("is corrupt")
-                                      : "does not decompress to " + std::to_string(out_size) +
-                                            " bytes"));
+              (status == Z_DATA_ERROR
+                   ? std::string("is corrupt")
+                   : "does not decompress to " + std::to_string(out_size) + " bytes"));
   }
 }
 
@@ -100,12 +100,11 @@ void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneSh
     case ChannelCompression::kRle: {
       const int64_t rows = shape.height * planes;
       const int count_bytes = shape.large ? 4 : 2;
-      ByteReader counts = data.Sub(static_cast<uint64_t>(rows * count_bytes),
-                                   "RLE row lengths");
+      ByteReader counts = data.Sub(static_cast<uint64_t>(rows * count_bytes), "RLE row lengths");
       const auto row_bytes = static_cast<size_t>(shape.RowBytes());
       for (int64_t row = 0; row < rows; ++row) {
-        const uint32_t length = shape.large ? counts.U32("RLE row length")
-                                            : counts.U16("RLE row length");
+        const uint32_t length =
+            shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
         const std::string_view packed = data.Bytes(length, "RLE row");
         if (!UnpackBitsRow(packed, out + row * row_bytes, row_bytes)) {
           data.Fail(name + ": RLE row " + std::to_string(row) + " does not unpack to " +

@@ -101,12 +101,14 @@ class Compositor {
     if (base_shown) {
       // The base's own pixels go in plainly; its mode and opacity apply to the whole group.
       DrawNode(base, inside, base_inside, false, false);
-      for (const auto& [layer, layer_inside] : clipped) DrawNode(*layer, inside, layer_inside, true, true);
+      for (const auto& [layer, layer_inside] : clipped)
+        DrawNode(*layer, inside, layer_inside, true, true);
       MergeSurface(inside, dst, base.blend_mode, base.opacity / 255.0f, nullptr, false);
       return;
     }
     // The base is not chosen: the clipped layers alone, cut to the base's shape.
-    for (const auto& [layer, layer_inside] : clipped) DrawNode(*layer, inside, layer_inside, false, true);
+    for (const auto& [layer, layer_inside] : clipped)
+      DrawNode(*layer, inside, layer_inside, false, true);
     Surface shape(area);
     DrawNode(base, shape, true, false, false);
     for (size_t i = 3; i < inside.px.size(); i += 4) inside.px[i] *= shape.px[i];
@@ -163,8 +165,8 @@ class Compositor {
     if (area.Empty()) return;
     Surface inside(area);
     ComposeList(layer.children, inside, inside_forced);
-    MergeSurface(inside, dst, mode == BlendMode::kPassThrough ? BlendMode::kNormal : mode,
-                 opacity, mask, clip);
+    MergeSurface(inside, dst, mode == BlendMode::kPassThrough ? BlendMode::kNormal : mode, opacity,
+                 mask, clip);
   }
 
   void DrawPixels(const Layer& layer, Surface& dst, bool clip, bool with_opacity) {
@@ -188,8 +190,8 @@ class Compositor {
         source[i * 4 + 2] = in[i * 4 + 2] * kUnit;
         source[i * 4 + 3] = in[i * 4 + 3] * scale * mask[i];
       }
-      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
-               clip, area.left, y);
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n, clip,
+               area.left, y);
     }
   }
 
@@ -201,15 +203,16 @@ class Compositor {
     std::vector<float> source(static_cast<size_t>(n) * 4);
     std::vector<float> mask_row(static_cast<size_t>(n), 1.0f);
     for (int32_t y = area.top; y < area.bottom; ++y) {
-      const float* in = src.px.data() +
-                        ((int64_t{y} - src.rect.top) * src.rect.Width() + area.left - src.rect.left) * 4;
+      const float* in =
+          src.px.data() +
+          ((int64_t{y} - src.rect.top) * src.rect.Width() + area.left - src.rect.left) * 4;
       if (mask) MaskRow(*mask, area.left, y, n, mask_row.data());
       for (int i = 0; i < n; ++i) {
         std::copy(in + i * 4, in + i * 4 + 3, &source[i * 4]);
         source[i * 4 + 3] = in[i * 4 + 3] * opacity * mask_row[i];
       }
-      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
-               clip, area.left, y);
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n, clip,
+               area.left, y);
     }
   }
 
@@ -240,7 +243,8 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
 RgbaImage ComposeVisibleLayers(const LayeredFile& file) { return Compose(file, {}); }
 
 RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
-  if (chosen.empty()) return RgbaImage{file.width, file.height,
-                                       std::vector<uint8_t>(size_t(file.width) * file.height * 4)};
+  if (chosen.empty())
+    return RgbaImage{file.width, file.height,
+                     std::vector<uint8_t>(size_t(file.width) * file.height * 4)};
   return Compose(file, chosen);
 }

@@ -103,7 +103,8 @@ TEST(ComposeVisibleLayers, BlendsWithOpacityMaskAndClipping) {
         Group({Pixel({255, 255, 255, 255}, BlendMode::kMultiply)}, BlendMode::kPassThrough)},
        {128, 128, 128, 255}},
       {"transparent backdrop takes the source colour",
-       {Pixel({10, 20, 30, 255}, BlendMode::kMultiply)}, {10, 20, 30, 255}},
+       {Pixel({10, 20, 30, 255}, BlendMode::kMultiply)},
+       {10, 20, 30, 255}},
   };
   for (const auto& c : cases) EXPECT_EQ(Composed(c.layers), c.expected) << c.what;
 }

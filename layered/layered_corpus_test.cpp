@@ -87,16 +87,16 @@ TEST(LayeredCorpus, EveryFileIsReadOrRefusedAndMatchesItsCompositeOrWarns) {
     } else {
       ++warned;
       std::printf("differs  %s (%.3f%% within 2, max %d), %d warnings%s\n", name.c_str(),
-                  share * 100, worst, shown_warnings,
-                  shown_warnings ? "" : ": NOT WARNED");
+                  share * 100, worst, shown_warnings, shown_warnings ? "" : ": NOT WARNED");
       for (const auto& warning : file.warnings) {
         if (warning.in_visible_tree) std::printf("           %s\n", warning.message.c_str());
       }
       EXPECT_GT(shown_warnings, 0) << name << " differs from its stored composite unwarned";
     }
   }
-  std::printf("layered corpus: %d files read (%d matched, %d warned, %d not compared), %d refused\n",
-              read, matched, warned, not_compared, refused);
+  std::printf(
+      "layered corpus: %d files read (%d matched, %d warned, %d not compared), %d refused\n", read,
+      matched, warned, not_compared, refused);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 namespace {
 
 constexpr const char* kBlendModeNames[] = {
-    "pass through", "normal",      "dissolve",    "darken",      "multiply",   "color burn",
-    "linear burn",  "darker color", "lighten",    "screen",      "color dodge", "linear dodge",
-    "lighter color", "overlay",    "soft light",  "hard light",  "vivid light", "linear light",
-    "pin light",    "hard mix",    "difference",  "exclusion",   "subtract",   "divide",
-    "hue",          "saturation",  "color",       "luminosity",
+    "pass through",  "normal",       "dissolve",   "darken",     "multiply",    "color burn",
+    "linear burn",   "darker color", "lighten",    "screen",     "color dodge", "linear dodge",
+    "lighter color", "overlay",      "soft light", "hard light", "vivid light", "linear light",
+    "pin light",     "hard mix",     "difference", "exclusion",  "subtract",    "divide",
+    "hue",           "saturation",   "color",      "luminosity",
 };
 
 // One row per feature: its name and what the compositor does with it.

@@ -61,17 +61,17 @@ const char* BlendModeName(BlendMode mode);
 // What a layer has that the compositor cannot draw itself. Flags, so that one layer can carry
 // several; each one set also gives a warning.
 enum LayerFeature : uint32_t {
-  kFeatureAdjustment = 1u << 0,   // adjustment layer: left out
-  kFeatureFill = 1u << 1,         // solid, gradient or pattern fill: drawn from its stored pixels
-  kFeatureEffects = 1u << 2,      // layer effects (shadows, strokes...): left out
-  kFeatureText = 1u << 3,         // text: drawn from its stored pixels
-  kFeatureShape = 1u << 4,        // vector shape or stroke: drawn from its stored pixels
-  kFeatureVectorMask = 1u << 5,   // vector mask: left out
-  kFeatureSmartObject = 1u << 6,  // placed document: drawn from its stored pixels
-  kFeatureBlendIf = 1u << 7,      // blend-if ranges: left out
-  kFeatureKnockout = 1u << 8,     // knockout: left out
-  kFeatureMaskFeather = 1u << 9,  // feathered layer mask: drawn unfeathered
-  kFeatureDissolve = 1u << 10,    // dissolve: its noise is not the painting program's noise
+  kFeatureAdjustment = 1u << 0,    // adjustment layer: left out
+  kFeatureFill = 1u << 1,          // solid, gradient or pattern fill: drawn from its stored pixels
+  kFeatureEffects = 1u << 2,       // layer effects (shadows, strokes...): left out
+  kFeatureText = 1u << 3,          // text: drawn from its stored pixels
+  kFeatureShape = 1u << 4,         // vector shape or stroke: drawn from its stored pixels
+  kFeatureVectorMask = 1u << 5,    // vector mask: left out
+  kFeatureSmartObject = 1u << 6,   // placed document: drawn from its stored pixels
+  kFeatureBlendIf = 1u << 7,       // blend-if ranges: left out
+  kFeatureKnockout = 1u << 8,      // knockout: left out
+  kFeatureMaskFeather = 1u << 9,   // feathered layer mask: drawn unfeathered
+  kFeatureDissolve = 1u << 10,     // dissolve: its noise is not the painting program's noise
   kFeatureFillOpacity = 1u << 11,  // fill opacity of a group, or in a mode that treats it apart
   kFeatureArtboard = 1u << 12,     // artboard: its background colour is left out
 };
@@ -90,8 +90,8 @@ struct LayerMask {
 
 // One layer or group. children run bottom to top, as the painting stacks them.
 struct Layer {
-  std::string name;      // UTF-8
-  std::string path;      // the names of the groups above it and its own, joined by "/"
+  std::string name;  // UTF-8
+  std::string path;  // the names of the groups above it and its own, joined by "/"
   bool is_group = false;
   bool visible = true;
   uint8_t opacity = 255;
@@ -99,8 +99,8 @@ struct Layer {
   BlendMode blend_mode = BlendMode::kNormal;
   bool clipping = false;  // clipped to the nearest unclipped layer below it in the same group
   LayerRect bounds;
-  std::vector<uint8_t> rgba;     // bounds.Width() x bounds.Height() x 4, empty for groups
-  std::vector<uint16_t> rgba16;  // the same at 16 bits, only in 16-bit documents
+  std::vector<uint8_t> rgba;      // bounds.Width() x bounds.Height() x 4, empty for groups
+  std::vector<uint16_t> rgba16;   // the same at 16 bits, only in 16-bit documents
   std::optional<LayerMask> mask;  // only an enabled mask
   uint32_t features = 0;          // LayerFeature flags
   std::vector<Layer> children;

@@ -16,20 +16,20 @@ struct BlendKey {
   BlendMode mode;
 };
 constexpr BlendKey kBlendKeys[] = {
-    {"pass", BlendMode::kPassThrough}, {"norm", BlendMode::kNormal},
-    {"diss", BlendMode::kDissolve},    {"dark", BlendMode::kDarken},
-    {"mul ", BlendMode::kMultiply},    {"idiv", BlendMode::kColorBurn},
-    {"lbrn", BlendMode::kLinearBurn},  {"dkCl", BlendMode::kDarkerColor},
-    {"lite", BlendMode::kLighten},     {"scrn", BlendMode::kScreen},
-    {"div ", BlendMode::kColorDodge},  {"lddg", BlendMode::kLinearDodge},
+    {"pass", BlendMode::kPassThrough},  {"norm", BlendMode::kNormal},
+    {"diss", BlendMode::kDissolve},     {"dark", BlendMode::kDarken},
+    {"mul ", BlendMode::kMultiply},     {"idiv", BlendMode::kColorBurn},
+    {"lbrn", BlendMode::kLinearBurn},   {"dkCl", BlendMode::kDarkerColor},
+    {"lite", BlendMode::kLighten},      {"scrn", BlendMode::kScreen},
+    {"div ", BlendMode::kColorDodge},   {"lddg", BlendMode::kLinearDodge},
     {"lgCl", BlendMode::kLighterColor}, {"over", BlendMode::kOverlay},
-    {"sLit", BlendMode::kSoftLight},   {"hLit", BlendMode::kHardLight},
-    {"vLit", BlendMode::kVividLight},  {"lLit", BlendMode::kLinearLight},
-    {"pLit", BlendMode::kPinLight},    {"hMix", BlendMode::kHardMix},
-    {"diff", BlendMode::kDifference},  {"smud", BlendMode::kExclusion},
-    {"fsub", BlendMode::kSubtract},    {"fdiv", BlendMode::kDivide},
-    {"hue ", BlendMode::kHue},         {"sat ", BlendMode::kSaturation},
-    {"colr", BlendMode::kColor},       {"lum ", BlendMode::kLuminosity},
+    {"sLit", BlendMode::kSoftLight},    {"hLit", BlendMode::kHardLight},
+    {"vLit", BlendMode::kVividLight},   {"lLit", BlendMode::kLinearLight},
+    {"pLit", BlendMode::kPinLight},     {"hMix", BlendMode::kHardMix},
+    {"diff", BlendMode::kDifference},   {"smud", BlendMode::kExclusion},
+    {"fsub", BlendMode::kSubtract},     {"fdiv", BlendMode::kDivide},
+    {"hue ", BlendMode::kHue},          {"sat ", BlendMode::kSaturation},
+    {"colr", BlendMode::kColor},        {"lum ", BlendMode::kLuminosity},
 };
 
 // Additional layer info keys that mark a layer the compositor cannot draw by itself.
@@ -38,23 +38,23 @@ struct FeatureKey {
   LayerFeature feature;
 };
 constexpr FeatureKey kFeatureKeys[] = {
-    {"levl", kFeatureAdjustment}, {"curv", kFeatureAdjustment}, {"brit", kFeatureAdjustment},
-    {"blnc", kFeatureAdjustment}, {"blwh", kFeatureAdjustment}, {"hue2", kFeatureAdjustment},
-    {"hue ", kFeatureAdjustment}, {"selc", kFeatureAdjustment}, {"thrs", kFeatureAdjustment},
-    {"nvrt", kFeatureAdjustment}, {"post", kFeatureAdjustment}, {"mixr", kFeatureAdjustment},
-    {"grdm", kFeatureAdjustment}, {"phfl", kFeatureAdjustment}, {"expA", kFeatureAdjustment},
-    {"vibA", kFeatureAdjustment}, {"clrL", kFeatureAdjustment}, {"CgEd", kFeatureAdjustment},
-    {"SoCo", kFeatureFill},       {"GdFl", kFeatureFill},       {"PtFl", kFeatureFill},
-    {"TySh", kFeatureText},       {"tySh", kFeatureText},       {"vstk", kFeatureShape},
-    {"vogk", kFeatureShape},      {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
-    {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard}, {"artd", kFeatureArtboard},
+    {"levl", kFeatureAdjustment},  {"curv", kFeatureAdjustment},  {"brit", kFeatureAdjustment},
+    {"blnc", kFeatureAdjustment},  {"blwh", kFeatureAdjustment},  {"hue2", kFeatureAdjustment},
+    {"hue ", kFeatureAdjustment},  {"selc", kFeatureAdjustment},  {"thrs", kFeatureAdjustment},
+    {"nvrt", kFeatureAdjustment},  {"post", kFeatureAdjustment},  {"mixr", kFeatureAdjustment},
+    {"grdm", kFeatureAdjustment},  {"phfl", kFeatureAdjustment},  {"expA", kFeatureAdjustment},
+    {"vibA", kFeatureAdjustment},  {"clrL", kFeatureAdjustment},  {"CgEd", kFeatureAdjustment},
+    {"SoCo", kFeatureFill},        {"GdFl", kFeatureFill},        {"PtFl", kFeatureFill},
+    {"TySh", kFeatureText},        {"tySh", kFeatureText},        {"vstk", kFeatureShape},
+    {"vogk", kFeatureShape},       {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
+    {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard},    {"artd", kFeatureArtboard},
     {"abdd", kFeatureArtboard},
 };
 
 // The modes in which the painting program applies fill opacity inside the blend, not as alpha.
 constexpr BlendMode kFillInsideModes[] = {
-    BlendMode::kColorBurn,   BlendMode::kLinearBurn,  BlendMode::kColorDodge,
-    BlendMode::kLinearDodge, BlendMode::kVividLight,  BlendMode::kLinearLight,
+    BlendMode::kColorBurn,   BlendMode::kLinearBurn, BlendMode::kColorDodge,
+    BlendMode::kLinearDodge, BlendMode::kVividLight, BlendMode::kLinearLight,
     BlendMode::kHardMix,     BlendMode::kDifference,
 };
 
@@ -188,8 +188,8 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
     const std::string_view key = r.Bytes(4, "additional layer info key");
     bool long_length = false;
     for (const auto& k : kLongLengthKeys) long_length |= shape.large && KeyIs(key, k);
-    const uint64_t length = long_length ? r.U64("additional layer info length")
-                                        : r.U32("additional layer info length");
+    const uint64_t length =
+        long_length ? r.U64("additional layer info length") : r.U32("additional layer info length");
     ByteReader block = r.Sub(length, "additional layer info");
     for (const auto& k : kFeatureKeys) {
       if (KeyIs(key, k.key)) fill_or_mask_features |= k.feature;
@@ -286,8 +286,7 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
 
 void CheckBounds(const LayerRect& rect, const LayeredLimits& limits, const ByteReader& r,
                  const std::string& what) {
-  if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > 300000 ||
-      rect.Height() > 300000) {
+  if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > 300000 || rect.Height() > 300000) {
     r.Fail(what + " bounds " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
            std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " are out of range");
   }

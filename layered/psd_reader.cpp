@@ -14,8 +14,8 @@
 namespace {
 
 // Colour modes by their number in the header; only grayscale and RGB are read.
-constexpr const char* kModeNames[] = {"bitmap", "grayscale", "indexed", "RGB", "CMYK", "5", "6",
-                                      "multichannel", "duotone", "Lab"};
+constexpr const char* kModeNames[] = {"bitmap", "grayscale", "indexed",      "RGB",     "CMYK",
+                                      "5",      "6",         "multichannel", "duotone", "Lab"};
 constexpr uint16_t kModeGrayscale = 1;
 constexpr uint16_t kModeRgb = 3;
 constexpr uint16_t kVersionInfoResource = 1057;
@@ -124,8 +124,8 @@ void ReadComposite(ByteReader& r, const Header& header, bool has_alpha, DecodeBu
         v = 0;
       } else if (a < 255) {
         const int unmatted = (static_cast<int>(v) - (255 - static_cast<int>(a))) * 255;
-        v = static_cast<unsigned>(std::clamp((unmatted + static_cast<int>(a) / 2) /
-                                                 static_cast<int>(a), 0, 255));
+        v = static_cast<unsigned>(
+            std::clamp((unmatted + static_cast<int>(a) / 2) / static_cast<int>(a), 0, 255));
       }
       file.composite[i * 4 + c] = static_cast<uint8_t>(v);
     }
@@ -140,10 +140,10 @@ std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
     r.Skip(4, "additional info signature");
     const std::string_view key = r.Bytes(4, "additional info key");
     const bool layers = key == "Lr16" || key == "Lr32" || key == "Layr";
-    const bool long_length = large && (layers || key == "LMsk" || key == "Mt16" ||
-                                       key == "Mt32" || key == "Mtrn" || key == "Alph" ||
-                                       key == "FMsk" || key == "lnk2" || key == "FEid" ||
-                                       key == "FXid" || key == "PxSD");
+    const bool long_length =
+        large && (layers || key == "LMsk" || key == "Mt16" || key == "Mt32" || key == "Mtrn" ||
+                  key == "Alph" || key == "FMsk" || key == "lnk2" || key == "FEid" ||
+                  key == "FXid" || key == "PxSD");
     const uint64_t length = r.Length(long_length, "additional info length");
     ByteReader block = r.Sub(length, "additional info");
     if (layers) return block;
@@ -166,8 +166,7 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
   file.height = header.height;
   file.depth = header.shape.depth;
   file.large_document = header.shape.large;
-  file.color_mode =
-      header.shape.grayscale ? LayeredColorMode::kGrayscale : LayeredColorMode::kRgb;
+  file.color_mode = header.shape.grayscale ? LayeredColorMode::kGrayscale : LayeredColorMode::kRgb;
   DecodeBudget budget(limits.max_decoded_bytes);
 
   r.Skip(r.U32("colour mode data length"), "colour mode data");

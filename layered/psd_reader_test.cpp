@@ -178,11 +178,15 @@ TEST(PsdReader, RefusesWithOneLineNamingTheModeOrTheField) {
   } cases[] = {
       {"GIF89a", {}, "not a layered painting (no 8BPS signature)"},
       {WritePainting(cmyk), {}, "colour mode CMYK is not supported (only RGB and grayscale are)"},
-      {WritePainting(indexed), {}, "colour mode indexed is not supported (only RGB and grayscale are)"},
+      {WritePainting(indexed),
+       {},
+       "colour mode indexed is not supported (only RGB and grayscale are)"},
       {WritePainting(deep), {}, "32-bit RGB is not supported (only 8 and 16 bits a channel are)"},
       {WritePainting(many), small, "layer count 3 is above the limit of 2"},
       {huge, small, "canvas size 30000x30000 is above the limit of 1000 pixels"},
-      {WritePainting(TestPainting{}).substr(0, 20), {}, "truncated width at offset 18 (needs 4 bytes, 2 left)"},
+      {WritePainting(TestPainting{}).substr(0, 20),
+       {},
+       "truncated width at offset 18 (needs 4 bytes, 2 left)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReasonOf(c.bytes, c.limits), c.reason);
 

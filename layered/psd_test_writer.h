@@ -13,7 +13,7 @@
 #include "layered/layered_file.h"
 
 struct TestChannel {
-  int16_t id = 0;  // 0.. colours, -1 transparency, -2 mask
+  int16_t id = 0;                // 0.. colours, -1 transparency, -2 mask
   std::vector<uint8_t> samples;  // big-endian samples of the channel's rectangle
   ChannelCompression compression = ChannelCompression::kRaw;
 };
@@ -31,9 +31,9 @@ struct TestLayer {
   LayerRect mask_bounds;
   uint8_t mask_default = 0;
   uint8_t mask_flags = 0;
-  int section = 0;      // 0 a layer, 1 an open group, 3 the divider that ends a group's layers
+  int section = 0;  // 0 a layer, 1 an open group, 3 the divider that ends a group's layers
   std::string section_blend_key;  // written into the divider block when not empty
-  std::string extra_blocks;  // additional layer info written as it is
+  std::string extra_blocks;       // additional layer info written as it is
 };
 
 struct TestPainting {
@@ -113,8 +113,10 @@ inline std::string EncodeChannel(const TestChannel& channel, int64_t width, int6
       break;
     case ChannelCompression::kRle: {
       std::vector<std::string> rows;
-      for (int64_t y = 0; y < height; ++y) rows.push_back(PackBits(&samples[y * row_bytes], row_bytes));
-      for (const auto& row : rows) large ? b.U32(row.size()) : b.U16(static_cast<unsigned>(row.size()));
+      for (int64_t y = 0; y < height; ++y)
+        rows.push_back(PackBits(&samples[y * row_bytes], row_bytes));
+      for (const auto& row : rows)
+        large ? b.U32(row.size()) : b.U16(static_cast<unsigned>(row.size()));
       for (const auto& row : rows) b.Text(row);
       break;
     }
@@ -124,11 +126,12 @@ inline std::string EncodeChannel(const TestChannel& channel, int64_t width, int6
         for (int64_t y = 0; y < height; ++y) {
           uint8_t* row = &samples[y * row_bytes];
           if (depth == 8) {
-            for (int64_t x = width - 1; x > 0; --x) row[x] = static_cast<uint8_t>(row[x] - row[x - 1]);
+            for (int64_t x = width - 1; x > 0; --x)
+              row[x] = static_cast<uint8_t>(row[x] - row[x - 1]);
           } else {
             for (int64_t x = width - 1; x > 0; --x) {
-              const unsigned v = (row[2 * x] << 8 | row[2 * x + 1]) -
-                                 (row[2 * x - 2] << 8 | row[2 * x - 1]);
+              const unsigned v =
+                  (row[2 * x] << 8 | row[2 * x + 1]) - (row[2 * x - 2] << 8 | row[2 * x - 1]);
               row[2 * x] = static_cast<uint8_t>(v >> 8);
               row[2 * x + 1] = static_cast<uint8_t>(v);
             }

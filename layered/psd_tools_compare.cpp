@@ -130,7 +130,9 @@ int main(int argc, char** argv) {
       std::printf("DIFFERS  %s: %s\n", painting.c_str(), difference.c_str());
     }
   }
-  std::printf("psd-tools comparison: %d paintings compared, %d equal (%d layers), %d differ, "
-              "%d refused\n", compared, equal, layers, compared - equal - refused, refused);
+  std::printf(
+      "psd-tools comparison: %d paintings compared, %d equal (%d layers), %d differ, "
+      "%d refused\n",
+      compared, equal, layers, compared - equal - refused, refused);
   return equal == compared ? 0 : 1;
 }
