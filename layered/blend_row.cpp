@@ -192,15 +192,14 @@ constexpr bool kNormal = std::is_same_v<Mode, Separable<Normal>>;
 
 // Source over backdrop with the mode's colour where both are present.
 template <class Mode, bool kDissolve = false>
-void Row(const float* src, float* dst, int n, bool clip, int x, int y) {
+void Row(const float* src, float* dst, int n, int x, int y) {
   for (int i = 0; i < n; ++i, src += 4, dst += 4) {
     float as = src[3];
     if (kDissolve) as = as > Noise(x + i, y) ? 1.0f : 0.0f;
     if (as <= 0) continue;
     const float ab = dst[3];
     // An opaque source in normal mode, or any source over nothing, simply replaces the backdrop.
-    if (ab <= 0 || (kNormal<Mode> && as >= 1 && !clip)) {
-      if (clip) continue;
+    if (ab <= 0 || (kNormal<Mode> && as >= 1)) {
       dst[0] = src[0];
       dst[1] = src[1];
       dst[2] = src[2];
@@ -209,10 +208,6 @@ void Row(const float* src, float* dst, int n, bool clip, int x, int y) {
     }
     float blended[3];
     Mode::F(dst, src, blended);
-    if (clip) {
-      for (int c = 0; c < 3; ++c) dst[c] += as * (blended[c] - dst[c]);
-      continue;
-    }
     const float ao = as + ab - as * ab;
     const float inv = 1.0f / ao;
     for (int c = 0; c < 3; ++c) {
@@ -228,7 +223,7 @@ void Pixel(const float* b, const float* s, float* out) {
   Mode::F(b, s, out);
 }
 
-using RowFunction = void (*)(const float*, float*, int, bool, int, int);
+using RowFunction = void (*)(const float*, float*, int, int, int);
 using PixelFunction = void (*)(const float*, const float*, float*);
 
 struct ModeFunctions {
@@ -280,9 +275,8 @@ const ModeFunctions& Functions(BlendMode mode) {
 
 }  // namespace
 
-void BlendRow(BlendMode mode, const float* source, float* backdrop, int n, bool clip, int x,
-              int y) {
-  Functions(mode).row(source, backdrop, n, clip, x, y);
+void BlendRow(BlendMode mode, const float* source, float* backdrop, int n, int x, int y) {
+  Functions(mode).row(source, backdrop, n, x, y);
 }
 
 void BlendPixel(BlendMode mode, const float cb[3], const float cs[3], float out[3]) {

@@ -5,10 +5,9 @@
 #include "layered/layered_file.h"
 
 // Blends a row of n source pixels over n backdrop pixels, both straight RGBA floats in 0..1.
-// The source alpha already carries opacity and masks. With clip the source is drawn only where
-// the backdrop is and leaves its alpha as it was (the layers clipped to a base). x and y place the
-// row on the canvas, for the dissolve noise. One switch a row picks a loop made for the mode.
-void BlendRow(BlendMode mode, const float* source, float* backdrop, int n, bool clip, int x, int y);
+// The source alpha already carries opacity, masks and clipping. x and y place the row on the
+// canvas, for the dissolve noise. One switch a row picks a loop made for the mode.
+void BlendRow(BlendMode mode, const float* source, float* backdrop, int n, int x, int y);
 
 // The blend function of one mode on one pixel (cb backdrop, cs source, both RGB), for tests.
 void BlendPixel(BlendMode mode, const float cb[3], const float cs[3], float out[3]);

@@ -41,6 +41,19 @@ void MaskRow(const LayerMask& mask, int32_t x0, int32_t y, int n, float* out) {
   for (int32_t x = from; x < to; ++x) out[x - x0] = row[x - mask.bounds.left] / 255.0f;
 }
 
+// Multiplies the alpha of a row of n source pixels starting at canvas (x0, y) by the shape's
+// alpha, which is 0 outside the shape's area.
+void CutToShape(const Surface& shape, int32_t x0, int32_t y, int n, float* source) {
+  const LayerRect& r = shape.rect;
+  const bool row_inside = y >= r.top && y < r.bottom;
+  const float* row = row_inside ? shape.px.data() + (int64_t{y} - r.top) * r.Width() * 4 : nullptr;
+  for (int i = 0; i < n; ++i) {
+    const int32_t x = x0 + i;
+    const bool inside = row_inside && x >= r.left && x < r.right;
+    source[i * 4 + 3] *= inside ? row[(int64_t{x} - r.left) * 4 + 3] : 0.0f;
+  }
+}
+
 class Compositor {
  public:
   // chosen empty: the visible tree.
@@ -92,27 +105,21 @@ class Compositor {
     }
     // The painting program hides what is clipped to a hidden base.
     if (clipped.empty() || (!base_shown && whole_tree_)) {
-      if (base_shown) DrawNode(base, dst, base_inside, false, true);
+      if (base_shown) DrawNode(base, dst, base_inside, nullptr, true);
       return;
     }
+    // The clipped layers blend onto everything below them as usual, but only as far as the
+    // base's own shape (its pixels' alpha, mask and fill) and opacity reach.
+    if (base_shown) DrawNode(base, dst, base_inside, nullptr, true);
     const LayerRect area = Intersect(NodeBounds(base), dst.rect);
     if (area.Empty()) return;
-    Surface inside(area);
-    if (base_shown) {
-      // The base's own pixels go in plainly; its mode and opacity apply to the whole group.
-      DrawNode(base, inside, base_inside, false, false);
-      for (const auto& [layer, layer_inside] : clipped)
-        DrawNode(*layer, inside, layer_inside, true, true);
-      MergeSurface(inside, dst, base.blend_mode, base.opacity / 255.0f, nullptr, false);
-      return;
-    }
-    // The base is not chosen: the clipped layers alone, cut to the base's shape.
-    for (const auto& [layer, layer_inside] : clipped)
-      DrawNode(*layer, inside, layer_inside, false, true);
     Surface shape(area);
-    DrawNode(base, shape, true, false, false);
-    for (size_t i = 3; i < inside.px.size(); i += 4) inside.px[i] *= shape.px[i];
-    MergeSurface(inside, dst, BlendMode::kNormal, base.opacity / 255.0f, nullptr, false);
+    DrawNode(base, shape, true, nullptr, false);
+    const float base_opacity = base.opacity / 255.0f;
+    for (size_t i = 3; i < shape.px.size(); i += 4) shape.px[i] *= base_opacity;
+    for (const auto& [layer, layer_inside] : clipped) {
+      DrawNode(*layer, dst, layer_inside, &shape, true);
+    }
   }
 
   LayerRect NodeBounds(const Layer& layer) const {
@@ -125,11 +132,12 @@ class Compositor {
 
   // Draws one layer or group onto dst. with_opacity false leaves out the layer's opacity and
   // mode (a clipping base inside its group).
-  void DrawNode(const Layer& layer, Surface& dst, bool inside_forced, bool clip,
+  // shape, when given, cuts the layer to the alpha of its clipping base.
+  void DrawNode(const Layer& layer, Surface& dst, bool inside_forced, const Surface* shape,
                 bool with_opacity) {
     if (!layer.is_group) {
       if (layer.features & (kFeatureAdjustment)) return;
-      DrawPixels(layer, dst, clip, with_opacity);
+      DrawPixels(layer, dst, shape, with_opacity);
       return;
     }
     // A group has no pixels of its own: its fill opacity fades it as its opacity does.
@@ -137,7 +145,7 @@ class Compositor {
         with_opacity ? layer.opacity / 255.0f * (layer.fill_opacity / 255.0f) : 1.0f;
     const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
     const LayerMask* mask = layer.mask ? &*layer.mask : nullptr;
-    if (layer.blend_mode == BlendMode::kPassThrough && !clip) {
+    if (layer.blend_mode == BlendMode::kPassThrough && !shape) {
       if (opacity >= 1.0f && !mask) {
         ComposeList(layer.children, dst, inside_forced);
         return;
@@ -166,10 +174,10 @@ class Compositor {
     Surface inside(area);
     ComposeList(layer.children, inside, inside_forced);
     MergeSurface(inside, dst, mode == BlendMode::kPassThrough ? BlendMode::kNormal : mode, opacity,
-                 mask, clip);
+                 mask, shape);
   }
 
-  void DrawPixels(const Layer& layer, Surface& dst, bool clip, bool with_opacity) {
+  void DrawPixels(const Layer& layer, Surface& dst, const Surface* shape, bool with_opacity) {
     const LayerRect area = Intersect(layer.bounds, dst.rect);
     if (area.Empty() || layer.rgba.empty()) return;
     const int n = static_cast<int>(area.Width());
@@ -190,13 +198,14 @@ class Compositor {
         source[i * 4 + 2] = in[i * 4 + 2] * kUnit;
         source[i * 4 + 3] = in[i * 4 + 3] * scale * mask[i];
       }
-      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n, clip,
+      if (shape) CutToShape(*shape, area.left, y, n, source.data());
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
                area.left, y);
     }
   }
 
   void MergeSurface(const Surface& src, Surface& dst, BlendMode mode, float opacity,
-                    const LayerMask* mask, bool clip) {
+                    const LayerMask* mask, const Surface* shape) {
     const LayerRect area = Intersect(src.rect, dst.rect);
     if (area.Empty()) return;
     const int n = static_cast<int>(area.Width());
@@ -211,7 +220,8 @@ class Compositor {
         std::copy(in + i * 4, in + i * 4 + 3, &source[i * 4]);
         source[i * 4 + 3] = in[i * 4 + 3] * opacity * mask_row[i];
       }
-      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n, clip,
+      if (shape) CutToShape(*shape, area.left, y, n, source.data());
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
                area.left, y);
     }
   }

@@ -93,7 +93,8 @@ TEST(ComposeVisibleLayers, BlendsWithOpacityMaskAndClipping) {
       {"half opacity over white", {Pixel({255, 255, 255, 255}), half}, {255, 127, 127, 255}},
       {"mask default colour", {Pixel({255, 255, 255, 255}), masked}, {255, 255, 255, 255}},
       {"clipped to an empty base", {Pixel({0, 0, 0, 0}), clipped}, {0, 0, 0, 0}},
-      {"clipped to a half base", {Pixel({0, 0, 0, 128}), clipped}, {0, 255, 0, 128}},
+      // The clipped layer blends onto the base and what lies below, faded by the base's alpha.
+      {"clipped to a half base", {Pixel({0, 0, 0, 128}), clipped}, {0, 170, 0, 192}},
       {"hidden layer", {Pixel({255, 255, 255, 255}), hidden}, {255, 255, 255, 255}},
       {"multiply group isolates its layers",
        {Pixel({128, 128, 128, 255}), Group({Pixel({255, 255, 255, 255})}, BlendMode::kMultiply)},
