@@ -18,6 +18,8 @@ struct Surface {
   float* Row(int32_t y) { return px.data() + ((int64_t{y} - rect.top) * rect.Width()) * 4; }
 };
 
+float Unit(int value) { return static_cast<float>(value) / 255.0f; }
+
 LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
   return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
           std::min(a.right, b.right)};
@@ -32,13 +34,13 @@ LayerRect Unite(const LayerRect& a, const LayerRect& b) {
 
 // Fills a row of mask values (0..1) for canvas pixels x0..x0+n-1 on row y.
 void MaskRow(const LayerMask& mask, int32_t x0, int32_t y, int n, float* out) {
-  const float outside = mask.default_color / 255.0f;
+  const float outside = Unit(mask.default_color);
   std::fill(out, out + n, outside);
   if (y < mask.bounds.top || y >= mask.bounds.bottom) return;
   const int32_t from = std::max(x0, mask.bounds.left);
-  const int32_t to = std::min<int64_t>(int64_t{x0} + n, mask.bounds.right);
+  const auto to = static_cast<int32_t>(std::min<int64_t>(int64_t{x0} + n, mask.bounds.right));
   const uint8_t* row = mask.pixels.data() + (int64_t{y} - mask.bounds.top) * mask.bounds.Width();
-  for (int32_t x = from; x < to; ++x) out[x - x0] = row[x - mask.bounds.left] / 255.0f;
+  for (int32_t x = from; x < to; ++x) out[x - x0] = Unit(row[x - mask.bounds.left]);
 }
 
 // Multiplies the alpha of a row of n source pixels starting at canvas (x0, y) by the shape's
@@ -115,7 +117,7 @@ class Compositor {
     if (area.Empty()) return;
     Surface shape(area);
     DrawNode(base, shape, true, nullptr, false);
-    const float base_opacity = base.opacity / 255.0f;
+    const float base_opacity = Unit(base.opacity);
     for (size_t i = 3; i < shape.px.size(); i += 4) shape.px[i] *= base_opacity;
     for (const auto& [layer, layer_inside] : clipped) {
       DrawNode(*layer, dst, layer_inside, &shape, true);
@@ -141,8 +143,7 @@ class Compositor {
       return;
     }
     // A group has no pixels of its own: its fill opacity fades it as its opacity does.
-    const float opacity =
-        with_opacity ? layer.opacity / 255.0f * (layer.fill_opacity / 255.0f) : 1.0f;
+    const float opacity = with_opacity ? Unit(layer.opacity) * Unit(layer.fill_opacity) : 1.0f;
     const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
     const LayerMask* mask = layer.mask ? &*layer.mask : nullptr;
     if (layer.blend_mode == BlendMode::kPassThrough && !shape) {
@@ -182,7 +183,7 @@ class Compositor {
     if (area.Empty() || layer.rgba.empty()) return;
     const int n = static_cast<int>(area.Width());
     const float scale =
-        (with_opacity ? layer.opacity / 255.0f : 1.0f) * (layer.fill_opacity / 255.0f) / 255.0f;
+        (with_opacity ? Unit(layer.opacity) : 1.0f) * Unit(layer.fill_opacity) / 255.0f;
     const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
     std::vector<float> source(static_cast<size_t>(n) * 4);
     std::vector<float> mask(static_cast<size_t>(n), 1.0f);
@@ -193,10 +194,10 @@ class Compositor {
       if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
       constexpr float kUnit = 1.0f / 255;
       for (int i = 0; i < n; ++i) {
-        source[i * 4 + 0] = in[i * 4 + 0] * kUnit;
-        source[i * 4 + 1] = in[i * 4 + 1] * kUnit;
-        source[i * 4 + 2] = in[i * 4 + 2] * kUnit;
-        source[i * 4 + 3] = in[i * 4 + 3] * scale * mask[i];
+        source[i * 4 + 0] = static_cast<float>(in[i * 4 + 0]) * kUnit;
+        source[i * 4 + 1] = static_cast<float>(in[i * 4 + 1]) * kUnit;
+        source[i * 4 + 2] = static_cast<float>(in[i * 4 + 2]) * kUnit;
+        source[i * 4 + 3] = static_cast<float>(in[i * 4 + 3]) * scale * mask[i];
       }
       if (shape) CutToShape(*shape, area.left, y, n, source.data());
       BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
@@ -216,7 +217,7 @@ class Compositor {
           src.px.data() +
           ((int64_t{y} - src.rect.top) * src.rect.Width() + area.left - src.rect.left) * 4;
       if (mask) MaskRow(*mask, area.left, y, n, mask_row.data());
-      for (int i = 0; i < n; ++i) {
+      for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         std::copy(in + i * 4, in + i * 4 + 3, &source[i * 4]);
         source[i * 4 + 3] = in[i * 4 + 3] * opacity * mask_row[i];
       }
@@ -243,7 +244,7 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
   compositor.ComposeList(file.layers, surface, false);
   RgbaImage image{file.width, file.height, std::vector<uint8_t>(surface.px.size())};
   for (size_t i = 0; i < surface.px.size(); ++i) {
-    image.rgba[i] = static_cast<uint8_t>(std::clamp(surface.px[i], 0.0f, 1.0f) * 255 + 0.5f);
+    image.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(surface.px[i], 0.0f, 1.0f) * 255));
   }
   return image;
 }
