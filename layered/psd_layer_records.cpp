@@ -344,7 +344,9 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     }
     plane_shape.width = rect.Width();
     plane_shape.height = rect.Height();
-    budget.Take(plane_shape.Bytes(), r, what);
+    // The decoded plane lives only until the next channel: CheckBounds caps it, and only what
+    // the layer keeps (its pixels, its mask) counts against the file's budget.
+    if (user_mask || real_mask) budget.Take(plane_shape.width * plane_shape.height, r, what);
     plane.assign(static_cast<size_t>(plane_shape.Bytes()), 0);
     DecodePlanes(data, compression, plane_shape, 1, plane.data(), what.c_str());
     const int64_t count = plane_shape.width * plane_shape.height;
