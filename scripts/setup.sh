@@ -30,6 +30,8 @@ test_packages=(
   nodejs chromium
   # the message catalogues: msgfmt checks them, xgettext and msgcmp find every message they need
   gettext
+  # the layered painting reader's second opinion: psd-tools reads every layer's pixels
+  python3-psd-tools
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )

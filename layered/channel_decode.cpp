@@ -1,0 +1,126 @@
+#include "layered/channel_decode.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+void InflateExactly(std::string_view in, uint8_t* out, size_t out_size, ByteReader& data,
+                    const std::string& what) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) data.Fail(what + ": cannot start the decompressor");
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  stream.next_out = out;
+  int status = Z_OK;
+  // zlib counts in uInt: feed and drain in pieces so that sizes above 4 GiB cannot wrap.
+  constexpr size_t kPiece = std::numeric_limits<uInt>::max();
+  size_t in_left = in.size();
+  size_t out_left = out_size;
+  while (status == Z_OK) {
+    if (stream.avail_in == 0 && in_left > 0) {
+      stream.avail_in = static_cast<uInt>(std::min(in_left, kPiece));
+      in_left -= stream.avail_in;
+    }
+    if (stream.avail_out == 0 && out_left > 0) {
+      stream.avail_out = static_cast<uInt>(std::min(out_left, kPiece));
+      out_left -= stream.avail_out;
+    }
+    const uInt before_in = stream.avail_in;
+    const uInt before_out = stream.avail_out;
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_BUF_ERROR ||
+        (status == Z_OK && before_in == stream.avail_in && before_out == stream.avail_out)) {
+      break;
+    }
+  }
+  const size_t produced = stream.total_out;
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END || produced != out_size) {
+    data.Fail(what + ": compressed data " +
+              (status == Z_DATA_ERROR
+                   ? std::string("is corrupt")
+                   : "does not decompress to " + std::to_string(out_size) + " bytes"));
+  }
+}
+
+// Prediction stores each sample as the difference from the one before it in the row; 16-bit
+// samples are differences of whole big-endian values.
+void UndoPrediction(uint8_t* plane, const PlaneShape& shape) {
+  for (int64_t y = 0; y < shape.height; ++y) {
+    uint8_t* row = plane + y * shape.RowBytes();
+    if (shape.depth == 8) {
+      for (int64_t x = 1; x < shape.width; ++x) row[x] = static_cast<uint8_t>(row[x] + row[x - 1]);
+    } else {
+      uint16_t previous = static_cast<uint16_t>((row[0] << 8) | row[1]);
+      for (int64_t x = 1; x < shape.width; ++x) {
+        previous = static_cast<uint16_t>(previous + ((row[2 * x] << 8) | row[2 * x + 1]));
+        row[2 * x] = static_cast<uint8_t>(previous >> 8);
+        row[2 * x + 1] = static_cast<uint8_t>(previous);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
+  size_t i = 0;
+  size_t o = 0;
+  while (i < in.size() && o < out_size) {
+    const auto header = static_cast<int8_t>(in[i++]);
+    if (header >= 0) {
+      const size_t count = static_cast<size_t>(header) + 1;
+      if (count > in.size() - i || count > out_size - o) return false;
+      std::memcpy(out + o, in.data() + i, count);
+      i += count;
+      o += count;
+    } else if (header != -128) {
+      const size_t count = static_cast<size_t>(1 - header);
+      if (i >= in.size() || count > out_size - o) return false;
+      std::memset(out + o, static_cast<unsigned char>(in[i++]), count);
+      o += count;
+    }
+  }
+  return o == out_size;
+}
+
+void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,
+                  int planes, uint8_t* out, const char* what) {
+  const auto total = static_cast<size_t>(shape.Bytes()) * static_cast<size_t>(planes);
+  const std::string name(what);
+  switch (compression) {
+    case ChannelCompression::kRaw: {
+      const std::string_view bytes = data.Bytes(total, what);
+      if (total > 0) std::memcpy(out, bytes.data(), total);
+      return;
+    }
+    case ChannelCompression::kRle: {
+      const int64_t rows = shape.height * planes;
+      const int count_bytes = shape.large ? 4 : 2;
+      ByteReader counts = data.Sub(static_cast<uint64_t>(rows * count_bytes), "RLE row lengths");
+      const auto row_bytes = static_cast<size_t>(shape.RowBytes());
+      for (int64_t row = 0; row < rows; ++row) {
+        const uint32_t length =
+            shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
+        const std::string_view packed = data.Bytes(length, "RLE row");
+        if (!UnpackBitsRow(packed, out + row * row_bytes, row_bytes)) {
+          data.Fail(name + ": RLE row " + std::to_string(row) + " does not unpack to " +
+                    std::to_string(row_bytes) + " bytes");
+        }
+      }
+      return;
+    }
+    case ChannelCompression::kZip:
+    case ChannelCompression::kZipPredicted: {
+      InflateExactly(data.Bytes(data.Remaining(), what), out, total, data, name);
+      if (compression == ChannelCompression::kZipPredicted) {
+        for (int p = 0; p < planes; ++p) UndoPrediction(out + p * shape.Bytes(), shape);
+      }
+      return;
+    }
+  }
+  data.Fail(name + ": unknown compression " + std::to_string(static_cast<int>(compression)));
+}

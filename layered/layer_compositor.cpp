@@ -1,0 +1,261 @@
+#include "layered/layer_compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "layered/blend_row.h"
+
+namespace {
+
+// A float RGBA area of the canvas: the canvas itself, or the isolated inside of a group.
+struct Surface {
+  LayerRect rect;
+  std::vector<float> px;
+
+  explicit Surface(const LayerRect& r)
+      : rect(r), px(static_cast<size_t>(std::max<int64_t>(0, r.Width() * r.Height())) * 4, 0.0f) {}
+  float* Row(int32_t y) { return px.data() + ((int64_t{y} - rect.top) * rect.Width()) * 4; }
+};
+
+float Unit(int value) { return static_cast<float>(value) / 255.0f; }
+
+LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
+  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+          std::min(a.right, b.right)};
+}
+
+LayerRect Unite(const LayerRect& a, const LayerRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
+
+// Fills a row of mask values (0..1) for canvas pixels x0..x0+n-1 on row y.
+void MaskRow(const LayerMask& mask, int32_t x0, int32_t y, int n, float* out) {
+  const float outside = Unit(mask.default_color);
+  std::fill(out, out + n, outside);
+  if (y < mask.bounds.top || y >= mask.bounds.bottom) return;
+  const int32_t from = std::max(x0, mask.bounds.left);
+  const auto to = static_cast<int32_t>(std::min<int64_t>(int64_t{x0} + n, mask.bounds.right));
+  const uint8_t* row = mask.pixels.data() + (int64_t{y} - mask.bounds.top) * mask.bounds.Width();
+  for (int32_t x = from; x < to; ++x) out[x - x0] = Unit(row[x - mask.bounds.left]);
+}
+
+// Multiplies the alpha of a row of n source pixels starting at canvas (x0, y) by the shape's
+// alpha, which is 0 outside the shape's area.
+void CutToShape(const Surface& shape, int32_t x0, int32_t y, int n, float* source) {
+  const LayerRect& r = shape.rect;
+  const bool row_inside = y >= r.top && y < r.bottom;
+  const float* row = row_inside ? shape.px.data() + (int64_t{y} - r.top) * r.Width() * 4 : nullptr;
+  for (int i = 0; i < n; ++i) {
+    const int32_t x = x0 + i;
+    const bool inside = row_inside && x >= r.left && x < r.right;
+    source[i * 4 + 3] *= inside ? row[(int64_t{x} - r.left) * 4 + 3] : 0.0f;
+  }
+}
+
+class Compositor {
+ public:
+  // chosen empty: the visible tree.
+  explicit Compositor(const std::vector<const Layer*>& chosen)
+      : chosen_(chosen.begin(), chosen.end()), whole_tree_(chosen.empty()) {}
+
+  void MarkAncestors(const std::vector<Layer>& layers) {
+    for (const Layer& layer : layers) {
+      MarkAncestors(layer.children);
+      if (chosen_.count(&layer) || HoldsChosen(layer.children)) holds_chosen_.insert(&layer);
+    }
+  }
+
+  void ComposeList(const std::vector<Layer>& layers, Surface& dst, bool forced) {
+    for (size_t i = 0; i < layers.size();) {
+      size_t end = i + 1;
+      while (end < layers.size() && layers[end].clipping) ++end;
+      ComposeClipGroup(layers, i, end, dst, forced);
+      i = end;
+    }
+  }
+
+ private:
+  bool HoldsChosen(const std::vector<Layer>& layers) const {
+    for (const Layer& layer : layers) {
+      if (holds_chosen_.count(&layer)) return true;
+    }
+    return false;
+  }
+
+  // Whether the layer is drawn, and whether its inside is drawn regardless of choice.
+  bool Shown(const Layer& layer, bool forced, bool& inside_forced) const {
+    inside_forced = forced || whole_tree_ || chosen_.count(&layer);
+    if (whole_tree_ || forced) return layer.visible;
+    if (chosen_.count(&layer)) return true;
+    return holds_chosen_.count(&layer) > 0;
+  }
+
+  // A base layer and the layers clipped to it.
+  void ComposeClipGroup(const std::vector<Layer>& layers, size_t base_index, size_t end,
+                        Surface& dst, bool forced) {
+    const Layer& base = layers[base_index];
+    bool base_inside = false;
+    const bool base_shown = Shown(base, forced, base_inside);
+    std::vector<std::pair<const Layer*, bool>> clipped;
+    for (size_t j = base_index + 1; j < end; ++j) {
+      bool inside = false;
+      if (Shown(layers[j], forced, inside)) clipped.emplace_back(&layers[j], inside);
+    }
+    // The painting program hides what is clipped to a hidden base.
+    if (clipped.empty() || (!base_shown && whole_tree_)) {
+      if (base_shown) DrawNode(base, dst, base_inside, nullptr, true);
+      return;
+    }
+    // The clipped layers blend onto everything below them as usual, but only as far as the
+    // base's own shape (its pixels' alpha, mask and fill) and opacity reach.
+    if (base_shown) DrawNode(base, dst, base_inside, nullptr, true);
+    const LayerRect area = Intersect(NodeBounds(base), dst.rect);
+    if (area.Empty()) return;
+    Surface shape(area);
+    DrawNode(base, shape, true, nullptr, false);
+    const float base_opacity = Unit(base.opacity);
+    for (size_t i = 3; i < shape.px.size(); i += 4) shape.px[i] *= base_opacity;
+    for (const auto& [layer, layer_inside] : clipped) {
+      DrawNode(*layer, dst, layer_inside, &shape, true);
+    }
+  }
+
+  LayerRect NodeBounds(const Layer& layer) const {
+    if (!layer.is_group) return layer.bounds;
+    if (layer.blend_mode == BlendMode::kPassThrough) return dst_rect_;
+    LayerRect rect;
+    for (const Layer& child : layer.children) rect = Unite(rect, NodeBounds(child));
+    return rect;
+  }
+
+  // Draws one layer or group onto dst. with_opacity false leaves out the layer's opacity and
+  // mode (a clipping base inside its group).
+  // shape, when given, cuts the layer to the alpha of its clipping base.
+  void DrawNode(const Layer& layer, Surface& dst, bool inside_forced, const Surface* shape,
+                bool with_opacity) {
+    if (!layer.is_group) {
+      if (layer.features & (kFeatureAdjustment)) return;
+      DrawPixels(layer, dst, shape, with_opacity);
+      return;
+    }
+    // A group has no pixels of its own: its fill opacity fades it as its opacity does.
+    const float opacity = with_opacity ? Unit(layer.opacity) * Unit(layer.fill_opacity) : 1.0f;
+    const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
+    const LayerMask* mask = layer.mask ? &*layer.mask : nullptr;
+    if (layer.blend_mode == BlendMode::kPassThrough && !shape) {
+      if (opacity >= 1.0f && !mask) {
+        ComposeList(layer.children, dst, inside_forced);
+        return;
+      }
+      // The group's opacity and mask fade its layers' whole effect on what lies below.
+      const std::vector<float> before = dst.px;
+      ComposeList(layer.children, dst, inside_forced);
+      std::vector<float> amount(static_cast<size_t>(dst.rect.Width()), opacity);
+      for (int32_t y = dst.rect.top; y < dst.rect.bottom; ++y) {
+        if (mask) {
+          MaskRow(*mask, dst.rect.left, y, static_cast<int>(amount.size()), amount.data());
+          for (float& a : amount) a *= opacity;
+        }
+        float* row = dst.Row(y);
+        const float* old = before.data() + (row - dst.px.data());
+        for (size_t x = 0; x < amount.size(); ++x) {
+          for (int c = 0; c < 4; ++c) {
+            row[x * 4 + c] = old[x * 4 + c] + amount[x] * (row[x * 4 + c] - old[x * 4 + c]);
+          }
+        }
+      }
+      return;
+    }
+    const LayerRect area = Intersect(NodeBounds(layer), dst.rect);
+    if (area.Empty()) return;
+    Surface inside(area);
+    ComposeList(layer.children, inside, inside_forced);
+    MergeSurface(inside, dst, mode == BlendMode::kPassThrough ? BlendMode::kNormal : mode, opacity,
+                 mask, shape);
+  }
+
+  void DrawPixels(const Layer& layer, Surface& dst, const Surface* shape, bool with_opacity) {
+    const LayerRect area = Intersect(layer.bounds, dst.rect);
+    if (area.Empty() || layer.rgba.empty()) return;
+    const int n = static_cast<int>(area.Width());
+    const float scale =
+        (with_opacity ? Unit(layer.opacity) : 1.0f) * Unit(layer.fill_opacity) / 255.0f;
+    const BlendMode mode = with_opacity ? layer.blend_mode : BlendMode::kNormal;
+    std::vector<float> source(static_cast<size_t>(n) * 4);
+    std::vector<float> mask(static_cast<size_t>(n), 1.0f);
+    const int64_t stride = layer.bounds.Width() * 4;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      const uint8_t* in = layer.rgba.data() + (int64_t{y} - layer.bounds.top) * stride +
+                          (int64_t{area.left} - layer.bounds.left) * 4;
+      if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
+      constexpr float kUnit = 1.0f / 255;
+      for (int i = 0; i < n; ++i) {
+        source[i * 4 + 0] = static_cast<float>(in[i * 4 + 0]) * kUnit;
+        source[i * 4 + 1] = static_cast<float>(in[i * 4 + 1]) * kUnit;
+        source[i * 4 + 2] = static_cast<float>(in[i * 4 + 2]) * kUnit;
+        source[i * 4 + 3] = static_cast<float>(in[i * 4 + 3]) * scale * mask[i];
+      }
+      if (shape) CutToShape(*shape, area.left, y, n, source.data());
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
+               area.left, y);
+    }
+  }
+
+  void MergeSurface(const Surface& src, Surface& dst, BlendMode mode, float opacity,
+                    const LayerMask* mask, const Surface* shape) {
+    const LayerRect area = Intersect(src.rect, dst.rect);
+    if (area.Empty()) return;
+    const int n = static_cast<int>(area.Width());
+    std::vector<float> source(static_cast<size_t>(n) * 4);
+    std::vector<float> mask_row(static_cast<size_t>(n), 1.0f);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      const float* in =
+          src.px.data() +
+          ((int64_t{y} - src.rect.top) * src.rect.Width() + area.left - src.rect.left) * 4;
+      if (mask) MaskRow(*mask, area.left, y, n, mask_row.data());
+      for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        std::copy(in + i * 4, in + i * 4 + 3, &source[i * 4]);
+        source[i * 4 + 3] = in[i * 4 + 3] * opacity * mask_row[i];
+      }
+      if (shape) CutToShape(*shape, area.left, y, n, source.data());
+      BlendRow(mode, source.data(), dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n,
+               area.left, y);
+    }
+  }
+
+  std::unordered_set<const Layer*> chosen_;
+  std::unordered_set<const Layer*> holds_chosen_;
+  bool whole_tree_;
+
+ public:
+  LayerRect dst_rect_;
+};
+
+RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
+  const LayerRect canvas{0, 0, file.height, file.width};
+  Surface surface(canvas);
+  Compositor compositor(chosen);
+  compositor.dst_rect_ = canvas;
+  compositor.MarkAncestors(file.layers);
+  compositor.ComposeList(file.layers, surface, false);
+  RgbaImage image{file.width, file.height, std::vector<uint8_t>(surface.px.size())};
+  for (size_t i = 0; i < surface.px.size(); ++i) {
+    image.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(surface.px[i], 0.0f, 1.0f) * 255));
+  }
+  return image;
+}
+
+}  // namespace
+
+RgbaImage ComposeVisibleLayers(const LayeredFile& file) { return Compose(file, {}); }
+
+RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
+  if (chosen.empty())
+    return RgbaImage{file.width, file.height,
+                     std::vector<uint8_t>(size_t(file.width) * file.height * 4)};
+  return Compose(file, chosen);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layered/layered_file.h"
+
+// A canvas-sized picture, straight RGBA, 8 bits a channel, row after row.
+struct RgbaImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// The whole visible tree as the painting shows it, over a transparent canvas.
+RgbaImage ComposeVisibleLayers(const LayeredFile& file);
+
+// Only the chosen layers and groups (pointers into file.layers), each drawn as it sits in the
+// tree: through the blend modes, opacities and masks of the groups above it, clipped to its
+// clipping base. A chosen layer or group is drawn even when it is hidden; inside a chosen group
+// the hidden layers stay hidden. A clipped layer whose base is not chosen is still cut to the
+// base's shape.
+RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen);

@@ -1,0 +1,57 @@
+#include "layered/layered_file.h"
+
+namespace {
+
+constexpr const char* kBlendModeNames[] = {
+    "pass through",  "normal",       "dissolve",   "darken",     "multiply",    "color burn",
+    "linear burn",   "darker color", "lighten",    "screen",     "color dodge", "linear dodge",
+    "lighter color", "overlay",      "soft light", "hard light", "vivid light", "linear light",
+    "pin light",     "hard mix",     "difference", "exclusion",  "subtract",    "divide",
+    "hue",           "saturation",   "color",      "luminosity",
+};
+
+// One row per feature: its name and what the compositor does with it.
+struct FeatureText {
+  LayerFeature feature;
+  const char* name;
+  const char* consequence;
+};
+constexpr FeatureText kFeatureTexts[] = {
+    {kFeatureAdjustment, "adjustment layer", "is left out"},
+    {kFeatureFill, "fill layer", "is drawn from its stored pixels"},
+    {kFeatureEffects, "layer effects", "are left out"},
+    {kFeatureText, "text layer", "is drawn from its stored pixels"},
+    {kFeatureShape, "shape layer", "is drawn from its stored pixels"},
+    {kFeatureVectorMask, "vector mask", "is left out"},
+    {kFeatureSmartObject, "smart object", "is drawn from its stored pixels"},
+    {kFeatureBlendIf, "blend-if ranges", "are left out"},
+    {kFeatureKnockout, "knockout", "is left out"},
+    {kFeatureMaskFeather, "layer mask feather", "is left out"},
+    {kFeatureDissolve, "dissolve", "is drawn with a different noise"},
+    {kFeatureFillOpacity, "fill opacity", "is drawn as opacity"},
+    {kFeatureArtboard, "artboard", "is drawn without its background colour"},
+};
+
+const FeatureText* Find(LayerFeature feature) {
+  for (const auto& row : kFeatureTexts) {
+    if (row.feature == feature) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* BlendModeName(BlendMode mode) {
+  const auto index = static_cast<size_t>(mode);
+  return index < std::size(kBlendModeNames) ? kBlendModeNames[index] : "unknown";
+}
+
+const char* LayerFeatureName(LayerFeature feature) {
+  const FeatureText* row = Find(feature);
+  return row ? row->name : "unknown feature";
+}
+
+const char* LayerFeatureConsequence(LayerFeature feature) {
+  const FeatureText* row = Find(feature);
+  return row ? row->consequence : "is left out";
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A layered painting as the reader gives it: the canvas, the layer tree and the composite the file
+// stores. Pixels are straight (not premultiplied) RGBA, 8 bits a channel, row after row; a 16-bit
+// document also keeps its 16-bit values beside them. Grayscale documents are given as RGB.
+
+// A rectangle in canvas pixels; right and bottom are one past the last pixel. It may reach outside
+// the canvas.
+struct LayerRect {
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+
+  int64_t Width() const { return int64_t{right} - left; }
+  int64_t Height() const { return int64_t{bottom} - top; }
+  bool Empty() const { return Width() <= 0 || Height() <= 0; }
+};
+
+// Every blend mode of the format. kPassThrough is for groups only: their layers blend straight
+// onto what lies below the group.
+enum class BlendMode : uint8_t {
+  kPassThrough,
+  kNormal,
+  kDissolve,
+  kDarken,
+  kMultiply,
+  kColorBurn,
+  kLinearBurn,
+  kDarkerColor,
+  kLighten,
+  kScreen,
+  kColorDodge,
+  kLinearDodge,
+  kLighterColor,
+  kOverlay,
+  kSoftLight,
+  kHardLight,
+  kVividLight,
+  kLinearLight,
+  kPinLight,
+  kHardMix,
+  kDifference,
+  kExclusion,
+  kSubtract,
+  kDivide,
+  kHue,
+  kSaturation,
+  kColor,
+  kLuminosity,
+};
+
+// Lower-case English name of the mode ("color burn"), for messages.
+const char* BlendModeName(BlendMode mode);
+
+// What a layer has that the compositor cannot draw itself. Flags, so that one layer can carry
+// several; each one set also gives a warning.
+enum LayerFeature : uint32_t {
+  kFeatureAdjustment = 1u << 0,    // adjustment layer: left out
+  kFeatureFill = 1u << 1,          // solid, gradient or pattern fill: drawn from its stored pixels
+  kFeatureEffects = 1u << 2,       // layer effects (shadows, strokes...): left out
+  kFeatureText = 1u << 3,          // text: drawn from its stored pixels
+  kFeatureShape = 1u << 4,         // vector shape or stroke: drawn from its stored pixels
+  kFeatureVectorMask = 1u << 5,    // vector mask: left out
+  kFeatureSmartObject = 1u << 6,   // placed document: drawn from its stored pixels
+  kFeatureBlendIf = 1u << 7,       // blend-if ranges: left out
+  kFeatureKnockout = 1u << 8,      // knockout: left out
+  kFeatureMaskFeather = 1u << 9,   // feathered layer mask: drawn unfeathered
+  kFeatureDissolve = 1u << 10,     // dissolve: its noise is not the painting program's noise
+  kFeatureFillOpacity = 1u << 11,  // fill opacity of a group, or in a mode that treats it apart
+  kFeatureArtboard = 1u << 12,     // artboard: its background colour is left out
+};
+
+// A human name for one feature flag ("layer effects"), and what the compositor does with it
+// ("are left out").
+const char* LayerFeatureName(LayerFeature feature);
+const char* LayerFeatureConsequence(LayerFeature feature);
+
+// A layer mask: one 8-bit value per pixel of bounds (255 shows the layer), default_color outside.
+struct LayerMask {
+  LayerRect bounds;
+  uint8_t default_color = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// One layer or group. children run bottom to top, as the painting stacks them.
+struct Layer {
+  std::string name;  // UTF-8
+  std::string path;  // the names of the groups above it and its own, joined by "/"
+  bool is_group = false;
+  bool visible = true;
+  uint8_t opacity = 255;
+  uint8_t fill_opacity = 255;  // scales the layer's own pixels, not its effects
+  BlendMode blend_mode = BlendMode::kNormal;
+  bool clipping = false;  // clipped to the nearest unclipped layer below it in the same group
+  LayerRect bounds;
+  std::vector<uint8_t> rgba;      // bounds.Width() x bounds.Height() x 4, empty for groups
+  std::vector<uint16_t> rgba16;   // the same at 16 bits, only in 16-bit documents
+  std::optional<LayerMask> mask;  // only an enabled mask
+  uint32_t features = 0;          // LayerFeature flags
+  std::vector<Layer> children;
+};
+
+// A feature of one layer that the compositor does not draw as the painting program does.
+struct LayeredWarning {
+  std::string layer_path;
+  LayerFeature feature;
+  bool in_visible_tree;  // the layer and all its groups are visible: the full composite shows it
+  std::string message;   // "Group/Shadow: layer effects are left out"
+};
+
+enum class LayeredColorMode : uint8_t { kGrayscale, kRgb };
+
+struct LayeredFile {
+  int32_t width = 0;
+  int32_t height = 0;
+  int depth = 8;  // 8 or 16 bits a channel
+  LayeredColorMode color_mode = LayeredColorMode::kRgb;
+  bool large_document = false;  // the PSB variant
+  std::vector<Layer> layers;    // the top level, bottom to top
+  // The picture the file stores as its own composite, width x height x 4. has_composite is false
+  // when the file says the stored picture is not the real one (saved without it).
+  std::vector<uint8_t> composite;
+  bool has_composite = false;
+  std::vector<LayeredWarning> warnings;
+};

@@ -1,0 +1,412 @@
+#include "layered/psd_layer_records.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "base/utf8.h"
+#include "layered/channel_decode.h"
+#include "layered/printable_text.h"
+
+namespace {
+
+// The four-letter key of every blend mode as the format stores it.
+struct BlendKey {
+  char key[5];
+  BlendMode mode;
+};
+constexpr BlendKey kBlendKeys[] = {
+    {"pass", BlendMode::kPassThrough},  {"norm", BlendMode::kNormal},
+    {"diss", BlendMode::kDissolve},     {"dark", BlendMode::kDarken},
+    {"mul ", BlendMode::kMultiply},     {"idiv", BlendMode::kColorBurn},
+    {"lbrn", BlendMode::kLinearBurn},   {"dkCl", BlendMode::kDarkerColor},
+    {"lite", BlendMode::kLighten},      {"scrn", BlendMode::kScreen},
+    {"div ", BlendMode::kColorDodge},   {"lddg", BlendMode::kLinearDodge},
+    {"lgCl", BlendMode::kLighterColor}, {"over", BlendMode::kOverlay},
+    {"sLit", BlendMode::kSoftLight},    {"hLit", BlendMode::kHardLight},
+    {"vLit", BlendMode::kVividLight},   {"lLit", BlendMode::kLinearLight},
+    {"pLit", BlendMode::kPinLight},     {"hMix", BlendMode::kHardMix},
+    {"diff", BlendMode::kDifference},   {"smud", BlendMode::kExclusion},
+    {"fsub", BlendMode::kSubtract},     {"fdiv", BlendMode::kDivide},
+    {"hue ", BlendMode::kHue},          {"sat ", BlendMode::kSaturation},
+    {"colr", BlendMode::kColor},        {"lum ", BlendMode::kLuminosity},
+};
+
+// Additional layer info keys that mark a layer the compositor cannot draw by itself.
+struct FeatureKey {
+  char key[5];
+  LayerFeature feature;
+};
+constexpr FeatureKey kFeatureKeys[] = {
+    {"levl", kFeatureAdjustment},  {"curv", kFeatureAdjustment},  {"brit", kFeatureAdjustment},
+    {"blnc", kFeatureAdjustment},  {"blwh", kFeatureAdjustment},  {"hue2", kFeatureAdjustment},
+    {"hue ", kFeatureAdjustment},  {"selc", kFeatureAdjustment},  {"thrs", kFeatureAdjustment},
+    {"nvrt", kFeatureAdjustment},  {"post", kFeatureAdjustment},  {"mixr", kFeatureAdjustment},
+    {"grdm", kFeatureAdjustment},  {"phfl", kFeatureAdjustment},  {"expA", kFeatureAdjustment},
+    {"vibA", kFeatureAdjustment},  {"clrL", kFeatureAdjustment},  {"CgEd", kFeatureAdjustment},
+    {"SoCo", kFeatureFill},        {"GdFl", kFeatureFill},        {"PtFl", kFeatureFill},
+    {"TySh", kFeatureText},        {"tySh", kFeatureText},        {"vstk", kFeatureShape},
+    {"vogk", kFeatureShape},       {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
+    {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard},    {"artd", kFeatureArtboard},
+    {"abdd", kFeatureArtboard},
+};
+
+// The modes in which the painting program applies fill opacity inside the blend, not as alpha.
+constexpr BlendMode kFillInsideModes[] = {
+    BlendMode::kColorBurn,   BlendMode::kLinearBurn, BlendMode::kColorDodge,
+    BlendMode::kLinearDodge, BlendMode::kVividLight, BlendMode::kLinearLight,
+    BlendMode::kHardMix,     BlendMode::kDifference,
+};
+
+// Keys whose length takes 8 bytes in the large document variant.
+constexpr char kLongLengthKeys[][5] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                       "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+
+bool KeyIs(std::string_view key, const char* four) { return key == std::string_view(four, 4); }
+
+struct ChannelEntry {
+  int16_t id = 0;
+  uint64_t length = 0;
+};
+
+struct MaskRecord {
+  LayerRect rect;
+  uint8_t default_color = 0;
+  uint8_t flags = 0;
+  bool has_real = false;  // a second mask record: the user mask when a vector mask also exists
+  LayerRect real_rect;
+  uint8_t real_default_color = 0;
+  uint8_t real_flags = 0;
+  uint8_t density = 255;
+  double feather = 0;
+};
+
+struct PendingRecord {
+  LayerRecord record;
+  std::vector<ChannelEntry> channels;
+  std::optional<MaskRecord> mask;
+  bool vector_mask = false;
+};
+
+constexpr uint8_t kMaskDisabled = 1u << 1;
+constexpr uint8_t kMaskFromRendering = 1u << 3;
+constexpr uint8_t kMaskHasParameters = 1u << 4;
+
+LayerRect ReadRect(ByteReader& r, const char* field) {
+  LayerRect rect;
+  rect.top = r.I32(field);
+  rect.left = r.I32(field);
+  rect.bottom = r.I32(field);
+  rect.right = r.I32(field);
+  return rect;
+}
+
+// The mask parameters: densities and feathers of the user and the vector mask.
+void ReadMaskParameters(ByteReader& r, MaskRecord& mask) {
+  const uint8_t present = r.U8("mask parameter flags");
+  if (present & 1) mask.density = r.U8("user mask density");
+  if (present & 2) {
+    const uint64_t bits = r.U64("user mask feather");
+    std::memcpy(&mask.feather, &bits, sizeof bits);
+  }
+  if (present & 4) r.U8("vector mask density");
+  if (present & 8) r.U64("vector mask feather");
+}
+
+std::optional<MaskRecord> ReadMaskRecord(ByteReader r) {
+  if (r.Remaining() == 0) return std::nullopt;
+  MaskRecord mask;
+  mask.rect = ReadRect(r, "layer mask bounds");
+  mask.default_color = r.U8("layer mask default colour");
+  mask.flags = r.U8("layer mask flags");
+  // A longer record carries the real mask's flags, colour and bounds and then the parameters.
+  if (r.Remaining() >= 18) {
+    mask.has_real = true;
+    mask.real_flags = r.U8("real layer mask flags");
+    mask.real_default_color = r.U8("real layer mask default colour");
+    mask.real_rect = ReadRect(r, "real layer mask bounds");
+  }
+  if ((mask.flags & kMaskHasParameters) && r.Remaining() > 0) ReadMaskParameters(r, mask);
+  return mask;
+}
+
+// Latin-1 as the fall-back for the short name: the Unicode name replaces it in any file
+// written in this century.
+std::string NameOfPascal(std::string_view bytes) {
+  std::string name;
+  for (const char c : bytes) AppendUtf8(name, static_cast<unsigned char>(c));
+  return name;
+}
+
+std::string NameOfUtf16(ByteReader r) {
+  const uint32_t count = r.U32("Unicode layer name length");
+  r.Require(uint64_t{count} * 2, "Unicode layer name");
+  std::string name;
+  for (uint32_t i = 0; i < count; ++i) {
+    char32_t unit = r.U16("Unicode layer name");
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
+      const char32_t low = r.U16("Unicode layer name");
+      ++i;
+      unit = (low >= 0xDC00 && low < 0xE000) ? 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)
+                                             : 0xFFFD;
+    } else if (unit >= 0xD800 && unit < 0xE000) {
+      unit = 0xFFFD;
+    }
+    if (unit == 0 && i + 1 == count) break;  // the trailing NUL some writers add
+    AppendUtf8(name, unit);
+  }
+  return name;
+}
+
+// True when any channel's blend-if range is narrowed from the full 0..255 for source or backdrop.
+bool HasBlendIfRanges(std::string_view ranges) {
+  for (size_t i = 0; i + 4 <= ranges.size(); i += 4) {
+    const auto* p = reinterpret_cast<const unsigned char*>(ranges.data() + i);
+    if (p[0] != 0 || p[1] != 0 || p[2] != 0xFF || p[3] != 0xFF) return true;
+  }
+  return false;
+}
+
+// The layer effects descriptor keeps one "enab" boolean per effect and a master switch; any
+// enabled effect under an enabled master switch changes the picture.
+bool HasEnabledEffects(std::string_view descriptor) {
+  static constexpr std::string_view kMasterOff("masterFXSwitchbool\0", 19);
+  static constexpr std::string_view kEnabled("enabbool\1", 9);
+  if (descriptor.find(kMasterOff) != std::string_view::npos) return false;
+  return descriptor.find(kEnabled) != std::string_view::npos;
+}
+
+void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord& pending) {
+  Layer& layer = pending.record.layer;
+  uint32_t fill_or_mask_features = 0;
+  while (r.Remaining() >= 12) {
+    if (!r.Tag("8BIM") && !r.Tag("8B64")) {
+      r.Fail("additional layer info of layer \"" + PrintableText(layer.name) +
+             "\" has no 8BIM signature");
+    }
+    r.Skip(4, "additional layer info signature");
+    const std::string_view key = r.Bytes(4, "additional layer info key");
+    bool long_length = false;
+    for (const auto& k : kLongLengthKeys) long_length |= shape.large && KeyIs(key, k);
+    const uint64_t length =
+        long_length ? r.U64("additional layer info length") : r.U32("additional layer info length");
+    ByteReader block = r.Sub(length, "additional layer info");
+    for (const auto& k : kFeatureKeys) {
+      if (KeyIs(key, k.key)) fill_or_mask_features |= k.feature;
+    }
+    if (KeyIs(key, "luni")) {
+      std::string name = NameOfUtf16(block);
+      if (!name.empty()) layer.name = std::move(name);
+    } else if (KeyIs(key, "lsct") || KeyIs(key, "lsdk")) {
+      const uint32_t type = block.U32("section divider type");
+      if (type == 1 || type == 2) pending.record.section = SectionKind::kGroup;
+      if (type == 3) pending.record.section = SectionKind::kDivider;
+      if (block.Remaining() >= 8 && block.Tag("8BIM")) {
+        block.Skip(4, "section divider signature");
+        const std::string_view blend = block.Bytes(4, "section divider blend mode");
+        for (const auto& b : kBlendKeys) {
+          if (KeyIs(blend, b.key)) layer.blend_mode = b.mode;
+        }
+      }
+    } else if (KeyIs(key, "iOpa")) {
+      layer.fill_opacity = block.U8("fill opacity");
+    } else if (KeyIs(key, "knko")) {
+      if (block.U8("knockout") != 0) layer.features |= kFeatureKnockout;
+    } else if (KeyIs(key, "lfx2") || KeyIs(key, "lmfx")) {
+      if (HasEnabledEffects(block.Bytes(block.Remaining(), "layer effects"))) {
+        layer.features |= kFeatureEffects;
+      }
+    } else if (KeyIs(key, "lrFX")) {
+      block.U16("layer effects version");
+      // The common state record is always counted; any further one is an effect.
+      if (block.U16("layer effects count") > 1) layer.features |= kFeatureEffects;
+    } else if (KeyIs(key, "vmsk") || KeyIs(key, "vsms")) {
+      block.U32("vector mask version");
+      const uint32_t flags = block.U32("vector mask flags");
+      if ((flags & 4u) == 0) pending.vector_mask = true;  // bit 2: disabled
+    }
+  }
+  // A fill or a stroke with a vector mask is a shape layer; its stored pixels show the shape.
+  if (pending.vector_mask) {
+    if (fill_or_mask_features & (kFeatureFill | kFeatureShape)) {
+      fill_or_mask_features = (fill_or_mask_features & ~kFeatureFill) | kFeatureShape;
+    } else {
+      fill_or_mask_features |= kFeatureVectorMask;
+    }
+  }
+  layer.features |= fill_or_mask_features;
+}
+
+PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
+  PendingRecord pending;
+  Layer& layer = pending.record.layer;
+  layer.bounds = ReadRect(r, "layer bounds");
+  const uint16_t channels = r.U16("layer channel count");
+  if (channels > 56) {
+    r.Fail("layer " + std::to_string(index) + " has " + std::to_string(channels) +
+           " channels (at most 56)");
+  }
+  for (uint16_t c = 0; c < channels; ++c) {
+    ChannelEntry entry;
+    entry.id = r.I16("channel id");
+    entry.length = r.Length(shape.large, "channel data length");
+    pending.channels.push_back(entry);
+  }
+  if (!r.Tag("8BIM")) r.Fail("layer " + std::to_string(index) + " has no 8BIM blend signature");
+  r.Skip(4, "blend mode signature");
+  const std::string_view blend = r.Bytes(4, "blend mode key");
+  layer.blend_mode = BlendMode::kNormal;
+  for (const auto& b : kBlendKeys) {
+    if (KeyIs(blend, b.key)) layer.blend_mode = b.mode;
+  }
+  layer.opacity = r.U8("layer opacity");
+  layer.clipping = r.U8("layer clipping") != 0;
+  const uint8_t flags = r.U8("layer flags");
+  layer.visible = (flags & 2u) == 0;
+  r.Skip(1, "layer filler");
+  ByteReader extra = r.Sub(r.U32("layer extra data length"), "layer extra data");
+  pending.mask = ReadMaskRecord(extra.Sub(extra.U32("layer mask data length"), "layer mask data"));
+  const std::string_view ranges =
+      extra.Bytes(extra.U32("blending ranges length"), "blending ranges");
+  if (HasBlendIfRanges(ranges)) layer.features |= kFeatureBlendIf;
+  const uint8_t name_length = extra.U8("layer name length");
+  layer.name = NameOfPascal(extra.Bytes(name_length, "layer name"));
+  extra.Skip(std::min<uint64_t>((4 - (1 + name_length) % 4) % 4, extra.Remaining()),
+             "layer name padding");
+  ReadAdditionalInfo(extra, shape, pending);
+  if (layer.blend_mode == BlendMode::kDissolve) layer.features |= kFeatureDissolve;
+  if (layer.fill_opacity != 255) {
+    bool apart = pending.record.section == SectionKind::kGroup;
+    for (const BlendMode mode : kFillInsideModes) apart |= layer.blend_mode == mode;
+    if (apart) layer.features |= kFeatureFillOpacity;
+  }
+  if (pending.mask && pending.mask->feather > 0) layer.features |= kFeatureMaskFeather;
+  return pending;
+}
+
+void CheckBounds(const LayerRect& rect, const LayeredLimits& limits, const ByteReader& r,
+                 const std::string& what) {
+  if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > 300000 || rect.Height() > 300000) {
+    r.Fail(what + " bounds " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " are out of range");
+  }
+  if (rect.Width() * rect.Height() > limits.max_layer_pixels) {
+    r.Fail(what + " has " + std::to_string(rect.Width() * rect.Height()) +
+           " pixels, more than the limit of " + std::to_string(limits.max_layer_pixels));
+  }
+}
+
+uint8_t To8(const uint8_t* sample, int depth) {
+  if (depth == 8) return sample[0];
+  const unsigned value = (unsigned{sample[0]} << 8) | sample[1];
+  return static_cast<uint8_t>((value * 255 + 32767) / 65535);
+}
+
+// Decodes one record's channels into its RGBA (and 16-bit RGBA) and its mask.
+void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape& shape,
+                     const LayeredLimits& limits, DecodeBudget& budget) {
+  Layer& layer = pending.record.layer;
+  const std::string what = "layer \"" + PrintableText(layer.name) + "\"";
+  // Some writers give an empty fill layer a bottom above its top: it has no pixels.
+  if (layer.bounds.Width() < 0 || layer.bounds.Height() < 0) {
+    layer.bounds = {layer.bounds.top, layer.bounds.left, layer.bounds.top, layer.bounds.left};
+  }
+  CheckBounds(layer.bounds, limits, r, what);
+  const int64_t pixels = layer.bounds.Width() * layer.bounds.Height();
+  const bool has_pixels = pending.record.section == SectionKind::kLayer && pixels > 0;
+  if (has_pixels) {
+    budget.Take(pixels * (shape.depth == 16 ? 12 : 4), r, what);
+    layer.rgba.assign(static_cast<size_t>(pixels) * 4, 0);
+    if (shape.depth == 16) layer.rgba16.assign(static_cast<size_t>(pixels) * 4, 0);
+    for (int64_t i = 0; i < pixels; ++i) layer.rgba[i * 4 + 3] = 255;
+    for (int64_t i = 0; i < pixels && shape.depth == 16; ++i) layer.rgba16[i * 4 + 3] = 65535;
+  }
+  const MaskRecord* mask = pending.mask ? &*pending.mask : nullptr;
+  std::vector<uint8_t> plane;
+  for (const ChannelEntry& channel : pending.channels) {
+    ByteReader data = r.Sub(channel.length, "channel data");
+    if (channel.length < 2) continue;
+    const auto compression = static_cast<ChannelCompression>(data.U16("channel compression"));
+    if (static_cast<uint16_t>(compression) > 3) {
+      data.Fail(what + " channel " + std::to_string(channel.id) + " has unknown compression " +
+                std::to_string(static_cast<uint16_t>(compression)));
+    }
+    const bool user_mask = channel.id == -2 && mask && !mask->has_real;
+    const bool real_mask = channel.id == -3 && mask && mask->has_real;
+    const int colour_channels = shape.grayscale ? 1 : 3;
+    const bool colour = channel.id >= -1 && channel.id < colour_channels;
+    if (!(has_pixels && colour) && !user_mask && !real_mask) continue;
+    PlaneShape plane_shape{0, 0, shape.depth, shape.large};
+    LayerRect rect = layer.bounds;
+    if (user_mask || real_mask) {
+      rect = real_mask ? mask->real_rect : mask->rect;
+      CheckBounds(rect, limits, r, what + " mask");
+    }
+    plane_shape.width = rect.Width();
+    plane_shape.height = rect.Height();
+    // The decoded plane lives only until the next channel: CheckBounds caps it, and only what
+    // the layer keeps (its pixels, its mask) counts against the file's budget.
+    if (user_mask || real_mask) budget.Take(plane_shape.width * plane_shape.height, r, what);
+    plane.assign(static_cast<size_t>(plane_shape.Bytes()), 0);
+    DecodePlanes(data, compression, plane_shape, 1, plane.data(), what.c_str());
+    const int64_t count = plane_shape.width * plane_shape.height;
+    const int step = shape.depth / 8;
+    if (user_mask || real_mask) {
+      const uint8_t flags = real_mask ? mask->real_flags : mask->flags;
+      // A mask rendered from a vector mask repeats what the layer's stored pixels already show.
+      if (flags & (kMaskDisabled | kMaskFromRendering)) continue;
+      LayerMask out;
+      out.bounds = rect;
+      out.default_color = real_mask ? mask->real_default_color : mask->default_color;
+      out.pixels.resize(static_cast<size_t>(count));
+      for (int64_t i = 0; i < count; ++i) out.pixels[i] = To8(&plane[i * step], shape.depth);
+      // A density below full lets the hidden part show through in proportion.
+      if (mask->density != 255) {
+        const int hide = mask->density;
+        auto soften = [hide](uint8_t m) {
+          return static_cast<uint8_t>(255 - ((255 - m) * hide + 127) / 255);
+        };
+        for (auto& m : out.pixels) m = soften(m);
+        out.default_color = soften(out.default_color);
+      }
+      layer.mask = std::move(out);
+      continue;
+    }
+    const int slot = channel.id == -1 ? 3 : channel.id;
+    const int first = (slot == 0 && shape.grayscale) ? 0 : slot;
+    const int last = (slot == 0 && shape.grayscale) ? 2 : slot;
+    for (int s = first; s <= last; ++s) {
+      uint8_t* out = layer.rgba.data() + s;
+      for (int64_t i = 0; i < count; ++i) out[i * 4] = To8(&plane[i * step], shape.depth);
+      if (shape.depth == 16) {
+        uint16_t* out16 = layer.rgba16.data() + s;
+        for (int64_t i = 0; i < count; ++i) {
+          out16[i * 4] = static_cast<uint16_t>((plane[i * 2] << 8) | plane[i * 2 + 1]);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+LayerInfo ReadLayerInfo(ByteReader info, const DocumentShape& shape, const LayeredLimits& limits,
+                        DecodeBudget& budget) {
+  LayerInfo result;
+  if (info.Remaining() == 0) return result;
+  const int16_t stored_count = info.I16("layer count");
+  result.merged_has_alpha = stored_count < 0;
+  const int count = stored_count < 0 ? -int{stored_count} : stored_count;
+  if (count > limits.max_layers) {
+    info.Fail("layer count " + std::to_string(count) + " is above the limit of " +
+              std::to_string(limits.max_layers));
+  }
+  std::vector<PendingRecord> pending;
+  pending.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) pending.push_back(ReadRecord(info, shape, i));
+  for (PendingRecord& record : pending) {
+    ReadChannelData(info, record, shape, limits, budget);
+    result.records.push_back(std::move(record.record));
+  }
+  return result;
+}

@@ -1,0 +1,202 @@
+#include "layered/psd_reader.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/platform_file.h"
+#include "layered/byte_reader.h"
+#include "layered/channel_decode.h"
+#include "layered/layer_tree.h"
+#include "layered/psd_layer_records.h"
+
+namespace {
+
+// Colour modes by their number in the header; only grayscale and RGB are read.
+constexpr const char* kModeNames[] = {"bitmap", "grayscale", "indexed",      "RGB",     "CMYK",
+                                      "5",      "6",         "multichannel", "duotone", "Lab"};
+constexpr uint16_t kModeGrayscale = 1;
+constexpr uint16_t kModeRgb = 3;
+constexpr uint16_t kVersionInfoResource = 1057;
+
+struct Header {
+  DocumentShape shape;
+  uint16_t channels = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+Header ReadHeader(ByteReader& r, const LayeredLimits& limits) {
+  if (r.Remaining() < 4 || !r.Tag("8BPS")) r.Fail("not a layered painting (no 8BPS signature)");
+  r.Skip(4, "signature");
+  const uint16_t version = r.U16("version");
+  if (version != 1 && version != 2) r.Fail("unknown version " + std::to_string(version));
+  Header header;
+  header.shape.large = version == 2;
+  r.Skip(6, "reserved bytes");
+  header.channels = r.U16("channel count");
+  const uint32_t height = r.U32("height");
+  const uint32_t width = r.U32("width");
+  const uint16_t depth = r.U16("depth");
+  const uint16_t mode = r.U16("colour mode");
+  const std::string mode_name =
+      mode < std::size(kModeNames) ? kModeNames[mode] : "number " + std::to_string(mode);
+  if (mode != kModeRgb && mode != kModeGrayscale) {
+    r.Fail("colour mode " + mode_name + " is not supported (only RGB and grayscale are)");
+  }
+  if (depth != 8 && depth != 16) {
+    r.Fail(std::to_string(depth) + "-bit " + mode_name +
+           " is not supported (only 8 and 16 bits a channel are)");
+  }
+  const uint32_t max_side = header.shape.large ? 300000 : 30000;
+  if (width == 0 || height == 0 || width > max_side || height > max_side) {
+    r.Fail("canvas size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is out of range (1 to " + std::to_string(max_side) + ")");
+  }
+  if (int64_t{width} * height > limits.max_canvas_pixels) {
+    r.Fail("canvas size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is above the limit of " + std::to_string(limits.max_canvas_pixels) + " pixels");
+  }
+  const uint16_t needed = mode == kModeRgb ? 3 : 1;
+  if (header.channels < needed || header.channels > 56) {
+    r.Fail("channel count " + std::to_string(header.channels) + " is out of range for " +
+           mode_name + " (" + std::to_string(needed) + " to 56)");
+  }
+  header.shape.depth = depth;
+  header.shape.grayscale = mode == kModeGrayscale;
+  header.width = static_cast<int32_t>(width);
+  header.height = static_cast<int32_t>(height);
+  return header;
+}
+
+// The image resources say, among much else, whether the stored composite is the real picture:
+// a file saved without it keeps a placeholder there.
+bool ReadHasRealComposite(ByteReader resources) {
+  bool real = true;
+  while (resources.Remaining() >= 12) {
+    if (!resources.Tag("8BIM")) break;  // other signatures end what this reader needs
+    resources.Skip(4, "image resource signature");
+    const uint16_t id = resources.U16("image resource id");
+    const uint8_t name_length = resources.U8("image resource name length");
+    resources.Skip(name_length + ((name_length + 1) % 2), "image resource name");
+    const uint32_t size = resources.U32("image resource size");
+    ByteReader data = resources.Sub(size, "image resource data");
+    if (size % 2 != 0 && resources.Remaining() > 0) resources.Skip(1, "image resource padding");
+    if (id == kVersionInfoResource && size >= 5) {
+      data.U32("version info version");
+      real = data.U8("version info merged flag") != 0;
+    }
+  }
+  return real;
+}
+
+// The stored composite as straight RGBA; the format mattes its colours with white where the
+// picture is transparent.
+void ReadComposite(ByteReader& r, const Header& header, bool has_alpha, DecodeBudget& budget,
+                   LayeredFile& file) {
+  if (r.Remaining() < 2) return;  // some writers leave it out altogether
+  const auto compression = static_cast<ChannelCompression>(r.U16("composite compression"));
+  if (static_cast<uint16_t>(compression) > 3) {
+    r.Fail("composite has unknown compression " +
+           std::to_string(static_cast<uint16_t>(compression)));
+  }
+  const PlaneShape shape{header.width, header.height, header.shape.depth, header.shape.large};
+  budget.Take(shape.Bytes() * header.channels + int64_t{header.width} * header.height * 4, r,
+              "the composite");
+  std::vector<uint8_t> planes(static_cast<size_t>(shape.Bytes()) * header.channels);
+  DecodePlanes(r.Sub(r.Remaining(), "composite"), compression, shape, header.channels,
+               planes.data(), "composite");
+  const int colours = header.shape.grayscale ? 1 : 3;
+  const bool alpha = has_alpha && header.channels > colours;
+  const int64_t pixels = int64_t{header.width} * header.height;
+  const int step = header.shape.depth / 8;
+  auto sample = [&](int plane, int64_t i) -> unsigned {
+    const uint8_t* p = planes.data() + plane * shape.Bytes() + i * step;
+    return step == 1 ? p[0] : ((unsigned{p[0]} << 8 | p[1]) * 255 + 32767) / 65535;
+  };
+  file.composite.resize(static_cast<size_t>(pixels) * 4);
+  for (int64_t i = 0; i < pixels; ++i) {
+    const unsigned a = alpha ? sample(colours, i) : 255;
+    for (int c = 0; c < 3; ++c) {
+      unsigned v = sample(colours == 1 ? 0 : c, i);
+      if (a == 0) {
+        v = 0;
+      } else if (a < 255) {
+        const int unmatted = (static_cast<int>(v) - (255 - static_cast<int>(a))) * 255;
+        v = static_cast<unsigned>(
+            std::clamp((unmatted + static_cast<int>(a) / 2) / static_cast<int>(a), 0, 255));
+      }
+      file.composite[i * 4 + c] = static_cast<uint8_t>(v);
+    }
+    file.composite[i * 4 + 3] = static_cast<uint8_t>(a);
+  }
+}
+
+// The global additional info after the layer info: 16-bit documents keep their layers there.
+std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
+  while (r.Remaining() >= 12) {
+    if (!r.Tag("8BIM") && !r.Tag("8B64")) break;
+    r.Skip(4, "additional info signature");
+    const std::string_view key = r.Bytes(4, "additional info key");
+    const bool layers = key == "Lr16" || key == "Lr32" || key == "Layr";
+    const bool long_length =
+        large && (layers || key == "LMsk" || key == "Mt16" || key == "Mt32" || key == "Mtrn" ||
+                  key == "Alph" || key == "FMsk" || key == "lnk2" || key == "FEid" ||
+                  key == "FXid" || key == "PxSD");
+    const uint64_t length = r.Length(long_length, "additional info length");
+    ByteReader block = r.Sub(length, "additional info");
+    if (layers) return block;
+    // Blocks here are padded to 4 bytes, though their lengths do not always say so.
+    while (r.Remaining() > 0 && r.Remaining() % 4 != 0 && !r.Tag("8BIM") && !r.Tag("8B64")) {
+      r.Skip(1, "additional info padding");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
+                             const LayeredLimits& limits) {
+  ByteReader r(bytes, path);
+  const Header header = ReadHeader(r, limits);
+  LayeredFile file;
+  file.width = header.width;
+  file.height = header.height;
+  file.depth = header.shape.depth;
+  file.large_document = header.shape.large;
+  file.color_mode = header.shape.grayscale ? LayeredColorMode::kGrayscale : LayeredColorMode::kRgb;
+  DecodeBudget budget(limits.max_decoded_bytes);
+
+  r.Skip(r.U32("colour mode data length"), "colour mode data");
+  const bool real_composite =
+      ReadHasRealComposite(r.Sub(r.U32("image resources length"), "image resources"));
+  ByteReader section =
+      r.Sub(r.Length(header.shape.large, "layer and mask info length"), "layer and mask info");
+  LayerInfo info;
+  if (section.Remaining() > 0) {
+    ByteReader layer_info =
+        section.Sub(section.Length(header.shape.large, "layer info length"), "layer info");
+    info = ReadLayerInfo(layer_info, header.shape, limits, budget);
+    if (section.Remaining() >= 4) {
+      section.Skip(section.U32("global layer mask info length"), "global layer mask info");
+    }
+    if (info.records.empty()) {
+      if (auto block = FindLayersBlock(section, header.shape.large)) {
+        const bool alpha = info.merged_has_alpha;
+        info = ReadLayerInfo(*block, header.shape, limits, budget);
+        info.merged_has_alpha |= alpha;
+      }
+    }
+  }
+  file.layers = BuildLayerTree(std::move(info.records), limits, r);
+  ReadComposite(r, header, info.merged_has_alpha, budget, file);
+  file.has_composite = real_composite && !file.composite.empty();
+  file.warnings = CollectWarnings(file.layers);
+  return file;
+}
+
+LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits) {
+  return ParseLayeredFile(ReadFileContent(path), path, limits);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "layered/layered_file.h"
+#include "layered/layered_limits.h"
+
+// Reads a layered painting (PSD, or its large variant PSB): 8- or 16-bit RGB or grayscale. Throws
+// FileError with the path and one line of reason for a file it cannot read: another colour mode
+// or depth ("colour mode CMYK is not supported..."), a broken or truncated field (named), or a
+// size beyond limits.
+LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits = {});
+
+// The same over bytes already in memory; path only names the file in errors.
+LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
+                             const LayeredLimits& limits = {});

@@ -1,0 +1,219 @@
+#include "layered/psd_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file_error.h"
+#include "layered/psd_test_writer.h"
+
+namespace {
+
+// A 3x2 layer at (1,1) with distinct samples in every channel, as 8- or 16-bit planes.
+TestLayer PixelLayer(int depth, ChannelCompression compression) {
+  TestLayer layer;
+  layer.bounds = {1, 1, 3, 4};
+  for (int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+    TestChannel channel{id, {}, compression};
+    for (int i = 0; i < 6; ++i) {
+      // Repeats and jumps, so that runs and literals, and negative differences, all occur.
+      const unsigned value = id == -1 ? 255u - i * 40 : (i < 3 ? 10u * (id + 1) : 200u - i);
+      channel.samples.push_back(static_cast<uint8_t>(value));
+      if (depth == 16) channel.samples.push_back(static_cast<uint8_t>(value ^ 0x5A));
+    }
+    layer.channels.push_back(channel);
+  }
+  return layer;
+}
+
+TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
+  for (const bool large : {false, true}) {
+    for (const int depth : {8, 16}) {
+      for (const auto compression : {ChannelCompression::kRaw, ChannelCompression::kRle,
+                                     ChannelCompression::kZip, ChannelCompression::kZipPredicted}) {
+        SCOPED_TRACE("large " + std::to_string(large) + ", depth " + std::to_string(depth) +
+                     ", compression " + std::to_string(static_cast<int>(compression)));
+        TestPainting painting;
+        painting.width = 5;
+        painting.height = 4;
+        painting.depth = depth;
+        painting.large = large;
+        painting.layers.push_back(PixelLayer(depth, compression));
+        const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
+        ASSERT_EQ(file.layers.size(), 1u);
+        const Layer& layer = file.layers[0];
+        EXPECT_EQ(file.large_document, large);
+        ASSERT_EQ(layer.rgba.size(), 6u * 4);
+        const TestLayer expected = PixelLayer(depth, ChannelCompression::kRaw);
+        for (int i = 0; i < 6; ++i) {
+          for (int slot = 0; slot < 4; ++slot) {
+            const auto& samples = expected.channels[slot == 3 ? 0 : slot + 1].samples;
+            if (depth == 8) {
+              EXPECT_EQ(layer.rgba[i * 4 + slot], samples[i]) << "pixel " << i << " slot " << slot;
+            } else {
+              const size_t at = static_cast<size_t>(i) * 2;
+              const unsigned value = samples[at] << 8 | samples[at + 1];
+              EXPECT_EQ(layer.rgba16[i * 4 + slot], value) << "pixel " << i << " slot " << slot;
+              EXPECT_EQ(layer.rgba[i * 4 + slot], (value * 255 + 32767) / 65535);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PsdReader, NestsGroupsAndReadsNamesAndSettings) {
+  TestPainting painting;
+  TestLayer divider;
+  divider.name = "</Layer group>";
+  divider.section = 3;
+  TestLayer inner = PixelLayer(8, ChannelCompression::kRle);
+  inner.name = "eye";
+  // "目" and U+1F600 as a surrogate pair, with the trailing NUL some writers add.
+  inner.unicode_name = u"\u76EE\U0001F600";
+  inner.unicode_name.push_back(u'\0');
+  inner.hidden = true;
+  inner.opacity = 128;
+  inner.blend_key = "mul ";
+  TestLayer group;
+  group.name = "face";
+  group.section = 1;
+  group.section_blend_key = "pass";
+  TestLayer top = PixelLayer(8, ChannelCompression::kRaw);
+  top.name = "shade";
+  top.clipping = true;
+  painting.layers = {divider, inner, group, top};
+  const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
+  ASSERT_EQ(file.layers.size(), 2u);
+  const Layer& face = file.layers[0];
+  EXPECT_TRUE(face.is_group);
+  EXPECT_EQ(face.blend_mode, BlendMode::kPassThrough);
+  ASSERT_EQ(face.children.size(), 1u);
+  const Layer& eye = face.children[0];
+  EXPECT_EQ(eye.name, "\xE7\x9B\xAE\xF0\x9F\x98\x80");
+  EXPECT_EQ(eye.path, "face/\xE7\x9B\xAE\xF0\x9F\x98\x80");
+  EXPECT_FALSE(eye.visible);
+  EXPECT_EQ(eye.opacity, 128);
+  EXPECT_EQ(eye.blend_mode, BlendMode::kMultiply);
+  EXPECT_EQ(file.layers[1].path, "shade");
+  EXPECT_TRUE(file.layers[1].clipping);
+}
+
+TEST(PsdReader, KeepsAnEnabledMaskAndIgnoresADisabledOne) {
+  for (const bool disabled : {false, true}) {
+    TestPainting painting;
+    TestLayer layer = PixelLayer(8, ChannelCompression::kRaw);
+    layer.has_mask = true;
+    layer.mask_bounds = {0, 0, 1, 2};
+    layer.mask_default = 255;
+    layer.mask_flags = disabled ? 2 : 0;
+    layer.channels.push_back({-2, {7, 9}, ChannelCompression::kZip});
+    painting.layers = {layer};
+    const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
+    ASSERT_EQ(file.layers.size(), 1u);
+    EXPECT_EQ(file.layers[0].mask.has_value(), !disabled);
+    if (!disabled) {
+      EXPECT_EQ(file.layers[0].mask->pixels, (std::vector<uint8_t>{7, 9}));
+      EXPECT_EQ(file.layers[0].mask->default_color, 255);
+    }
+  }
+}
+
+TEST(PsdReader, GivesGrayscaleAsRgbAndUnmattesTheStoredComposite) {
+  TestPainting painting;
+  painting.width = 1;
+  painting.height = 1;
+  painting.mode = 1;
+  painting.channels = 2;
+  painting.negative_layer_count = true;
+  TestLayer layer;
+  layer.bounds = {0, 0, 1, 1};
+  layer.channels = {{0, {77}}, {-1, {255}}};
+  painting.layers = {layer};
+  // Gray 0 at half transparency, matted with white: 255 - 128 = 127.
+  painting.composite = {127, 128};
+  const LayeredFile file = ParseLayeredFile(WritePainting(painting), "g.psd");
+  EXPECT_EQ(file.color_mode, LayeredColorMode::kGrayscale);
+  EXPECT_EQ(file.layers[0].rgba, (std::vector<uint8_t>{77, 77, 77, 255}));
+  EXPECT_EQ(file.composite, (std::vector<uint8_t>{0, 0, 0, 128}));
+}
+
+std::string ReasonOf(const std::string& bytes, const LayeredLimits& limits = {}) {
+  try {
+    ParseLayeredFile(bytes, "bad.psd", limits);
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), "bad.psd");
+    return error.reason();
+  }
+  return "(read)";
+}
+
+TEST(PsdReader, RefusesWithOneLineNamingTheModeOrTheField) {
+  TestPainting cmyk;
+  cmyk.mode = 4;
+  cmyk.channels = 4;
+  TestPainting deep;
+  deep.depth = 32;
+  TestPainting indexed;
+  indexed.mode = 2;
+  indexed.channels = 1;
+  TestPainting many;
+  many.layers.assign(3, PixelLayer(8, ChannelCompression::kRaw));
+  // Only the header's size grows: the pixels would take gigabytes.
+  std::string huge = WritePainting(TestPainting{});
+  huge.replace(14, 8, std::string("\0\0\x75\x30\0\0\x75\x30", 8));
+  LayeredLimits small;
+  small.max_layers = 2;
+  small.max_canvas_pixels = 1000;
+  std::string broken_rle = WritePainting([] {
+    TestPainting p;
+    p.layers = {PixelLayer(8, ChannelCompression::kRle)};
+    return p;
+  }());
+  const struct {
+    std::string bytes;
+    LayeredLimits limits;
+    std::string reason;
+  } cases[] = {
+      {"GIF89a", {}, "not a layered painting (no 8BPS signature)"},
+      {WritePainting(cmyk), {}, "colour mode CMYK is not supported (only RGB and grayscale are)"},
+      {WritePainting(indexed),
+       {},
+       "colour mode indexed is not supported (only RGB and grayscale are)"},
+      {WritePainting(deep), {}, "32-bit RGB is not supported (only 8 and 16 bits a channel are)"},
+      {WritePainting(many), small, "layer count 3 is above the limit of 2"},
+      {huge, small, "canvas size 30000x30000 is above the limit of 1000 pixels"},
+      {WritePainting(TestPainting{}).substr(0, 20),
+       {},
+       "truncated width at offset 18 (needs 4 bytes, 2 left)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReasonOf(c.bytes, c.limits), c.reason);
+
+  // The first RLE row of the first channel claims more bytes than follow.
+  const size_t counts = broken_rle.find(std::string("\0\x01", 2), 100);
+  ASSERT_NE(counts, std::string::npos);
+  broken_rle[counts + 2] = '\x7F';
+  EXPECT_NE(ReasonOf(broken_rle).find("RLE row"), std::string::npos) << ReasonOf(broken_rle);
+}
+
+TEST(PsdReader, RefusesEveryTruncationOfAGoodFileWithoutCrashing) {
+  TestPainting painting;
+  TestLayer divider;
+  divider.section = 3;
+  TestLayer group;
+  group.section = 1;
+  TestLayer layer = PixelLayer(8, ChannelCompression::kZipPredicted);
+  layer.unicode_name = u"name";
+  painting.layers = {divider, layer, group};
+  const std::string bytes = WritePainting(painting);
+  ASSERT_NO_THROW(ParseLayeredFile(bytes, "p.psd"));
+  // A file may end before its composite (2 bytes of compression and 2x2x3 samples).
+  const size_t composite_bytes = 2 + 12;
+  for (size_t size = 0; size < bytes.size() - composite_bytes; ++size) {
+    EXPECT_THROW(ParseLayeredFile(bytes.substr(0, size), "p.psd"), FileError) << size;
+  }
+}
+
+}  // namespace
