@@ -1,13 +1,29 @@
 #include "cli/lqxgen_run.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
-#include "cli/cli_options.h"
 #include "base/folder_text.h"
+#include "cli/cli_options.h"
 #include "cli/folder_commands.h"
 #include "cli/preview_command.h"
 
-int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Whatever went to standard output (a document, a report, the help) is only done once it has all
+// been taken: a write or the last flush that failed, a full disk or a closed pipe, fails the run.
+int CheckedOutput(int status, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int error = errno;
+  err << "lqxgen: cannot write to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return 1;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParsedCommandLine parsed = ParseCliOptions(args);
   if (!parsed.usage_error.empty()) {
     err << "lqxgen: " << parsed.usage_error << "\n";
@@ -48,4 +64,10 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     all_succeeded = all_succeeded && succeeded;
   }
   return all_succeeded ? 0 : 1;
+}
+
+}  // namespace
+
+int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return CheckedOutput(RunCommandLine(args, out, err), out, err);
 }

@@ -24,6 +24,11 @@ int wmain(int argc, wchar_t** argv) {
   return status;
 }
 #else
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #ifdef __GLIBC__
@@ -40,6 +45,13 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunLqxgen(args, std::cout, std::cerr);
+  const int status = RunLqxgen(args, std::cout, std::cerr);
+  // The close of standard output is its last write (a file on a network share reports a failed
+  // write only here). std::cout stays usable: its later flushes have nothing to write.
+  if (status == 0 && (std::fflush(stdout) != 0 || close(STDOUT_FILENO) != 0)) {
+    std::cerr << "lqxgen: cannot write to standard output: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return status;
 }
 #endif

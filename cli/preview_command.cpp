@@ -31,7 +31,13 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
   }
   const PreviewPage page =
       MakePreviewPage(document, options.embed, ReadPicturesBeside(document_path));
-  const SaveResult saved = SaveFileAtomically(page_path, page.html);
+  // Without --force a page that appeared meanwhile stays, as one that was there at the start.
+  const SaveResult saved = SaveFileAtomically(
+      page_path, page.html, options.force ? ReplaceCheck{} : ReplaceCheck{[] { return false; }});
+  if (saved.kept_existing) {
+    err << "lqxgen: " << page_path << " exists (use --force to replace it)\n";
+    return false;
+  }
   if (!saved.saved) {
     err << "lqxgen: cannot save " << saved.path << ": " << saved.reason << "\n";
     return false;
