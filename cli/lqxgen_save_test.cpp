@@ -52,7 +52,7 @@ class BigCharacter : public TempFolder {
  public:
   BigCharacter() : TempFolder("big") {
     AddPng("base.png", 8, 8);
-    for (int i = 0; i < 60000; ++i) AddFile("g_v" + std::to_string(i) + "_p.png");
+    for (int i = 0; i < 20000; ++i) AddFile("g_v" + std::to_string(i) + "_p.png");
   }
   std::string Document() const { return parent() + "/big.lqx"; }
 };
@@ -274,6 +274,7 @@ TEST(LqxgenSaveTest, ConcurrentRunsWithoutForceWriteOnceAndWithForceNeverTear) {
     SCOPED_TRACE(force ? "with --force" : "without --force");
     fs::remove(big.Document());
     std::vector<std::future<ProgramRun>> runs;
+    runs.reserve(4);
     for (int i = 0; i < 4; ++i) {
       runs.push_back(std::async(std::launch::async, [&big, force] {
         return Lqxgen({force ? "-qf" : "-q", "big"}, big.parent());

@@ -52,9 +52,14 @@ int FollowLinks(std::string& path) {
     if (static_cast<size_t>(length) >= target.size()) continue;  // changed meanwhile: read again
     target.resize(static_cast<size_t>(length));
     if (target.empty()) return ENOENT;
+    // A relative target is read from the link's own directory.
     const size_t slash = path.rfind('/');
-    path = target[0] == '/' || slash == std::string::npos ? target
-                                                          : path.substr(0, slash + 1) + target;
+    if (target[0] == '/' || slash == std::string::npos) {
+      path = std::move(target);
+    } else {
+      path.resize(slash + 1);
+      path += target;
+    }
   }
   return ELOOP;
 }
