@@ -11,5 +11,3 @@ bool HasPngExtension(std::string_view name) {
   }
   return true;
 }
-
-PngSize DiskFolderAccess::ReadPngSize(const std::string& path) { return ::ReadPngSize(path); }

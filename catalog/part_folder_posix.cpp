@@ -1,5 +1,7 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +25,11 @@ bool IsRegularFile(const std::string& folder, const dirent& entry) {
   return stat(JoinFolderEntry(folder, entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+struct FileCloser {
+  int fd;
+  ~FileCloser() { close(fd); }
+};
+
 }  // namespace
 
 NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
@@ -43,4 +50,26 @@ NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
   }
   if (errno != 0) throw FileError(folder, std::strerror(errno));
   return names;
+}
+
+PngSize DiskFolderAccess::ReadPngSize(const std::string& path) {
+  // The listing keeps regular files only, but the name may have become a pipe or a link to a
+  // device since: O_NONBLOCK keeps the open of a pipe from waiting for a writer, and only a
+  // regular file is read, so no run waits on a pipe or reads a device without end.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw FileError(path, std::strerror(errno));
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) throw FileError(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(path, "not a regular file");
+  unsigned char header[kPngHeaderBytes];
+  size_t have = 0;
+  while (have < sizeof header) {
+    const ssize_t got = read(fd, header + have, sizeof header - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(path, std::strerror(errno));
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  return ParsePngHeader(header, have, path);
 }

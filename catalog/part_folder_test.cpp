@@ -33,6 +33,26 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
                                       "UPPER.PNG"}));
 }
 
+// A pipe or a device under a picture's name never makes a run wait or read without end: the
+// listing leaves them out, and a read of one (the name changed after the listing) fails at once.
+TEST(DiskFolderTest, PipesAndDevicesAreNeitherListedNorRead) {
+  TempFolder folder;
+  folder.AddPng("eye_open.png", 2, 3);
+  ASSERT_EQ(mkfifo(folder.File("base.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.File("mouth_a.png"));
+
+  DiskFolderAccess disk;
+  EXPECT_EQ(ListPartFolder(folder.path(), disk), NameList({"eye_open.png"}));
+  for (const char* name : {"base.png", "mouth_a.png"}) {
+    try {
+      disk.ReadPngSize(folder.File(name));
+      ADD_FAILURE() << name << " was read";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.reason(), "not a regular file") << name;
+    }
+  }
+}
+
 TEST(DiskFolderTest, MissingFolderFindsNothing) {
   TempFolder folder;
   folder.AddFile("file.png");
@@ -85,11 +105,13 @@ TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
   } cases[] = {
       {"text file", "this is text", "not a PNG file"},
       {"truncated", MakePngBytes(4, 4).substr(0, 20), "truncated PNG header"},
-      {"corrupted IHDR", [] {
+      {"corrupted IHDR",
+       [] {
          std::string png = MakePngBytes(4, 4);
          png[18] ^= 0x40;
          return png;
-       }(), "IHDR checksum mismatch"},
+       }(),
+       "IHDR checksum mismatch"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

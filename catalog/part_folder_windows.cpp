@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "base/file_error.h"
-#include "catalog/part_folder.h"
 #include "base/windows_text.h"
+#include "catalog/part_folder.h"
 
 namespace {
 
@@ -57,3 +57,6 @@ NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
   }
   return names;
 }
+
+// A name in a folder on Windows is a file or a folder; pipes and devices have names of their own.
+PngSize DiskFolderAccess::ReadPngSize(const std::string& path) { return ::ReadPngSize(path); }

@@ -1,14 +1,33 @@
 #include "cli/lqxgen_run.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
-#include "cli/cli_options.h"
 #include "base/folder_text.h"
+#include "cli/cli_options.h"
 #include "cli/folder_commands.h"
 #include "cli/preview_command.h"
 
-int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
-              std::ostream& err) {
+namespace {
+
+// Whatever went to standard output (a document, a report, the help) is only done once it has all
+// been taken: a write or the last flush that failed, a full disk or a closed pipe, fails the run.
+int CheckedOutput(int status, Language language, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (out) return status;
+  const int error = errno;
+  err << "lqxgen: "
+      << (error != 0 ? Message(language, "cannot write to standard output: {reason}",
+                               {{"reason", std::strerror(error)}})
+                     : Message(language, "cannot write to standard output", {}))
+      << "\n";
+  return 1;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, Language language, std::ostream& out,
+                   std::ostream& err) {
   const ParsedCommandLine parsed = ParseCliOptions(args, language);
   if (!parsed.usage_error.empty()) {
     err << "lqxgen: " << parsed.usage_error << "\n";
@@ -51,4 +70,11 @@ int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostr
     all_succeeded = all_succeeded && succeeded;
   }
   return all_succeeded ? 0 : 1;
+}
+
+}  // namespace
+
+int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
+              std::ostream& err) {
+  return CheckedOutput(RunCommandLine(args, language, out, err), language, out, err);
 }

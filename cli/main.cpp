@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/lqxgen_run.h"
+#include "messages/message_catalog.h"
 #include "messages/user_language.h"
 
 #ifdef _WIN32
@@ -25,6 +26,11 @@ int wmain(int argc, wchar_t** argv) {
   return status;
 }
 #else
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #ifdef __GLIBC__
@@ -41,6 +47,17 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunLqxgen(args, UserLanguage(), std::cout, std::cerr);
+  const Language language = UserLanguage();
+  const int status = RunLqxgen(args, language, std::cout, std::cerr);
+  // The close of standard output is its last write (a file on a network share reports a failed
+  // write only here). std::cout stays usable: its later flushes have nothing to write.
+  if (status == 0 && (std::fflush(stdout) != 0 || close(STDOUT_FILENO) != 0)) {
+    std::cerr << "lqxgen: "
+              << Message(language, "cannot write to standard output: {reason}",
+                         {{"reason", std::strerror(errno)}})
+              << "\n";
+    return 1;
+  }
+  return status;
 }
 #endif

@@ -37,9 +37,20 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     return false;
   }
   std::vector<std::string> warnings;
-  const SaveResult saved = SaveFileAtomically(page_path, [&](const ByteSink& write) {
-    warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
-  });
+  // Without --force a page that appeared meanwhile stays, as one that was there at the start.
+  const SaveResult saved = SaveFileAtomically(
+      page_path,
+      [&](const ByteSink& write) {
+        warnings =
+            WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
+      },
+      options.force ? ReplaceCheck{} : ReplaceCheck{[] { return false; }});
+  if (saved.kept_existing) {
+    err << "lqxgen: "
+        << Message(language, "{file} exists (use --force to replace it)", {{"file", page_path}})
+        << "\n";
+    return false;
+  }
   if (!saved.saved) {
     err << "lqxgen: "
         << Message(language, "cannot save {file}: {reason}",

@@ -5,20 +5,39 @@
 #include <string_view>
 
 // What became of one save: saved, or the path and the reason (the system's error text).
+// kept_existing: a file appeared at the path while the save ran and was not to be replaced, so
+// nothing was written.
 struct SaveResult {
   bool saved = false;
   std::string path;
   std::string reason;
+  bool kept_existing = false;
 };
 
 // Produces a file's content by calling write with each piece in order. write returns false once
 // the file can take nothing more; the producer may stop there.
 using ContentProducer = std::function<void(const std::function<bool(std::string_view)>& write)>;
 
+// Asked when a file is found at the path as the save ends; true replaces it. Empty: replace
+// whatever is there.
+using ReplaceCheck = std::function<bool()>;
+
 // Replaces the file at path with new content, so that the path holds either its old content or
-// all of the new: the content goes to a temporary file in the same directory, which is flushed to
-// the disk and then renamed over the target. On failure the old file is left untouched and the
-// temporary file is removed; the reason is the system's text for the failing step's error. A
-// path that names a directory fails.
-SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce);
-SaveResult SaveFileAtomically(const std::string& path, std::string_view bytes);
+// all of the new: the content goes to a temporary file in the same directory (on Linux an
+// unnamed one), which is flushed to the disk and then put in place in one step. With a
+// may_replace, that step never replaces a file that appeared meanwhile unless may_replace says
+// so. On failure the old file is left untouched and the temporary file is removed; the reason is
+// the system's text for the failing step's error. A path that names a directory fails.
+//
+// A path that is a link is followed: the file it leads to is replaced, never the link. A
+// character device or a pipe (standard output given by name) is written straight into.
+// Temporary files of this target that a killed save left behind are removed first, but only
+// those no save in progress still holds.
+SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce,
+                              const ReplaceCheck& may_replace = {});
+SaveResult SaveFileAtomically(const std::string& path, std::string_view bytes,
+                              const ReplaceCheck& may_replace = {});
+
+// Removes the temporary files of the target at path that killed saves left behind; a file that a
+// save in progress holds, another user's file and any other name are left alone.
+void RemoveStaleTemporaryFiles(const std::string& path);

@@ -1,10 +1,24 @@
-// The atomic save on POSIX systems: open(O_EXCL), write, fsync, rename.
+// The atomic save on POSIX systems. On Linux the content goes into an unnamed file (O_TMPFILE)
+// that gets a name only once it is complete and flushed, so a save killed while writing leaves
+// nothing behind; where that is not supported, into a named temporary file beside the target.
+//
+// A leftover of a killed save is told from a save in progress by a lock, not by its age: every
+// save holds an exclusive flock() on its temporary file from before the file has a name until it
+// is gone, and the kernel drops the lock the moment its process dies, however it dies. So a later
+// save removes a killed run's file at once and never the file of a save that is still writing,
+// however slow (on this machine or on another that shares the folder through a file system with
+// locks). Only files of exactly our name pattern for that target, owned by the same user, are
+// considered.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "document/atomic_save.h"
@@ -20,6 +34,34 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Follows the links at the end of path to the path of what they lead to, which need not exist:
+// replacing that keeps the link a link. Returns 0 or the error.
+int FollowLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+    std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) >= target.size()) continue;  // changed meanwhile: read again
+    target.resize(static_cast<size_t>(length));
+    if (target.empty()) return ENOENT;
+    // A relative target is read from the link's own directory.
+    const size_t slash = path.rfind('/');
+    if (target[0] == '/' || slash == std::string::npos) {
+      path = std::move(target);
+    } else {
+      path.resize(slash + 1);
+      path += target;
+    }
+  }
+  return ELOOP;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -58,6 +100,25 @@ class EarlyWriteback {
   off_t handed_ = 0;
 };
 
+// Runs the producer into fd. Returns 0 or the error of the failing write.
+int WriteContent(int fd, const ContentProducer& produce, bool hint_writeback) {
+  int error = 0;
+  EarlyWriteback writeback(fd);
+  produce([fd, &error, &writeback, hint_writeback](std::string_view piece) {
+    if (error == 0 && !WriteAll(fd, piece)) error = errno;
+    if (error == 0 && hint_writeback) writeback.Wrote(piece.size());
+    return error == 0;
+  });
+  return error;
+}
+
+void LockExclusively(int fd) {
+  // Without locks (some network file systems) a later save cannot lock the file either, and so
+  // leaves it alone: the lock only ever keeps files.
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 void SyncDirectory(const std::string& directory) {
   // Makes the rename itself durable. A file system that cannot sync a directory still has the
   // complete file in place, so a failure here is no failure of the save.
@@ -67,51 +128,215 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
+// The temporary file of one save: open, locked, and unnamed or named.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string target) : target_(std::move(target)) {}
+  ~TemporaryFile() { Discard(); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_; }
+
+  // Returns 0 or the error that keeps the file from being made.
+  int Open() {
+#if defined(__linux__) && defined(O_TMPFILE)
+    fd_ = open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // The file is named later through /proc; without /proc it could not be named at all.
+    if (fd_ >= 0 && access(ProcPath().c_str(), F_OK) == 0) {
+      LockExclusively(fd_);
+      return 0;
+    }
+    // Unsupported by the kernel or the file system: a named file gives the real error, if any.
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name_ = TemporaryNameBeside(target_, random_);  // O_EXCL: an existing file is never reused
+      fd_ = open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0) {
+        const int error = errno;
+        name_.clear();
+        if (error == EEXIST) continue;
+        return error;
+      }
+      LockExclusively(fd_);
+      // A later save may have taken the file for a leftover between the create and the lock.
+      struct stat by_name {
+      }, opened{};
+      if (stat(name_.c_str(), &by_name) == 0 && fstat(fd_, &opened) == 0 &&
+          SameFile(by_name, opened)) {
+        return 0;
+      }
+      close(fd_);
+      fd_ = -1;
+      name_.clear();
+    }
+    return EEXIST;
+  }
+
+  // Puts the complete file at the target. Without replace, a file at the target stays and the
+  // answer is EEXIST. Returns 0 or the error.
+  int PutInPlace(bool replace) {
+    if (!replace) return PutInPlaceIfFree();
+    if (name_.empty()) {
+      if (const int error = GiveName()) return error;
+    }
+    if (rename(name_.c_str(), target_.c_str()) != 0) return errno;
+    name_.clear();
+    return 0;
+  }
+
+  // Leaves nothing behind: an unnamed file goes with its descriptor.
+  void Discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!name_.empty()) unlink(name_.c_str());
+    name_.clear();
+  }
+
+ private:
+  std::string ProcPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  int Link(const std::string& to) const {
+    return linkat(AT_FDCWD, ProcPath().c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+  }
+
+  // Links the unnamed file to a temporary name, still under its lock, for the rename.
+  int GiveName() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = TemporaryNameBeside(target_, random_);
+      const int error = Link(name);
+      if (error == EEXIST) continue;
+      if (error == 0) name_ = name;
+      return error;
+    }
+    return EEXIST;
+  }
+
+  int PutInPlaceIfFree() {
+    if (name_.empty()) return Link(target_);  // link() never replaces
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+      name_.clear();
+      return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+    if (link(name_.c_str(), target_.c_str()) == 0) {
+      unlink(name_.c_str());
+      name_.clear();
+      return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    // A file system without links of any kind: the check and the rename are two steps there.
+    struct stat info {};
+    if (lstat(target_.c_str(), &info) == 0) return EEXIST;
+    return PutInPlace(true);
+  }
+
+  std::string target_;
+  std::string name_;  // empty while the file has no name of its own
+  int fd_ = -1;
+  std::mt19937_64 random_{std::random_device{}()};
+};
+
+// A character device or a pipe takes the content as it comes: it cannot be replaced, and
+// replacing the link that leads to it would lose where the output was meant to go.
+SaveResult WriteStraightInto(const std::string& path, const ContentProducer& produce) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {false, path, SystemReason(errno)};
+  int error = 0;
+  try {
+    error = WriteContent(fd, produce, false);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return {false, path, SystemReason(error)};
+  return {true, path, ""};
+}
+
+// Removes the file when it is a leftover: a regular file of this user that no process holds
+// locked. The lock is taken on the file found by name and the name checked again before the
+// unlink, so a file put there meanwhile is never the one removed.
+void RemoveIfStale(const std::string& file) {
+  struct stat found {};
+  if (lstat(file.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_uid != geteuid()) {
+    return;
+  }
+  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {
+  }, again{};
+  if (fstat(fd, &opened) == 0 && SameFile(opened, found) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      lstat(file.c_str(), &again) == 0 && SameFile(again, opened)) {
+    unlink(file.c_str());
+  }
+  close(fd);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
 }  // namespace
 
-SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce) {
+void RemoveStaleTemporaryFiles(const std::string& path) {
+  std::string target = path;
+  if (FollowLinks(target) != 0) return;
+  const size_t slash = target.rfind('/');
+  const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (leaf.empty()) return;
+  const std::string directory = DirectoryOf(target);
+  const std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir.get())) {
+    if (IsTemporaryNameOf(entry->d_name, leaf)) {
+      RemoveIfStale((directory == "/" ? "" : directory) + "/" + entry->d_name);
+    }
+  }
+}
+
+SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce,
+                              const ReplaceCheck& may_replace) {
   const auto fail = [&path](int error) { return SaveResult{false, path, SystemReason(error)}; };
   if (path.empty()) return fail(ENOENT);
 
-  // A replaced document keeps the permissions of the one it replaces; a new one gets those a
-  // plain create would give (0666 less the umask).
+  // stat follows every link, also those of /proc/self/fd that lead to no path at all.
   struct stat old_file {};
   const bool replacing = stat(path.c_str(), &old_file) == 0;
   if (replacing && S_ISDIR(old_file.st_mode)) return fail(EISDIR);
-
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = TemporaryNameBeside(path, random);  // O_EXCL: an existing file is never reused
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(errno);
+  if (replacing && (S_ISCHR(old_file.st_mode) || S_ISFIFO(old_file.st_mode))) {
+    return WriteStraightInto(path, produce);
   }
-  if (fd < 0) return fail(EEXIST);
+  if (replacing && !S_ISREG(old_file.st_mode)) return {false, path, "not a regular file"};
 
-  int error = 0;
-  try {
-    EarlyWriteback writeback(fd);
-    produce([fd, &error, &writeback](std::string_view piece) {
-      if (error == 0 && !WriteAll(fd, piece)) error = errno;
-      if (error == 0) writeback.Wrote(piece.size());
-      return error == 0;
-    });
-  } catch (...) {  // a producer that fails leaves no temporary file behind either
-    close(fd);
-    unlink(temp.c_str());
-    throw;
-  }
-  if (error == 0 && ((replacing && fchmod(fd, old_file.st_mode & 0777) != 0) || fsync(fd) != 0)) {
+  std::string target = path;
+  if (const int error = FollowLinks(target)) return fail(error);
+  RemoveStaleTemporaryFiles(target);
+
+  TemporaryFile temp(target);
+  if (const int error = temp.Open()) return fail(error);
+  // A replaced document keeps the permissions of the one it replaces; a new one gets those a
+  // plain create would give (0666 less the umask).
+  int error = WriteContent(temp.fd(), produce, true);  // a throwing producer: temp cleans up
+  if (error == 0 &&
+      ((replacing && fchmod(temp.fd(), old_file.st_mode & 0777) != 0) || fsync(temp.fd()) != 0)) {
     error = errno;
   }
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp.c_str());
-    return fail(error);
+  if (error == 0) error = temp.PutInPlace(!may_replace);
+  if (error == EEXIST && may_replace) {
+    if (!may_replace()) return {false, path, "", true};
+    error = temp.PutInPlace(true);
   }
-  SyncDirectory(DirectoryOf(path));
+  if (error != 0) return fail(error);
+  // The descriptor stays open up to here: it names the unnamed file and holds the lock. Its close
+  // has nothing left to report once the fsync succeeded.
+  temp.Discard();
+  SyncDirectory(DirectoryOf(target));
   return {true, path, ""};
 }

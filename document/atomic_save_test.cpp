@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/temporary_name.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -40,6 +41,22 @@ TEST(AtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
                std::bad_alloc);
   EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
   EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
+}
+
+// A target whose own name is legal gets a temporary name that is legal too: its own name while
+// that fits in 255 bytes, a hash of it beyond. Either form is recognised for that target only.
+TEST(AtomicSaveTest, TemporaryNamesStayLegalForLongTargets) {
+  std::mt19937_64 random(7);
+  for (const size_t length : {1u, 241u, 242u, 251u, 255u}) {
+    const std::string leaf(length, 'n');
+    const std::string temp = TemporaryNameBeside("docs/" + leaf, random);
+    ASSERT_TRUE(temp.starts_with("docs/.")) << temp;
+    const std::string name = temp.substr(5);
+    EXPECT_LE(name.size(), 255u) << length;
+    EXPECT_EQ(name.starts_with("." + leaf + "."), length <= 241) << length;
+    EXPECT_TRUE(IsTemporaryNameOf(name, leaf)) << name;
+    EXPECT_FALSE(IsTemporaryNameOf(name, leaf + "x")) << name;
+  }
 }
 
 }  // namespace

@@ -109,10 +109,12 @@ SaveResult SavedOrOutOfMemory(const std::string& where, const Save& save) {
 
 }  // namespace
 
-SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
+SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path,
+                               const ReplaceCheck& may_replace) {
   return SavedOrOutOfMemory(document_path, [&] {
     return SaveFileAtomically(
-        document_path, [&catalog](const ByteSink& write) { WriteConfigDocument(catalog, write); });
+        document_path, [&catalog](const ByteSink& write) { WriteConfigDocument(catalog, write); },
+        may_replace);
   });
 }
 

@@ -16,8 +16,9 @@ std::string DocumentPathFor(const std::string& folder_text);
 bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink);
 
 // Writes the document into the file at document_path, replacing an existing file only with a
-// complete new one.
-SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path);
+// complete new one; with may_replace, a file that appears meanwhile only when it says so.
+SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path,
+                               const ReplaceCheck& may_replace = {});
 
 // Writes the document into a sink that is no file (standard output), named where in the result.
 // A sink that stops taking is a failed save, like a full disk.

@@ -65,7 +65,7 @@ size_t CopyClean(std::string_view text, char* out, const bool* escapes) {
 }  // namespace
 
 XmlWriter::XmlWriter(const ByteSink& sink)
-    : sink_(sink), buffer_(std::make_unique<char[]>(kChunkSize)) {}
+    : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {}
 
 void XmlWriter::StartElement(std::string_view name) {
   CloseStartTag();

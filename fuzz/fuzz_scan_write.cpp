@@ -1,13 +1,13 @@
 // The whole scan and write on folders built from the fuzzer's bytes: part-image names (keywords,
 // stray bytes, extensions in any case) and their contents (valid PNGs of any size, broken headers,
-// empty files, directories and links) in a temporary directory. Either the scan reports an error
-// with a path and a reason, or the catalogue keeps its invariants and the saved document parses.
+// empty files, directories and links). The folder lives in memory behind the scan's folder access
+// and the document goes into a memory sink: the disk would cost most of the time of a run and
+// find nothing the folder tests on disk do not. Either the scan reports an error with a path and
+// a reason, or the catalogue keeps its invariants and the written document parses.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +19,11 @@
 #include "document/config_document.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/xml_tree.h"
+#include "test_support/fake_folder.h"
 #include "test_support/test_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace part_words;
 
 // Every keyword, plus words that stress the document: XML specials and the names it composes.
@@ -79,57 +79,62 @@ std::string Name(FuzzedDataProvider& input) {
   return StorableName(name);
 }
 
-void AddEntry(FuzzedDataProvider& input, const fs::path& folder, std::vector<std::string>& made) {
+// A folder in memory, entry by entry as the disk would hold them: what the listing shows
+// (regular files and links that lead to one, hidden names left out) and what a read finds.
+struct MemoryFolder {
+  enum class Kind { kFile, kDirectory, kDanglingLink };
+  std::map<std::string, Kind> kinds;
+  FakeFolder access;
+};
+
+void AddEntry(FuzzedDataProvider& input, MemoryFolder& folder, std::vector<std::string>& made) {
   const std::string name = Name(input);
-  const fs::path path = folder / name;
-  if (fs::exists(fs::symlink_status(path))) return;
+  if (folder.kinds.contains(name)) return;
+  std::string bytes;
+  MemoryFolder::Kind kind = MemoryFolder::Kind::kFile;
   switch (input.ConsumeIntegralInRange(0, 6)) {
     case 0:
     case 1: {  // a valid header of any size; 0 and sizes above 2^31-1 must be rejected
       const uint32_t width = input.ConsumeIntegral<uint32_t>();
       const uint32_t height = input.ConsumeIntegral<uint32_t>();
-      WriteFileBytes(path, MakePngHeaderBytes(width, height));
+      bytes = MakePngHeaderBytes(width, height);
       break;
     }
     case 2:  // a complete small picture
-      WriteFileBytes(path, MakePngBytes(input.ConsumeIntegralInRange(1, 8),
-                                        input.ConsumeIntegralInRange(1, 8)));
+      bytes = MakePngBytes(input.ConsumeIntegralInRange(1, 8), input.ConsumeIntegralInRange(1, 8));
       break;
     case 3: {  // a valid header with some of its bytes changed, or cut short
-      std::string bytes = MakePngHeaderBytes(input.ConsumeIntegral<uint16_t>(), 1);
+      bytes = MakePngHeaderBytes(input.ConsumeIntegral<uint16_t>(), 1);
       const size_t at = input.ConsumeIntegralInRange<size_t>(0, bytes.size() - 1);
       bytes[at] = static_cast<char>(input.ConsumeIntegral<uint8_t>());
       bytes.resize(input.ConsumeIntegralInRange<size_t>(0, bytes.size()));
-      WriteFileBytes(path, bytes);
       break;
     }
     case 4:
-      WriteFileBytes(path, input.ConsumeRandomLengthString(40));
+      bytes = input.ConsumeRandomLengthString(40);
       break;
     case 5:
-      fs::create_directory(path);
+      kind = MemoryFolder::Kind::kDirectory;
       break;
-    case 6: {  // a link to an earlier entry, or one that leads nowhere
-      const std::string target =
-          made.empty() || input.ConsumeBool() ? std::string("missing.png") : Pick(input, made);
-      fs::create_symlink(target, path);
+    case 6: {  // a link to an earlier entry (it reads as that entry), or one that leads nowhere
+      if (made.empty() || input.ConsumeBool()) {
+        kind = MemoryFolder::Kind::kDanglingLink;
+        break;
+      }
+      const std::string& target = Pick(input, made);
+      kind = folder.kinds.at(target);
+      if (const auto it = folder.access.contents.find(target); it != folder.access.contents.end()) {
+        bytes = it->second;
+      }
       break;
     }
   }
+  folder.kinds.emplace(name, kind);
+  if (kind == MemoryFolder::Kind::kFile) {
+    folder.access.contents.emplace(name, std::move(bytes));
+    if (name[0] != '.' && HasPngExtension(name)) folder.access.names.push_back(name);
+  }
   made.push_back(name);
-}
-
-const fs::path& WorkDirectory() {
-  static const fs::path directory = [] {
-    std::string pattern = (fs::temp_directory_path() / "lqx-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(WorkDirectory(), ignored);
-    });
-    return fs::path(pattern);
-  }();
-  return directory;
 }
 
 bool IsSlotPath(const std::string& slot, const TPartCatalog& catalog) {
@@ -170,15 +175,13 @@ void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
   }
 }
 
-void CheckDocument(const TPartCatalog& catalog, const std::string& folder) {
-  const std::string document_path = DocumentPathFor(folder);
-  const SaveResult result = WriteConfigDocument(catalog, document_path);
-  if (!result.saved) {
-    FUZZ_CHECK(!result.reason.empty() && !result.path.empty(), document_path);
-    return;
-  }
-  const std::string bytes = ReadFileBytes(document_path);
-  FUZZ_CHECK(bytes == BuildConfigDocument(catalog), document_path);
+void CheckDocument(const TPartCatalog& catalog) {
+  std::string bytes;
+  const ByteSink sink = [&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  };
+  FUZZ_CHECK(WriteConfigDocument(catalog, sink), catalog.Title);
   XmlNode root;
   std::string error;
   FUZZ_CHECK(ParseXmlTree(bytes, root, error), error + "\n" + bytes);
@@ -192,20 +195,18 @@ void CheckDocument(const TPartCatalog& catalog, const std::string& folder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::string leaf = StorableName(input.ConsumeRandomLengthString(16));
-  const fs::path folder = WorkDirectory() / leaf;
-  fs::create_directory(folder);
+  const std::string folder_text = "/fuzz/" + StorableName(input.ConsumeRandomLengthString(16));
+  MemoryFolder folder;
   std::vector<std::string> made;
   for (int entries = 0; entries < 40 && input.remaining_bytes() > 0; ++entries) {
     AddEntry(input, folder, made);
   }
 
-  const std::string folder_text = folder.string();
   TPartCatalog catalog;
   try {
-    if (ScanPartFolder(catalog, folder_text)) {
+    if (ScanPartFolder(catalog, folder_text, folder.access)) {
       CheckCatalog(catalog, folder_text);
-      CheckDocument(catalog, folder_text);
+      CheckDocument(catalog);
     } else {
       FUZZ_CHECK(catalog == TPartCatalog{}, folder_text);
     }
@@ -213,9 +214,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!error.path().empty() && !error.reason().empty(), error.what());
     FUZZ_CHECK(catalog == TPartCatalog{}, error.what());
   }
-
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::remove(DocumentPathFor(folder_text), ignored);
   return 0;
 }

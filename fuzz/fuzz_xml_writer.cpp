@@ -66,14 +66,21 @@ char32_t XmlCharacter(FuzzedDataProvider& input) {
   }
 }
 
-std::string XmlText(FuzzedDataProvider& input) {
+// long_budget: the bytes that long texts may still take in this document. A few texts that
+// cross the writer's 64 KiB output chunk reach every path of the writer; documents of megabytes
+// only cost time, most of it in reading them back.
+std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
   std::string text;
   switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
       return std::string(input.PickValueInArray(kTrickyTexts));
     case 1: {  // long texts go into storage of their own and across the writer's output chunks
       const std::string piece = std::string(input.PickValueInArray(kTrickyTexts)) + "x";
-      for (int n = input.ConsumeIntegralInRange(1, 1 << 14); n > 0; --n) text += piece;
+      for (int n = input.ConsumeIntegralInRange(1, 1 << 14);
+           n > 0 && text.size() + piece.size() <= long_budget; --n) {
+        text += piece;
+      }
+      long_budget -= text.size();
       return text;
     }
     default:
@@ -94,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   };
   XmlWriter writer(sink);
+  size_t long_budget = size_t{256} * 1024;
   const std::string_view root_name = input.PickValueInArray(kElementNames);
   writer.StartElement(root_name);
   XmlNode expected{std::string(root_name), {}, {}, {}};
@@ -127,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 1: {
         const std::string_view name = input.PickValueInArray(kAttributeNames);
-        const std::string value = XmlText(input);
+        const std::string value = XmlText(input, long_budget);
         std::vector<std::string_view>& used = names.back();
         if (has_content.back() || std::find(used.begin(), used.end(), name) != used.end()) break;
         used.push_back(name);
@@ -137,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 2: {
         if (!node.children.empty() || !node.text.empty()) break;
-        const std::string text = XmlText(input);
+        const std::string text = XmlText(input, long_budget);
         writer.Text(text);
         node.text = text;
         has_content.back() = has_content.back() || !text.empty();

@@ -64,11 +64,17 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   // An empty text names no folder, so nothing would be written: no reason to ask about a ".lqx"
   // that happens to lie in the current directory.
   if (folder_text.empty()) return result;
-  if (target.sink == nullptr && DocumentFileExists(result.document_path) &&
-      !may_replace(result.document_path)) {
+  // Leftovers of a killed save go even when this run writes nothing.
+  if (target.sink == nullptr) RemoveStaleTemporaryFiles(result.document_path);
+  const bool existed = target.sink == nullptr && DocumentFileExists(result.document_path);
+  if (existed && !may_replace(result.document_path)) {
     result.outcome = GenerateOutcome::kCancelled;
     return result;
   }
+  // A document that appears while this one is written gets the same question at the end.
+  const ReplaceCheck replace_appeared = [&may_replace, &result] {
+    return may_replace(result.document_path);
+  };
 
   ScannedFolder scanned;
   try {
@@ -89,9 +95,14 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   const SaveResult saved =
       target.sink != nullptr
           ? WriteConfigDocumentInto(scanned.catalog, *target.sink, result.document_path)
-          : WriteConfigDocument(scanned.catalog, result.document_path);
+          : WriteConfigDocument(scanned.catalog, result.document_path,
+                                existed ? ReplaceCheck{} : replace_appeared);
   result.diagnosis = diagnosis.get();
   const TPartCatalog& catalog = result.catalog.emplace(std::move(scanned.catalog));
+  if (saved.kept_existing) {
+    result.outcome = GenerateOutcome::kCancelled;
+    return result;
+  }
   if (!saved.saved) {
     // Read before result is moved: the order in which arguments are made is unspecified.
     std::string failed_path = saved.path.empty() ? result.document_path : saved.path;

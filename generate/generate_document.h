@@ -13,7 +13,8 @@
 // scan, write, and what came of it. The fronts only turn the result into boxes or lines.
 
 enum class GenerateOutcome {
-  kCancelled,   // a document was there and was not to be replaced: nothing was scanned or written
+  kCancelled,   // a document was there (or came while this one was written) and was not to be
+                // replaced: nothing was written
   kNotFound,    // no PNG picture in the folder (or no folder at all): nothing was written
   kReadFailed,  // a picture or a name could not be read into the document: nothing was written
   kSaveFailed,  // the document could not be written

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,8 +11,9 @@
 #include "catalog/part_folder.h"
 
 // A folder given as a list of names, for the rules that depend on names and sizes alone. A
-// picture's size is looked up by its file name: a broken one gives its reason, one without a size
-// of its own has default_size, or is "not a PNG file" when there is none.
+// picture's size is looked up by its file name: a broken one gives its reason, then its size, or
+// its bytes read as a PNG file's; one without any has default_size, or is "not a PNG file" when
+// there is none.
 class FakeFolder : public PartFolderAccess {
  public:
   FakeFolder() = default;
@@ -23,7 +25,8 @@ class FakeFolder : public PartFolderAccess {
   std::map<std::string, PngSize> sizes;       // by file name
   std::map<std::string, std::string> broken;  // by file name: why it cannot be read
   std::optional<PngSize> default_size;
-  std::vector<std::string> opened;  // the full paths read, in order
+  std::map<std::string, std::string> contents;  // by file name: bytes read as a PNG file's
+  std::vector<std::string> opened;              // the full paths read, in order
 
   NameList ListPngNames(const std::string&) override { return NameList(names); }
 
@@ -32,6 +35,11 @@ class FakeFolder : public PartFolderAccess {
     const std::string name(LastPathComponent(path));
     if (const auto it = broken.find(name); it != broken.end()) throw FileError(path, it->second);
     if (const auto it = sizes.find(name); it != sizes.end()) return it->second;
+    if (const auto it = contents.find(name); it != contents.end()) {
+      const std::string& bytes = it->second;
+      return ParsePngHeader(reinterpret_cast<const unsigned char*>(bytes.data()),
+                            std::min(bytes.size(), kPngHeaderBytes), path);
+    }
     if (default_size) return *default_size;
     throw FileError(path, "not a PNG file");
   }

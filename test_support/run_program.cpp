@@ -13,7 +13,7 @@
 #include "test_support/test_folder.h"
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& cwd) {
+                      const std::string& cwd, const std::string& out_file) {
   // Files rather than pipes: no risk of a full pipe blocking the child while the parent waits.
   std::string capture = (std::filesystem::temp_directory_path() / "lqx-run-XXXXXX").string();
   if (mkdtemp(capture.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -32,7 +32,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out =
+        open((out_file.empty() ? out_path : out_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
@@ -50,7 +51,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.seconds = std::chrono::duration<double>(stop - start).count();
   run.peak_bytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
-  run.out = ReadFileBytes(out_path);
+  if (out_file.empty()) run.out = ReadFileBytes(out_path);
   run.err = ReadFileBytes(err_path);
   std::error_code ignored;
   std::filesystem::remove_all(capture, ignored);

@@ -14,6 +14,7 @@ struct ProgramRun {
 };
 
 // Runs program with args in the directory cwd (the current one when empty), standard input
-// closed, and collects its standard output and standard error.
+// closed, and collects its standard output and standard error. With out_file (e.g. "/dev/full"),
+// standard output goes there instead and out stays empty.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& cwd = "");
+                      const std::string& cwd = "", const std::string& out_file = "");
