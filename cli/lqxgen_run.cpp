@@ -8,6 +8,7 @@
 #include "cli/cli_options.h"
 #include "cli/folder_commands.h"
 #include "cli/preview_command.h"
+#include "messages/message_catalog.h"
 
 namespace {
 
