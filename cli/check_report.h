@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalog/folder_diagnosis.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "catalog/part_catalog.h"
 
 // The report of one scanned folder: a heading with the folder, every PNG in scan order with its

@@ -7,7 +7,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
-#include "catalog/folder_diagnosis.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "test_support/fake_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/folder_commands.h"
 
 #include "base/file_error.h"
-#include "catalog/folder_diagnosis.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "catalog/missing_pictures.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
@@ -80,11 +80,12 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
 
 bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, std::ostream& out,
                  std::ostream& err) {
-  ScannedFolder scanned;
-  try {
-    scanned = ScanFolder(folder_text, access);
-  } catch (const FileError& error) {
-    err << "lqxgen: cannot read " << error.path() << ": " << error.reason() << "\n";
+  const ScannedFolder scanned = ScanPartFolder(folder_text, access);
+  // A folder that cannot be listed gives no names; a picture or a name that cannot go into the
+  // document is one of the warnings.
+  if (scanned.names.empty() && scanned.failure) {
+    err << "lqxgen: cannot read " << scanned.failure->path() << ": " << scanned.failure->reason()
+        << "\n";
     return false;
   }
   if (scanned.names.empty()) {

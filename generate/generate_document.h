@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/byte_sink.h"
-#include "catalog/folder_diagnosis.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "catalog/part_catalog.h"
 #include "catalog/part_folder.h"
 

@@ -30,7 +30,7 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
     ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << typed << ": " << result.reason;
     EXPECT_EQ(result.document_path, folder.parent() + sep + "chara.lqx") << typed;
     EXPECT_EQ(catalog.Title, "chara") << typed;
-    EXPECT_EQ(catalog.BaseImage, "chara/base.png") << typed;
+    EXPECT_EQ(catalog.slot(Slot::kBase), "chara/base.png") << typed;
     EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"base.png"}) << typed;
     std::filesystem::remove(FileSystemPath(result.document_path));
   }
