@@ -39,7 +39,8 @@ class FolderScanner {
     const PartRole role = RoleOfPartName(name);
     // Most files of a large folder are variation layers, which the catalogue does not hold: their
     // path is made only where a slot or the preview list keeps it.
-    if (!role.slot && (role.kind == PartRoleKind::kLayer || role.kind == PartRoleKind::kOtherState)) {
+    if (!role.slot &&
+        (role.kind == PartRoleKind::kLayer || role.kind == PartRoleKind::kOtherState)) {
       return;
     }
     const std::string path = RelativeImagePath(catalog_.Title, name);
@@ -100,8 +101,7 @@ class FolderScanner {
 
   void ReadBase(std::string_view name) {
     try {
-      const PngSize size =
-          access_.ReadPngSize(JoinFolderEntry(scanned_.folder_text, name));
+      const PngSize size = access_.ReadPngSize(JoinFolderEntry(scanned_.folder_text, name));
       catalog_.ImageWidth = size.width;
       catalog_.ImageHeight = size.height;
       catalog_.SizeText =
@@ -120,8 +120,8 @@ void CheckDocumentText(ScannedFolder& scanned, std::string_view folder, std::str
                        std::string_view text) {
   if (scanned.failure) return;
   if (auto reason = WhyNotDocumentText(text)) {
-    scanned.failure = FileError(name.empty() ? std::string(folder) : JoinFolderEntry(folder, name),
-                                *reason);
+    scanned.failure =
+        FileError(name.empty() ? std::string(folder) : JoinFolderEntry(folder, name), *reason);
   }
 }
 
@@ -144,7 +144,8 @@ ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& a
   // Names that cannot go into the document are found before anything is read.
   scanned.catalog.Title = std::string(LastPathComponent(folder_text));
   CheckDocumentText(scanned, folder_text, "", scanned.catalog.Title);
-  for (const std::string_view name : scanned.names) CheckDocumentText(scanned, folder_text, name, name);
+  for (const std::string_view name : scanned.names)
+    CheckDocumentText(scanned, folder_text, name, name);
   FolderScanner scanner(scanned, access);
   for (const std::string_view name : scanned.names) scanner.Add(name);
   scanner.CloseBlinkSets();

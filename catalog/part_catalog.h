@@ -14,7 +14,8 @@
 // The part images of one character folder, sorted into the slots their names select. Paths are
 // relative image paths: Title + "/" + file name. An empty text is an empty slot.
 struct TPartCatalog {
-  std::array<std::string, kSlotCount> Slots;  // by SlotRows(); the dark closed eye is the closed eye
+  std::array<std::string, kSlotCount>
+      Slots;                 // by SlotRows(); the dark closed eye is the closed eye
   std::string EyeGroup;      // empty unless the normal blink set is complete
   std::string DarkEyeGroup;  // empty unless the dark blink set is complete
   std::string MouthGroup;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "diagnosis/folder_diagnosis.h"
 #include "catalog/part_catalog.h"
+#include "diagnosis/folder_diagnosis.h"
 
 // The report of one scanned folder: a heading with the folder, every PNG in scan order with its
 // roles (aligned), then one "warning: ..." line per warning, or "no warnings".

@@ -1,10 +1,10 @@
 #include "cli/folder_commands.h"
 
 #include "base/file_error.h"
-#include "diagnosis/folder_diagnosis.h"
 #include "catalog/missing_pictures.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "generate/generate_document.h"
 
 namespace {
@@ -46,8 +46,8 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
   }
 
   TPartCatalog catalog;  // one per folder: nothing carries over from the folder before
-  const GenerateResult result = GenerateDocument(catalog, folder_text, target,
-                                                 [&options](const std::string&) { return options.force; });
+  const GenerateResult result = GenerateDocument(
+      catalog, folder_text, target, [&options](const std::string&) { return options.force; });
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {

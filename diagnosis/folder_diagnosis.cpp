@@ -15,7 +15,8 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   Findings findings;
   for (const WarningRule& rule : WarningRules()) rule.apply(facts, findings);
   diagnosis.warnings.reserve(findings.warnings.size());
-  for (const Message& warning : findings.warnings) diagnosis.warnings.push_back(MessageText(warning));
+  for (const Message& warning : findings.warnings)
+    diagnosis.warnings.push_back(MessageText(warning));
   diagnosis.counted_files = std::move(findings.counted_files);
   diagnosis.uses = std::move(uses);
   return diagnosis;

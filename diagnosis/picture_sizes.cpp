@@ -22,9 +22,8 @@ bool IsFixedLayer(const FileUses& marks) {
 }  // namespace
 
 std::optional<PngSize> PictureSizes::Of(size_t i) const {
-  const auto it = std::lower_bound(of.begin(), of.end(), i, [](const auto& entry, size_t index) {
-    return entry.first < index;
-  });
+  const auto it = std::lower_bound(
+      of.begin(), of.end(), i, [](const auto& entry, size_t index) { return entry.first < index; });
   if (it == of.end() || it->first != i) return std::nullopt;
   return it->second;
 }

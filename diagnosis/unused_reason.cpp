@@ -24,8 +24,8 @@ std::vector<NamedWords> WordSetsOf(SlotPiece piece) {
     if (row.piece != piece || row.preview || row.words.empty()) continue;
     switch (piece) {
       case SlotPiece::kLayerWord:
-        sets.push_back({MessageText(MessageId::kLayerWord, {{"role", std::string(row.role)}}),
-                        &row.words});
+        sets.push_back(
+            {MessageText(MessageId::kLayerWord, {{"role", std::string(row.role)}}), &row.words});
         break;
       case SlotPiece::kEyeState:
         sets.push_back({MessageText(MessageId::kEyeStateWord), &row.words});
@@ -85,18 +85,18 @@ std::optional<std::string> NearWordReason(std::string_view piece,
   for (const NamedWords& set : sets) {
     for (const std::string_view word : *set.words) {
       if (narrow != piece && word == narrow) {
-        return MessageText(MessageId::kFullWidthWord, {{"piece", std::string(piece)},
-                                                       {"what", set.what},
-                                                       {"word", std::string(word)}});
+        return MessageText(
+            MessageId::kFullWidthWord,
+            {{"piece", std::string(piece)}, {"what", set.what}, {"word", std::string(word)}});
       }
     }
   }
   for (const NamedWords& set : sets) {
     for (const std::string_view word : *set.words) {
       if (word != piece && FoldCase(word) == folded) {
-        return MessageText(MessageId::kCaseOfWord, {{"piece", std::string(piece)},
-                                                    {"what", set.what},
-                                                    {"word", std::string(word)}});
+        return MessageText(
+            MessageId::kCaseOfWord,
+            {{"piece", std::string(piece)}, {"what", set.what}, {"word", std::string(word)}});
       }
     }
   }
@@ -106,9 +106,9 @@ std::optional<std::string> NearWordReason(std::string_view piece,
 std::string NotAWordReason(std::string_view piece, MessageId place,
                            const std::vector<NamedWords>& sets) {
   if (auto reason = NearWordReason(piece, sets)) return *reason;
-  return MessageText(MessageId::kNotAWord, {{"piece", std::string(piece)},
-                                            {"place", MessageText(place)},
-                                            {"words", WordList(sets)}});
+  return MessageText(
+      MessageId::kNotAWord,
+      {{"piece", std::string(piece)}, {"place", MessageText(place)}, {"words", WordList(sets)}});
 }
 
 // Characters typed where "_" joins two pieces: the hyphen and the space, and their full-width
@@ -128,9 +128,10 @@ std::optional<std::string> SeparatorSlipReason(std::string_view name) {
     const std::string mended =
         std::string(stem.substr(0, at)) + "_" + std::string(file_name.substr(at + slip.size()));
     const PartRole role = RoleOfPartName(mended);
-    if (role.slot && (role.kind == PartRoleKind::kEyeState ||
-                      role.kind == PartRoleKind::kMouthState)) {
-      return MessageText(MessageId::kSeparatorSlip, {{"slip", std::string(slip)}, {"name", mended}});
+    if (role.slot &&
+        (role.kind == PartRoleKind::kEyeState || role.kind == PartRoleKind::kMouthState)) {
+      return MessageText(MessageId::kSeparatorSlip,
+                         {{"slip", std::string(slip)}, {"name", mended}});
     }
   }
   return std::nullopt;
@@ -145,8 +146,8 @@ std::string UnusedReason(std::string_view name) {
   if (auto reason = SeparatorSlipReason(name)) return *reason;
   const PartRole role = RoleOfPartName(name);
   const PartPieces& p = role.pieces;
-  // An eye frame or a mouth shape that no blink set or slot keeps has no reason of its own here:
-  // its name is then read like any other word.
+  // A name that selects a slot is used, or named by another warning; should neither hold, its
+  // first word is read as a one-piece name's, as below.
   if (role.kind == PartRoleKind::kEyeState && !role.slot) {
     return NotAWordReason(p.second, MessageId::kAnEyeStateWord, WordSetsOf(SlotPiece::kEyeState));
   }
@@ -157,9 +158,10 @@ std::string UnusedReason(std::string_view name) {
   if (role.kind == PartRoleKind::kOtherState) {
     const std::vector<NamedWords> groups = GroupWordSets();
     if (auto reason = NearWordReason(p.first, groups)) return *reason;
-    return MessageText(MessageId::kNotAGroupWord, {{"piece", std::string(p.first)},
-                                                   {"words", WordList(groups)},
-                                                   {"variation", VariationName(p.first, p.second)}});
+    return MessageText(MessageId::kNotAGroupWord,
+                       {{"piece", std::string(p.first)},
+                        {"words", WordList(groups)},
+                        {"variation", VariationName(p.first, p.second)}});
   }
   return NotAWordReason(p.first, MessageId::kALayerWord, WordSetsOf(SlotPiece::kLayerWord));
 }

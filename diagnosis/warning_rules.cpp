@@ -104,11 +104,10 @@ void EmptyPieces(const DiagnosisFacts& facts, Findings& findings) {
     if (!facts.uses[i].any()) continue;  // its "not used" line says it
     const std::string_view name = facts.scanned.names[i];
     if (auto place = EmptyPiecePlace(name)) {
-      findings.warnings.push_back(
-          {MessageId::kEmptyPieceUsed,
-           {{"file", std::string(name)},
-            {"place", Text(*place)},
-            {"uses", JoinWithAnd(FileUseWords(name, facts.uses[i]))}}});
+      findings.warnings.push_back({MessageId::kEmptyPieceUsed,
+                                   {{"file", std::string(name)},
+                                    {"place", Text(*place)},
+                                    {"uses", JoinWithAnd(FileUseWords(name, facts.uses[i]))}}});
     }
   }
 }
@@ -133,9 +132,9 @@ void DroppedPreviews(const DiagnosisFacts& facts, Findings& findings) {
       {facts.scanned.dark_eye_preview_before_close, Slot::kDarkBlinkPreview, FixedSet::kDarkBlink}};
   for (const auto& preview : previews) {
     if (preview.before_close.empty() || !facts.catalog.slot(preview.preview).empty()) continue;
-    findings.warnings.push_back({MessageId::kDroppedBlinkPreview,
-                                 {{"file", facts.FileNameOf(preview.before_close)},
-                                  {"set", NameOf(preview.set)}}});
+    findings.warnings.push_back(
+        {MessageId::kDroppedBlinkPreview,
+         {{"file", facts.FileNameOf(preview.before_close)}, {"set", NameOf(preview.set)}}});
   }
 }
 
@@ -198,11 +197,10 @@ void CaseDifferingGroups(const DiagnosisFacts& facts, Findings& findings) {
     for (const std::string& preview : catalog.TriggerImages) {
       if (SplitPartName(preview).first == word) show(VariationOf(preview));
     }
-    findings.warnings.push_back({shown_items.size() > 1 ? MessageId::kCaseDifferingGroupMany
-                                                        : MessageId::kCaseDifferingGroupOne,
-                                 {{"kept", *kept},
-                                  {"word", std::string(word)},
-                                  {"lost", JoinWithAnd(shown_items)}}});
+    findings.warnings.push_back(
+        {shown_items.size() > 1 ? MessageId::kCaseDifferingGroupMany
+                                : MessageId::kCaseDifferingGroupOne,
+         {{"kept", *kept}, {"word", std::string(word)}, {"lost", JoinWithAnd(shown_items)}}});
   }
 }
 
@@ -232,7 +230,8 @@ void MissingMouthShapes(const DiagnosisFacts& facts, Findings& findings) {
     }
   }
   if (missing.empty()) return;
-  findings.warnings.push_back({MessageId::kMissingMouthShapes, {{"shapes", JoinWithCommas(missing)}}});
+  findings.warnings.push_back(
+      {MessageId::kMissingMouthShapes, {{"shapes", JoinWithCommas(missing)}}});
 }
 
 std::string SizeText(const PngSize& size) {
@@ -244,8 +243,7 @@ void SizesDifferingFromBase(const DiagnosisFacts& facts, Findings& findings) {
   if (catalog.slot(Slot::kBase).empty()) return;
   const std::string base = facts.FileNameOf(catalog.slot(Slot::kBase));
   const auto base_index = facts.names.Find(base);
-  const std::optional<PngSize> base_size =
-      base_index ? facts.sizes.Of(*base_index) : std::nullopt;
+  const std::optional<PngSize> base_size = base_index ? facts.sizes.Of(*base_index) : std::nullopt;
   if (!base_size) return;
   const NameList& names = facts.scanned.names;
   std::vector<std::pair<size_t, PngSize>> differing;  // in scan order
@@ -289,26 +287,25 @@ void SizesDifferingFromBase(const DiagnosisFacts& facts, Findings& findings) {
   for (size_t k = 0; k < groups.size(); ++k) {
     const size_t count = groups[k].names.size();
     const std::string size = SizeText(groups[k].size);
-    const MessageId id = k == 0 ? (count == 1 ? MessageId::kFirstSizeCountOne
-                                              : MessageId::kFirstSizeCountMany)
-                                : (count == 1 ? MessageId::kNextSizeCountOne
-                                              : MessageId::kNextSizeCountMany);
+    const MessageId id =
+        k == 0 ? (count == 1 ? MessageId::kFirstSizeCountOne : MessageId::kFirstSizeCountMany)
+               : (count == 1 ? MessageId::kNextSizeCountOne : MessageId::kNextSizeCountMany);
     counts.push_back(MessageText(id, {{"count", std::to_string(count)}, {"size", size}}));
     if (k > 0) files += "; ";
     if (groups.size() > 1) files += size + ": ";
     files += JoinWithCommas(groups[k].names);
   }
   findings.counted_files.emplace(findings.warnings.size(), std::move(files));
-  findings.warnings.push_back({MessageId::kSizesCounted,
-                               {{"counts", JoinWithAnd(counts)},
-                                {"base", base},
-                                {"base_size", SizeText(*base_size)}}});
+  findings.warnings.push_back(
+      {MessageId::kSizesCounted,
+       {{"counts", JoinWithAnd(counts)}, {"base", base}, {"base_size", SizeText(*base_size)}}});
 }
 
 void UnreadableFiles(const DiagnosisFacts& facts, Findings& findings) {
   for (const auto& [i, reason] : facts.sizes.read_errors) {
     findings.warnings.push_back(
-        {MessageId::kUnreadable, {{"file", std::string(facts.scanned.names[i])}, {"reason", reason}}});
+        {MessageId::kUnreadable,
+         {{"file", std::string(facts.scanned.names[i])}, {"reason", reason}}});
   }
 }
 
@@ -355,7 +352,8 @@ DiagnosisFacts::DiagnosisFacts(const ScannedFolder& scanned_in, const NameIndex&
       uses(uses_in),
       previews_without_layer(previews_without_layer_in),
       sizes(sizes_in) {
-  for (const IncompleteSet& set : IncompleteSetsOf(*this)) explained.insert(set.found.begin(), set.found.end());
+  for (const IncompleteSet& set : IncompleteSetsOf(*this))
+    explained.insert(set.found.begin(), set.found.end());
   for (const std::vector<std::string>& claims : scanned.slot_claims) {
     for (size_t k = 0; k + 1 < claims.size(); ++k) explained.insert(claims[k]);
   }

@@ -22,8 +22,6 @@ void AddTextElement(XmlWriter& xml, std::string_view name, std::string_view text
 
 }  // namespace
 
-std::string DocumentPathFor(const std::string& folder_text) { return folder_text + ".lqx"; }
-
 namespace {
 
 // Each preview path is split once for both passes; the group sets and selections then take their
@@ -60,7 +58,10 @@ void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
   WriteTriggers(catalog, SplitCatalogue(catalog), xml);
 }
 
-bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
+namespace {
+
+// False when the sink stopped taking.
+bool WriteDocumentInto(const TPartCatalog& catalog, const ByteSink& sink) {
   XmlWriter xml(sink);
   xml.StartElement("SingerConfig");
   AddTextElement(xml, "Title", catalog.Title);
@@ -81,17 +82,6 @@ bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
   return xml.Finish();
 }
 
-std::string BuildConfigDocument(const TPartCatalog& catalog) {
-  std::string bytes;
-  WriteConfigDocument(catalog, [&bytes](std::string_view piece) {
-    bytes += piece;
-    return true;
-  });
-  return bytes;
-}
-
-namespace {
-
 // Running out of memory while a document is written is a failed save the caller can show, not a
 // crash, wherever the document goes.
 template <typename Save>
@@ -110,14 +100,14 @@ SaveResult SavedOrOutOfMemory(const std::string& where, const Save& save) {
 SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& document_path) {
   return SavedOrOutOfMemory(document_path, [&] {
     return SaveFileAtomically(
-        document_path, [&catalog](const ByteSink& write) { WriteConfigDocument(catalog, write); });
+        document_path, [&catalog](const ByteSink& write) { WriteDocumentInto(catalog, write); });
   });
 }
 
-SaveResult WriteConfigDocumentInto(const TPartCatalog& catalog, const ByteSink& sink,
-                                   const std::string& where) {
+SaveResult WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink,
+                               const std::string& where) {
   return SavedOrOutOfMemory(where, [&]() -> SaveResult {
-    if (WriteConfigDocument(catalog, sink)) return {true, where, ""};
+    if (WriteDocumentInto(catalog, sink)) return {true, where, ""};
     return {false, where, "the output took no more"};
   });
 }

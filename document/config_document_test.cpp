@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "test_support/built_document.h"
 #include "test_support/document_text.h"
 #include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
@@ -81,8 +82,7 @@ TEST(ConfigDocumentTest, WorkedExampleFolderGivesTheExpectedDocument) {
   TPartCatalog catalog;
   ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
-  const std::string document_path = DocumentPathFor(folder.path());
-  EXPECT_EQ(document_path, folder.path() + ".lqx");
+  const std::string document_path = folder.path() + ".lqx";
   const SaveResult result = WriteConfigDocument(catalog, document_path);
   ASSERT_TRUE(result.saved) << result.path << ": " << result.reason;
   EXPECT_EQ(result.path, document_path);
@@ -216,9 +216,11 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
   ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
   const std::string xml = BuildConfigDocument(catalog);
-  EXPECT_EQ(xml.substr(0, 85),
-            "<SingerConfig><Title>chara</Title><Size>0,0</Size><RootImageName>root</RootImageName>");
-  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteImages(catalog, w); }), Joined(R"xml(<Image name="back"/>
+  EXPECT_EQ(
+      xml.substr(0, 85),
+      "<SingerConfig><Title>chara</Title><Size>0,0</Size><RootImageName>root</RootImageName>");
+  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteImages(catalog, w); }),
+                Joined(R"xml(<Image name="back"/>
 <Image name="fore" path="chara/fore.png"/>
 <Image name="a"/>
 <Image name="aa"/>
@@ -268,7 +270,7 @@ TEST(ConfigDocumentTest, NamesWithMarkupCharactersAndLineBreaksAreEscaped) {
 
 TEST(ConfigDocumentTest, SecondWriteReplacesTheDocument) {
   const TempFolder folder("chara");
-  const std::string document_path = DocumentPathFor(folder.path());
+  const std::string document_path = folder.path() + ".lqx";
   WriteFileBytes(document_path,
                  "an older document that is longer than the new one will be, "
                  "so that leftovers of it would show");
@@ -278,7 +280,8 @@ TEST(ConfigDocumentTest, SecondWriteReplacesTheDocument) {
   EXPECT_EQ(ReadFileBytes(document_path), BuildConfigDocument(catalog));
 }
 
-#ifndef _WIN32  // Windows has no file size limit to set; its save is tested in atomic_save_windows_test
+#ifndef _WIN32  // Windows has no file size limit to set; its save is tested in
+                // atomic_save_windows_test
 // A write that the system stops halfway, as a full disk would: the file size limit applies to
 // root too. The old document must come through byte for byte, with no temporary file beside it.
 TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
@@ -286,7 +289,7 @@ TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
   MakeWorkedExampleFolder(folder);
   TPartCatalog catalog;
   ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
-  const std::string document_path = DocumentPathFor(folder.path());
+  const std::string document_path = folder.path() + ".lqx";
   const std::string old_bytes = "<SingerConfig><Title>old</Title></SingerConfig>";
   WriteFileBytes(document_path, old_bytes);
 

@@ -27,8 +27,9 @@ std::vector<AutomaticReference> AutomaticReferencesOf(const TPartCatalog& catalo
                           catalog.slot(Slot::kBlinkPreview).empty() ? "" : kBlinkTriggerName});
   }
   if (word == catalog.DarkEyeGroup) {
-    references.push_back({BlinkAnimationName(catalog.DarkEyeGroup, true),
-                          catalog.slot(Slot::kDarkBlinkPreview).empty() ? "" : kDarkBlinkTriggerName});
+    references.push_back(
+        {BlinkAnimationName(catalog.DarkEyeGroup, true),
+         catalog.slot(Slot::kDarkBlinkPreview).empty() ? "" : kDarkBlinkTriggerName});
   }
   if (word == catalog.MouthGroup) {
     references.push_back({LipFlapSetName(catalog.MouthGroup),

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "test_support/document_text.h"
 #include "document/config_document.h"
 #include "document/fixed_triggers.h"
 #include "document/image_entries.h"
 #include "document/variations.h"
+#include "test_support/document_text.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "base/file_error.h"
+#include "catalog/catalog_slots.h"
 #include "catalog/group_list.h"
 #include "catalog/part_catalog.h"
-#include "catalog/catalog_slots.h"
 #include "document/config_document.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/xml_tree.h"
+#include "test_support/built_document.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -134,16 +135,19 @@ bool IsSlotPath(const std::string& slot, const TPartCatalog& catalog) {
 
 void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
   FUZZ_CHECK(catalog.slot(Slot::kDarkEyeClose) == catalog.slot(Slot::kEyeClose), shown);
-  FUZZ_CHECK(
-      catalog.EyeGroup.empty() || (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.EyeGroup) && !catalog.slot(Slot::kEyeOpen).empty() &&
-                                   !catalog.slot(Slot::kEyeThin).empty() && !catalog.slot(Slot::kEyeClose).empty() &&
-                                   catalog.Groups.ContainsIgnoringCase(catalog.EyeGroup)),
-      shown);
-  FUZZ_CHECK(catalog.DarkEyeGroup.empty() ||
-                 (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.DarkEyeGroup) && !catalog.slot(Slot::kDarkEyeOpen).empty() &&
-                  !catalog.slot(Slot::kDarkEyeThin).empty() && !catalog.slot(Slot::kDarkEyeClose).empty() &&
-                  catalog.Groups.ContainsIgnoringCase(catalog.DarkEyeGroup)),
+  FUZZ_CHECK(catalog.EyeGroup.empty() ||
+                 (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.EyeGroup) &&
+                  !catalog.slot(Slot::kEyeOpen).empty() && !catalog.slot(Slot::kEyeThin).empty() &&
+                  !catalog.slot(Slot::kEyeClose).empty() &&
+                  catalog.Groups.ContainsIgnoringCase(catalog.EyeGroup)),
              shown);
+  FUZZ_CHECK(
+      catalog.DarkEyeGroup.empty() ||
+          (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.DarkEyeGroup) &&
+           !catalog.slot(Slot::kDarkEyeOpen).empty() && !catalog.slot(Slot::kDarkEyeThin).empty() &&
+           !catalog.slot(Slot::kDarkEyeClose).empty() &&
+           catalog.Groups.ContainsIgnoringCase(catalog.DarkEyeGroup)),
+      shown);
   FUZZ_CHECK(!catalog.EyeGroup.empty() || catalog.slot(Slot::kBlinkPreview).empty(), shown);
   FUZZ_CHECK(!catalog.DarkEyeGroup.empty() || catalog.slot(Slot::kDarkBlinkPreview).empty(), shown);
   GroupList distinct;
@@ -162,7 +166,7 @@ void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
 }
 
 void CheckDocument(const TPartCatalog& catalog, const std::string& folder) {
-  const std::string document_path = DocumentPathFor(folder);
+  const std::string document_path = folder + ".lqx";
   const SaveResult result = WriteConfigDocument(catalog, document_path);
   if (!result.saved) {
     FUZZ_CHECK(!result.reason.empty() && !result.path.empty(), document_path);
@@ -205,6 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::error_code ignored;
   fs::remove_all(folder, ignored);
-  fs::remove(DocumentPathFor(folder_text), ignored);
+  fs::remove(folder_text + ".lqx", ignored);
   return 0;
 }

@@ -45,7 +45,7 @@ std::optional<std::string> ElsewhereWarning(const std::string& folder_text,
 }  // namespace
 
 std::string DocumentPathOf(const std::string& folder_text, const DocumentTarget& target) {
-  return target.path.empty() ? DocumentPathFor(folder_text) : target.path;
+  return target.path.empty() ? folder_text + ".lqx" : target.path;
 }
 
 bool DocumentFileExists(const std::string& document_path) {
@@ -84,7 +84,7 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
   });
   const SaveResult saved =
       target.sink != nullptr
-          ? WriteConfigDocumentInto(scanned.catalog, *target.sink, result.document_path)
+          ? WriteConfigDocument(scanned.catalog, *target.sink, result.document_path)
           : WriteConfigDocument(scanned.catalog, result.document_path);
   result.diagnosis = diagnosis.get();
   catalog = std::move(scanned.catalog);
