@@ -30,7 +30,8 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
 
   DiskFolderAccess disk;
   EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
-            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png", "UPPER.PNG"}));
+            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png",
+                                      "UPPER.PNG"}));
 }
 
 TEST(DiskFolderTest, MissingFolderFindsNothing) {
@@ -85,13 +86,11 @@ TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
   } cases[] = {
       {"text file", "this is text", "not a PNG file"},
       {"truncated", MakePngBytes(4, 4).substr(0, 20), "truncated PNG header"},
-      {"corrupted IHDR",
-       [] {
+      {"corrupted IHDR", [] {
          std::string png = MakePngBytes(4, 4);
          png[18] ^= 0x40;
          return png;
-       }(),
-       "IHDR checksum mismatch"},
+       }(), "IHDR checksum mismatch"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

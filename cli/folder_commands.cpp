@@ -46,8 +46,8 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
   }
 
   TPartCatalog catalog;  // one per folder: nothing carries over from the folder before
-  const GenerateResult result = GenerateDocument(
-      catalog, folder_text, target, [&options](const std::string&) { return options.force; });
+  const GenerateResult result = GenerateDocument(catalog, folder_text, target,
+                                                 [&options](const std::string&) { return options.force; });
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {

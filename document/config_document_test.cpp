@@ -216,11 +216,9 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
   ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
   const std::string xml = BuildConfigDocument(catalog);
-  EXPECT_EQ(
-      xml.substr(0, 85),
-      "<SingerConfig><Title>chara</Title><Size>0,0</Size><RootImageName>root</RootImageName>");
-  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteImages(catalog, w); }),
-                Joined(R"xml(<Image name="back"/>
+  EXPECT_EQ(xml.substr(0, 85),
+            "<SingerConfig><Title>chara</Title><Size>0,0</Size><RootImageName>root</RootImageName>");
+  ExpectSameXml(WrittenXml([&catalog](XmlWriter& w) { WriteImages(catalog, w); }), Joined(R"xml(<Image name="back"/>
 <Image name="fore" path="chara/fore.png"/>
 <Image name="a"/>
 <Image name="aa"/>
@@ -280,8 +278,7 @@ TEST(ConfigDocumentTest, SecondWriteReplacesTheDocument) {
   EXPECT_EQ(ReadFileBytes(document_path), BuildConfigDocument(catalog));
 }
 
-#ifndef _WIN32  // Windows has no file size limit to set; its save is tested in
-                // atomic_save_windows_test
+#ifndef _WIN32  // Windows has no file size limit to set; its save is tested in atomic_save_windows_test
 // A write that the system stops halfway, as a full disk would: the file size limit applies to
 // root too. The old document must come through byte for byte, with no temporary file beside it.
 TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {

@@ -90,8 +90,7 @@ TEST(ImageEntriesTest, BlinkFramesNameExistingEntries) {
     }
     TPartCatalog catalog;
     ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
-    const std::string images =
-        WrittenXml([&catalog](XmlWriter& xml) { WriteImages(catalog, xml); });
+    const std::string images = WrittenXml([&catalog](XmlWriter& xml) { WriteImages(catalog, xml); });
 
     std::map<std::string, int> entries;  // entry name -> how often it is written
     for (const std::string& name : ValuesAfter(images, "<Image name=\"")) ++entries[name];
