@@ -154,7 +154,7 @@ void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
   for (const std::string& word : catalog.Groups) distinct.Add(word);
   FUZZ_CHECK(distinct.size() == catalog.Groups.size(), shown);
   for (const std::string& slot : catalog.Slots) {
-    FUZZ_CHECK(IsSlotPath(slot, catalog), shown + ": " + slot);
+    FUZZ_CHECK(IsSlotPath(slot, catalog), std::string(shown).append(": ").append(slot));
   }
   FUZZ_CHECK(catalog.slot(Slot::kBase).empty() == catalog.SizeText.empty(), shown);
   if (!catalog.slot(Slot::kBase).empty()) {
