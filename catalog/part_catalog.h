@@ -1,34 +1,38 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_error.h"
+#include "catalog/catalog_slots.h"
 #include "catalog/group_list.h"
 #include "catalog/part_folder.h"
 
 // The part images of one character folder, sorted into the slots their names select. Paths are
 // relative image paths: Title + "/" + file name. An empty text is an empty slot.
 struct TPartCatalog {
-  std::string BaseImage;
-  std::string ForeImage;
-  std::string EyeGroup;  // empty unless the normal blink set is complete
-  std::string EyePreview;
-  std::string EyeOpen, EyeThin, EyeClose;
+  std::array<std::string, kSlotCount>
+      Slots;                 // by SlotRows(); the dark closed eye is the closed eye
+  std::string EyeGroup;      // empty unless the normal blink set is complete
   std::string DarkEyeGroup;  // empty unless the dark blink set is complete
-  std::string DarkEyePreview;
-  std::string DarkEyeOpen, DarkEyeThin, DarkEyeClose;  // DarkEyeClose is always EyeClose
-  std::string MouthPreview;
   std::string MouthGroup;
-  std::string MouthA, MouthAA, MouthI, MouthU, MouthE, MouthO, MouthXO, MouthNN;
   std::vector<std::string> TriggerImages;  // every three-piece picture, in scan order
   GroupList Groups;                        // distinct group words, first spelling kept
   std::string Title;                       // the folder's own name
   std::string SizeText;                    // "width,height" of the base image, or empty
   int32_t ImageWidth = 0;
   int32_t ImageHeight = 0;
+
+  std::string& slot(Slot which) { return Slots[SlotIndex(which)]; }
+  const std::string& slot(Slot which) const { return Slots[SlotIndex(which)]; }
+
+  // The group word of a fixed set; empty while the set is not in the document.
+  const std::string& GroupOf(FixedSet set) const;
+  // True when the document uses the slot: it holds a picture and its set's group word is set.
+  bool Uses(Slot which) const;
 
   bool operator==(const TPartCatalog&) const = default;
 };
@@ -39,31 +43,19 @@ struct ScannedFolder {
   std::string folder_text;
   NameList names;  // the catalogued PNG names in scan order; empty when none
   TPartCatalog catalog;
-  // For each slot of CatalogSlots(), the files that selected it, in scan order (a fall-back or
-  // the shared closed eye is no selection of its own).
-  std::vector<std::vector<std::string>> slot_claims;
+  // For each slot, the files that selected it, in scan order (a fall-back or the shared closed
+  // eye is no selection of its own).
+  std::array<std::vector<std::string>, kSlotCount> slot_claims;
   // The blink previews just before incomplete blink sets were dropped.
   std::string eye_preview_before_close;
   std::string dark_eye_preview_before_close;
-  // The first base image that could not be read, or the first name that cannot go into the
-  // document. The catalogue is complete apart from it, but no document may be written from it.
+  // Why no document may be written from this scan: the folder cannot be listed, the first base
+  // image cannot be read, or the first name cannot go into the document. Apart from it the
+  // catalogue holds what the scan could read.
   std::optional<FileError> failure;
 };
 
-// Lists the folder and sorts every PNG into the catalogue. Throws FileError only when the folder
-// cannot be listed.
-ScannedFolder ScanFolder(const std::string& folder_text, PartFolderAccess& access);
-
-// Fills the catalogue from the folder. Returns false, leaving the catalogue as it was, when the
-// folder text is empty or the folder holds no catalogued PNG entry. Throws FileError, leaving the
-// catalogue as it was, when the folder cannot be listed, a base image cannot be read or a name
-// cannot go into the document.
-bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text, PartFolderAccess& access);
-bool ScanPartFolder(TPartCatalog& catalog, const std::string& folder_text);
-
-// The folder's catalogued PNG names in the order the scan meets them.
-NameList ListPartFolder(const std::string& folder_text, PartFolderAccess& access);
-
-// Stores the width and height of the PNG at full_path in ImageWidth and ImageHeight.
-void ReadBaseImageSize(TPartCatalog& catalog, const std::string& full_path,
-                       PartFolderAccess& access);
+// Lists the folder and sorts every PNG into the catalogue. It throws nothing: a folder that
+// cannot be listed, a base image that cannot be read or a name that cannot go into the document
+// is kept in failure. An empty folder text names no folder and gives no names.
+ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& access);

@@ -7,6 +7,7 @@
 #include "base/file_error.h"
 #include "base/platform_path.h"
 #include "test_support/fake_folder.h"
+#include "test_support/scan_into_catalog.h"
 
 namespace {
 
@@ -21,28 +22,28 @@ std::string Describe(const TPartCatalog& c) {
     for (const std::string& item : list) joined += (joined.empty() ? "" : "|") + item;
     return joined;
   };
-  add("BaseImage", c.BaseImage);
-  add("ForeImage", c.ForeImage);
+  add("BaseImage", c.slot(Slot::kBase));
+  add("ForeImage", c.slot(Slot::kFore));
   add("EyeGroup", c.EyeGroup);
-  add("EyePreview", c.EyePreview);
-  add("EyeOpen", c.EyeOpen);
-  add("EyeThin", c.EyeThin);
-  add("EyeClose", c.EyeClose);
+  add("EyePreview", c.slot(Slot::kBlinkPreview));
+  add("EyeOpen", c.slot(Slot::kEyeOpen));
+  add("EyeThin", c.slot(Slot::kEyeThin));
+  add("EyeClose", c.slot(Slot::kEyeClose));
   add("DarkEyeGroup", c.DarkEyeGroup);
-  add("DarkEyePreview", c.DarkEyePreview);
-  add("DarkEyeOpen", c.DarkEyeOpen);
-  add("DarkEyeThin", c.DarkEyeThin);
-  add("DarkEyeClose", c.DarkEyeClose);
-  add("MouthPreview", c.MouthPreview);
+  add("DarkEyePreview", c.slot(Slot::kDarkBlinkPreview));
+  add("DarkEyeOpen", c.slot(Slot::kDarkEyeOpen));
+  add("DarkEyeThin", c.slot(Slot::kDarkEyeThin));
+  add("DarkEyeClose", c.slot(Slot::kDarkEyeClose));
+  add("MouthPreview", c.slot(Slot::kLipFlapPreview));
   add("MouthGroup", c.MouthGroup);
-  add("MouthA", c.MouthA);
-  add("MouthAA", c.MouthAA);
-  add("MouthI", c.MouthI);
-  add("MouthU", c.MouthU);
-  add("MouthE", c.MouthE);
-  add("MouthO", c.MouthO);
-  add("MouthXO", c.MouthXO);
-  add("MouthNN", c.MouthNN);
+  add("MouthA", c.slot(Slot::kMouthA));
+  add("MouthAA", c.slot(Slot::kMouthAA));
+  add("MouthI", c.slot(Slot::kMouthI));
+  add("MouthU", c.slot(Slot::kMouthU));
+  add("MouthE", c.slot(Slot::kMouthE));
+  add("MouthO", c.slot(Slot::kMouthO));
+  add("MouthXO", c.slot(Slot::kMouthXO));
+  add("MouthNN", c.slot(Slot::kMouthNN));
   add("TriggerImages", join(c.TriggerImages));
   add("Groups", join(c.Groups));
   add("SizeText", c.SizeText);
@@ -118,7 +119,7 @@ TEST(ScanPartFolderTest, FillsSlotsByName) {
     FakeFolder folder;
     folder.names = c.names;
     TPartCatalog catalog;
-    ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
+    ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", folder));
     EXPECT_EQ(Describe(catalog), c.expected);
     EXPECT_EQ(catalog.Title, "c");
   }
@@ -133,10 +134,10 @@ TEST(ScanPartFolderTest, ReadsEveryBaseImageAndKeepsTheLast) {
   folder.sizes["back.png"] = {100, 200};
   folder.sizes["base.png"] = {480, 640};
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", folder));
   // Sorted: back.png before base.png.
   EXPECT_EQ(folder.opened, (std::vector<std::string>{back, base}));
-  EXPECT_EQ(catalog.BaseImage, "c/base.png");
+  EXPECT_EQ(catalog.slot(Slot::kBase), "c/base.png");
   EXPECT_EQ(catalog.SizeText, "480,640");
   EXPECT_EQ(catalog.ImageWidth, 480);
   EXPECT_EQ(catalog.ImageHeight, 640);
@@ -147,11 +148,11 @@ TEST(ScanPartFolderTest, ANewScanStartsFromNothing) {
   with_base.names = {"body.png", "hair_long_p.png"};
   with_base.sizes["body.png"] = {400, 600};
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", with_base));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", with_base));
 
   FakeFolder without_base;
   without_base.names = {"fore.png"};
-  ASSERT_TRUE(ScanPartFolder(catalog, "/y/d", without_base));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, "/y/d", without_base));
   EXPECT_EQ(Describe(catalog), "ForeImage=d/fore.png\n");
   // The earlier folder's size is not carried over into a folder without a base image.
   EXPECT_EQ(catalog.ImageWidth, 0);
@@ -162,13 +163,13 @@ TEST(ScanPartFolderTest, FindsNothingWithoutTouchingTheCatalogue) {
   FakeFolder filled;
   filled.names = {"fore.png"};
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", filled));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", filled));
   const TPartCatalog before = catalog;
 
   FakeFolder empty;
-  EXPECT_FALSE(ScanPartFolder(catalog, "/x/empty", empty));
+  EXPECT_FALSE(ScanIntoCatalog(catalog, "/x/empty", empty));
   // An empty folder text names no folder at all, even if listing "" would find files.
-  EXPECT_FALSE(ScanPartFolder(catalog, "", filled));
+  EXPECT_FALSE(ScanIntoCatalog(catalog, "", filled));
   EXPECT_EQ(catalog, before);
 }
 
@@ -188,9 +189,9 @@ TEST(ScanPartFolderTest, TitleAndPathsFollowTheFolderText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder_text);
     TPartCatalog catalog;
-    ASSERT_TRUE(ScanPartFolder(catalog, c.folder_text, folder));
+    ASSERT_TRUE(ScanIntoCatalog(catalog, c.folder_text, folder));
     EXPECT_EQ(catalog.Title, c.title);
-    EXPECT_EQ(catalog.ForeImage, c.fore);
+    EXPECT_EQ(catalog.slot(Slot::kFore), c.fore);
   }
 }
 
@@ -198,7 +199,7 @@ TEST(ScanPartFolderTest, FailuresLeaveTheCatalogueAsItWas) {
   FakeFolder good;
   good.names = {"fore.png"};
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", good));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", good));
   const TPartCatalog before = catalog;
 
   const struct {
@@ -225,7 +226,7 @@ TEST(ScanPartFolderTest, FailuresLeaveTheCatalogueAsItWas) {
     FakeFolder bad;
     bad.names = c.names;
     try {
-      ScanPartFolder(catalog, "/x/d", bad);
+      ScanIntoCatalog(catalog, "/x/d", bad);
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), c.path);
@@ -243,9 +244,9 @@ TEST(ScanPartFolderTest, OrderRulesFollowTheSortedListing) {
     FakeFolder folder;
     folder.names = names;
     TPartCatalog catalog;
-    ASSERT_TRUE(ScanPartFolder(catalog, "/x/c", folder));
-    EXPECT_EQ(catalog.MouthAA, "c/mouth_a.png");
-    EXPECT_EQ(catalog.MouthA, "c/口_あ.png");
+    ASSERT_TRUE(ScanIntoCatalog(catalog, "/x/c", folder));
+    EXPECT_EQ(catalog.slot(Slot::kMouthAA), "c/mouth_a.png");
+    EXPECT_EQ(catalog.slot(Slot::kMouthA), "c/口_あ.png");
     EXPECT_EQ(catalog.MouthGroup, "口");
   }
 }

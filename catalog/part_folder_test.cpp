@@ -8,6 +8,7 @@
 
 #include "base/file_error.h"
 #include "catalog/part_catalog.h"
+#include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
   std::filesystem::create_symlink("dir.png", folder.File("dirlink.png"));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ListPartFolder(folder.path(), disk),
+  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
             NameList({"base.png", "link.png", "Mixed.Png", "readonly.png",
                                       "UPPER.PNG"}));
 }
@@ -60,8 +61,8 @@ TEST(DiskFolderTest, MissingFolderFindsNothing) {
   EXPECT_TRUE(disk.ListPngNames(folder.File("nothere")).empty());
   EXPECT_TRUE(disk.ListPngNames(folder.File("file.png")).empty());  // a file, not a folder
   TPartCatalog catalog;
-  EXPECT_FALSE(ScanPartFolder(catalog, folder.File("nothere")));
-  EXPECT_FALSE(ScanPartFolder(catalog, ""));
+  EXPECT_FALSE(ScanIntoCatalog(catalog, folder.File("nothere")));
+  EXPECT_FALSE(ScanIntoCatalog(catalog, ""));
 }
 
 TEST(DiskFolderTest, FolderWithoutPngFindsNothing) {
@@ -69,7 +70,7 @@ TEST(DiskFolderTest, FolderWithoutPngFindsNothing) {
   folder.AddFile("readme.txt");
   std::filesystem::create_directory(folder.File("sub.png"));
   TPartCatalog catalog;
-  EXPECT_FALSE(ScanPartFolder(catalog, folder.path()));
+  EXPECT_FALSE(ScanIntoCatalog(catalog, folder.path()));
 }
 
 TEST(DiskFolderTest, UnreadableFolderIsAnError) {
@@ -89,11 +90,11 @@ TEST(DiskFolderTest, ScansARealFolder) {
   folder.AddFile("前.PNG");  // upper-case extension still counts
   folder.AddFile("目_開目_p.png");
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
   EXPECT_EQ(catalog.Title, "キャラ");
-  EXPECT_EQ(catalog.BaseImage, "キャラ/体.png");
+  EXPECT_EQ(catalog.slot(Slot::kBase), "キャラ/体.png");
   EXPECT_EQ(catalog.SizeText, "480,640");
-  EXPECT_EQ(catalog.ForeImage, "キャラ/前.PNG");
+  EXPECT_EQ(catalog.slot(Slot::kFore), "キャラ/前.PNG");
   EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"キャラ/目_開目_p.png"});
 }
 
@@ -119,7 +120,7 @@ TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
     folder.AddFile("base.png", c.bytes);
     TPartCatalog catalog;
     try {
-      ScanPartFolder(catalog, folder.path());
+      ScanIntoCatalog(catalog, folder.path());
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), folder.File("base.png"));
@@ -133,7 +134,7 @@ TEST(DiskFolderTest, NameThatIsNotUtf8IsAnError) {
   TempFolder folder;
   folder.AddFile("eye_\x82\xA0.png");  // Shift-JIS bytes, not UTF-8
   TPartCatalog catalog;
-  EXPECT_THROW(ScanPartFolder(catalog, folder.path()), FileError);
+  EXPECT_THROW(ScanIntoCatalog(catalog, folder.path()), FileError);
 }
 
 }  // namespace

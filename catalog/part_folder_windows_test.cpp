@@ -12,6 +12,7 @@
 #include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "base/windows_text.h"
+#include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(WindowsDiskFolderTest, LeavesOutHiddenSystemAndFoldersKeepsReadOnly) {
   std::filesystem::create_directory(FileSystemPath(folder.File("dir.png")));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ListPartFolder(folder.path(), disk),
+  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
             NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png",
                                       "UPPER.PNG"}));
 }
@@ -56,11 +57,11 @@ TEST(WindowsDiskFolderTest, ReadOnlyFirstEntryDoesNotEndTheScan) {
   SetAttributes(folder.File("eye_open_p.png"), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
   folder.AddFile("fore.png");
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
-  EXPECT_EQ(catalog.BaseImage, "chara/back.png");
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
+  EXPECT_EQ(catalog.slot(Slot::kBase), "chara/back.png");
   EXPECT_EQ(catalog.SizeText, "320,240");
   EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"chara/eye_open_p.png"});
-  EXPECT_EQ(catalog.ForeImage, "chara/fore.png");
+  EXPECT_EQ(catalog.slot(Slot::kFore), "chara/fore.png");
 }
 
 TEST(WindowsDiskFolderTest, JapaneseNamesWhateverTheAnsiCodePage) {
@@ -71,12 +72,12 @@ TEST(WindowsDiskFolderTest, JapaneseNamesWhateverTheAnsiCodePage) {
   folder.AddFile("目_開目_p.png");
   folder.AddFile("口_あ.png");
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
   EXPECT_EQ(catalog.Title, "キャラ");
-  EXPECT_EQ(catalog.BaseImage, "キャラ/体.png");
+  EXPECT_EQ(catalog.slot(Slot::kBase), "キャラ/体.png");
   EXPECT_EQ(catalog.SizeText, "480,640");
-  EXPECT_EQ(catalog.ForeImage, "キャラ/前.PNG");
-  EXPECT_EQ(catalog.MouthA, "キャラ/口_あ.png");
+  EXPECT_EQ(catalog.slot(Slot::kFore), "キャラ/前.PNG");
+  EXPECT_EQ(catalog.slot(Slot::kMouthA), "キャラ/口_あ.png");
   EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"キャラ/目_開目_p.png"});
 }
 
@@ -89,7 +90,7 @@ TEST(WindowsDiskFolderTest, MissingFolderFindsNothing) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(disk.ListPngNames(text).empty());
     TPartCatalog catalog;
-    EXPECT_FALSE(ScanPartFolder(catalog, text));
+    EXPECT_FALSE(ScanIntoCatalog(catalog, text));
   }
 }
 
@@ -98,7 +99,7 @@ TEST(WindowsDiskFolderTest, UnreadableBaseImageNamesTheFile) {
   folder.AddFile("base.png", "this is text");
   TPartCatalog catalog;
   try {
-    ScanPartFolder(catalog, folder.path());
+    ScanIntoCatalog(catalog, folder.path());
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(error.path(), JoinFolderEntry(folder.path(), "base.png"));
@@ -114,7 +115,7 @@ TEST(WindowsDiskFolderTest, NameWithAnUnpairedSurrogateIsAnError) {
   if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system refuses such names";
   CloseHandle(file);
   TPartCatalog catalog;
-  EXPECT_THROW(ScanPartFolder(catalog, folder.path()), FileError);
+  EXPECT_THROW(ScanIntoCatalog(catalog, folder.path()), FileError);
 }
 
 TEST(WindowsPathTest, BackslashSlashAndColonSeparate) {
@@ -148,11 +149,11 @@ TEST(WindowsPathTest, RealFolderTextWithForwardSlashesOrFinalBackslash) {
     if (c == '\\') c = '/';
   }
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, forward));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, forward));
   EXPECT_EQ(catalog.Title, "chara");
   EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"chara/eye_open_p.png"});
 
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path() + "\\"));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path() + "\\"));
   EXPECT_EQ(catalog.Title, "");
   EXPECT_EQ(catalog.TriggerImages, std::vector<std::string>{"/eye_open_p.png"});
 }

@@ -1,5 +1,6 @@
 // The READMEs' keyword tables (English and Japanese) are the program's own: their Words column
-// must list exactly the words of the keyword tables, set by set in the order the table shows them.
+// must list exactly the words of the slot table, the one-piece words first, then the group words,
+// then every other place.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/part_words.h"
+#include "catalog/catalog_slots.h"
 
 namespace {
-
-using namespace part_words;
 
 // The last cell of every row between the table's markers, header and rule left out.
 std::vector<std::string> ReadmeWordCells(const char* path) {
@@ -34,7 +33,7 @@ std::vector<std::string> ReadmeWordCells(const char* path) {
   return cells;
 }
 
-std::string WordCell(WordSet words) {
+std::string WordCell(const SlotWords& words) {
   std::string cell;
   for (const std::string_view word : words) {
     cell += (cell.empty() ? "`" : ", `") + std::string(word) + "`";
@@ -46,11 +45,19 @@ TEST(ReadmeKeywordTableTest, ListsTheProgramsWords) {
 #ifdef _WIN32
   GTEST_SKIP() << "the README is checked by the Linux build; the tables are the same";
 #endif
-  const WordSet sets[] = {kBase,   kFore,     kEye,      kMouth,   kOpen,    kThin,
-                          kClose,  kDarkOpen, kDarkThin, kMouthA,  kMouthAA, kMouthI,
-                          kMouthU, kMouthE,   kMouthO,   kMouthXO, kMouthNN, kMouthPreview};
   std::vector<std::string> expected;
-  for (const WordSet words : sets) expected.push_back(WordCell(words));
+  for (const SlotRow& row : SlotRows()) {
+    if (row.piece == SlotPiece::kLayerWord) expected.push_back(WordCell(row.words));
+  }
+  for (const SlotPiece piece : {SlotPiece::kEyeState, SlotPiece::kMouthState}) {
+    expected.push_back(WordCell(GroupWordsOf(piece)));
+  }
+  // A blink's preview takes the words of its open frame, which the table lists once.
+  for (const SlotRow& row : SlotRows()) {
+    if (row.piece != SlotPiece::kLayerWord && !row.words.empty()) {
+      expected.push_back(WordCell(row.words));
+    }
+  }
   EXPECT_EQ(ReadmeWordCells(LQX_README), expected);
   EXPECT_EQ(ReadmeWordCells(LQX_README_JA), expected);
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalog/folder_diagnosis.h"
 #include "catalog/part_catalog.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "messages/language.h"
 
 // The report of one scanned folder: a heading with the folder, every PNG in scan order with its

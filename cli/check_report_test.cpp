@@ -8,7 +8,7 @@
 #include "base/file_error.h"
 #include "base/platform_path.h"
 #include "catalog/catalog_slots.h"
-#include "catalog/folder_diagnosis.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "messages/message_catalog.h"
 #include "test_support/fake_folder.h"
 
@@ -29,7 +29,7 @@ std::vector<std::string> With(std::vector<std::string> names,
 }
 
 std::vector<std::string> Warnings(FakeFolder& folder) {
-  return DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
+  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
       .warnings;
 }
 
@@ -44,7 +44,7 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                        "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
                        "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                        "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
-  const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
   EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture),
                             Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
@@ -175,7 +175,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
   };
   for (const std::vector<std::string>& names : folders) {
     FakeFolder folder = CharacterFolder(names);
-    const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+    const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
     const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
       if (diagnosis.uses[i].any()) continue;
@@ -234,7 +234,7 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
   folder.sizes["mouth_u.png"] = {32, 32};
   folder.sizes["brow_angry.png"] = {16, 16};
   for (const SizeCheck check : {SizeCheck::kFixedLayers, SizeCheck::kEveryPicture}) {
-    const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+    const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
     const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, check);
     const bool every = check == SizeCheck::kEveryPicture;
     EXPECT_EQ(diagnosis.warnings,
@@ -256,7 +256,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   FakeFolder folder = CharacterFolder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
   const FolderDiagnosis diagnosis =
-      DiagnoseFolder(ScanFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
+      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
   EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]),
             std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
@@ -269,7 +269,7 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
 
 TEST(CheckReportTest, NoPngGivesNoFacts) {
   FakeFolder folder = CharacterFolder({});
-  EXPECT_TRUE(ScanFolder("/work/chara", folder).names.empty());
+  EXPECT_TRUE(ScanPartFolder("/work/chara", folder).names.empty());
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
   FakeFolder folder =
       CharacterFolder({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png",
                        "eye_open.png", "eye_thin.png", "mouth_a.png", "x.png"});
-  const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
   const std::string report = CheckReportText(
       scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture), Language::kJapanese);
   // The warnings themselves are the diagnosis's own lines; only their prefix is translated here.
@@ -293,7 +293,7 @@ TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
             "  mouth_a.png       口の形 a, 口の形 aa\n"
             "  x.png             使われていません\n");
   // Every role a slot can give has its Japanese words.
-  for (const CatalogSlot& slot : CatalogSlots()) {
+  for (const SlotRow& slot : SlotRows()) {
     EXPECT_NE(Translate(Language::kJapanese, slot.role), slot.role) << slot.role;
   }
 }

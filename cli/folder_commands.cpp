@@ -1,10 +1,10 @@
 #include "cli/folder_commands.h"
 
 #include "base/file_error.h"
-#include "catalog/folder_diagnosis.h"
 #include "catalog/missing_pictures.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
+#include "diagnosis/folder_diagnosis.h"
 #include "generate/generate_document.h"
 #include "messages/message_catalog.h"
 
@@ -106,13 +106,13 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
 
 bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Language language,
                  std::ostream& out, std::ostream& err) {
-  ScannedFolder scanned;
-  try {
-    scanned = ScanFolder(folder_text, access);
-  } catch (const FileError& error) {
+  const ScannedFolder scanned = ScanPartFolder(folder_text, access);
+  // A folder that cannot be listed gives no names; a picture or a name that cannot go into the
+  // document is one of the warnings.
+  if (scanned.names.empty() && scanned.failure) {
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",
-                   {{"file", error.path()}, {"reason", error.reason()}})
+                   {{"file", scanned.failure->path()}, {"reason", scanned.failure->reason()}})
         << "\n";
     return false;
   }

@@ -24,8 +24,6 @@ void AddTextElement(XmlWriter& xml, std::string_view name, std::string_view text
 
 }  // namespace
 
-std::string DocumentPathFor(const std::string& folder_text) { return folder_text + ".lqx"; }
-
 namespace {
 
 // Each preview path is split once for both passes; the group sets and selections then take their
@@ -62,7 +60,10 @@ void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
   WriteTriggers(catalog, SplitCatalogue(catalog), xml);
 }
 
-bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
+namespace {
+
+// False when the sink stopped taking.
+bool WriteDocumentInto(const TPartCatalog& catalog, const ByteSink& sink) {
   XmlWriter xml(sink);
   xml.StartElement(kSingerConfigElement);
   AddTextElement(xml, kTitleElement, catalog.Title);
@@ -83,17 +84,6 @@ bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
   return xml.Finish();
 }
 
-std::string BuildConfigDocument(const TPartCatalog& catalog) {
-  std::string bytes;
-  WriteConfigDocument(catalog, [&bytes](std::string_view piece) {
-    bytes += piece;
-    return true;
-  });
-  return bytes;
-}
-
-namespace {
-
 // Running out of memory while a document is written is a failed save the caller can show, not a
 // crash, wherever the document goes.
 template <typename Save>
@@ -113,15 +103,15 @@ SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& d
                                const ReplaceCheck& may_replace) {
   return SavedOrOutOfMemory(document_path, [&] {
     return SaveFileAtomically(
-        document_path, [&catalog](const ByteSink& write) { WriteConfigDocument(catalog, write); },
+        document_path, [&catalog](const ByteSink& write) { WriteDocumentInto(catalog, write); },
         may_replace);
   });
 }
 
-SaveResult WriteConfigDocumentInto(const TPartCatalog& catalog, const ByteSink& sink,
-                                   const std::string& where) {
+SaveResult WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink,
+                               const std::string& where) {
   return SavedOrOutOfMemory(where, [&]() -> SaveResult {
-    if (WriteConfigDocument(catalog, sink)) return {true, where, ""};
+    if (WriteDocumentInto(catalog, sink)) return {true, where, ""};
     return {false, where, "the output took no more"};
   });
 }

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <filesystem>
 
+#include "test_support/built_document.h"
 #include "test_support/document_text.h"
+#include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -78,10 +80,9 @@ TEST(ConfigDocumentTest, WorkedExampleFolderGivesTheExpectedDocument) {
   const TempFolder folder("chara");
   MakeWorkedExampleFolder(folder);
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
-  const std::string document_path = DocumentPathFor(folder.path());
-  EXPECT_EQ(document_path, folder.path() + ".lqx");
+  const std::string document_path = folder.path() + ".lqx";
   const SaveResult result = WriteConfigDocument(catalog, document_path);
   ASSERT_TRUE(result.saved) << result.path << ": " << result.reason;
   EXPECT_EQ(result.path, document_path);
@@ -212,7 +213,7 @@ TEST(ConfigDocumentTest, FolderWithoutBaseHasNoSizesAndSizeZero) {
   folder.AddPng("hair_long_p.png", 4, 4);
   folder.AddPng("fore.png", 4, 4);
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
   const std::string xml = BuildConfigDocument(catalog);
   EXPECT_EQ(xml.substr(0, 85),
@@ -249,7 +250,7 @@ TEST(ConfigDocumentTest, NamesWithMarkupCharactersAndLineBreaksAreEscaped) {
   const TempFolder folder("a&<>\"'\nb");
   folder.AddPng("g&<>\"'\nw_s&<>\"'\nt_p.png", 4, 4);
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
 
   const std::string xml = BuildConfigDocument(catalog);
   EXPECT_NE(xml.find("<Title>a&amp;&lt;&gt;\"'\nb</Title>"), std::string::npos) << xml;
@@ -267,7 +268,7 @@ TEST(ConfigDocumentTest, NamesWithMarkupCharactersAndLineBreaksAreEscaped) {
 
 TEST(ConfigDocumentTest, SecondWriteReplacesTheDocument) {
   const TempFolder folder("chara");
-  const std::string document_path = DocumentPathFor(folder.path());
+  const std::string document_path = folder.path() + ".lqx";
   WriteFileBytes(document_path,
                  "an older document that is longer than the new one will be, "
                  "so that leftovers of it would show");
@@ -284,8 +285,8 @@ TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
   const TempFolder folder("chara");
   MakeWorkedExampleFolder(folder);
   TPartCatalog catalog;
-  ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
-  const std::string document_path = DocumentPathFor(folder.path());
+  ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
+  const std::string document_path = folder.path() + ".lqx";
   const std::string old_bytes = "<SingerConfig><Title>old</Title></SingerConfig>";
   WriteFileBytes(document_path, old_bytes);
 

@@ -1,6 +1,7 @@
 #include "document/fixed_triggers.h"
 
 #include <string>
+#include <vector>
 
 #include "catalog/composed_names.h"
 #include "catalog/part_name.h"
@@ -11,10 +12,16 @@ using namespace document_texts;
 
 void AddBlinkAnimation(const TPartCatalog& catalog, XmlWriter& xml, BlinkSet set) {
   const bool dark = set == BlinkSet::kDark;
-  const std::string& group = dark ? catalog.DarkEyeGroup : catalog.EyeGroup;
-  const std::string& open = dark ? catalog.DarkEyeOpen : catalog.EyeOpen;
-  const std::string& thin = dark ? catalog.DarkEyeThin : catalog.EyeThin;
-  const std::string& close = dark ? catalog.DarkEyeClose : catalog.EyeClose;
+  const FixedSet fixed_set = dark ? FixedSet::kDarkBlink : FixedSet::kBlink;
+  const std::string& group = catalog.GroupOf(fixed_set);
+  // The set's frames in the slot table's order: open, thin, close.
+  std::vector<std::string_view> frames;
+  for (const SlotRow& row : SlotRows()) {
+    if (row.needs == fixed_set && !row.preview) frames.push_back(catalog.slot(row.slot));
+  }
+  const std::string_view open = frames.at(0);
+  const std::string_view thin = frames.at(1);
+  const std::string_view close = frames.at(2);
 
   xml.StartElement(kAnimationElement);
   xml.Attribute(kNameAttribute, BlinkAnimationName(group, dark));
@@ -55,15 +62,13 @@ void WriteFixedAnimations(const TPartCatalog& catalog, XmlWriter& xml) {
 }
 
 void WriteFixedTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
-  if (!catalog.EyeGroup.empty() && !catalog.EyePreview.empty()) {
-    AddTrigger(xml, kBlinkTriggerName, catalog.EyeGroup, catalog.EyePreview, true);
-  }
-  if (!catalog.DarkEyeGroup.empty() && !catalog.DarkEyePreview.empty()) {
+  for (const SlotRow& row : SlotRows()) {
+    if (!row.preview) continue;
+    const std::string& group = catalog.GroupOf(row.needs);
+    const std::string& preview = catalog.slot(row.slot);
+    if (group.empty() || preview.empty()) continue;
     // The dark blink is the default only when there is no normal blink to be it.
-    AddTrigger(xml, kDarkBlinkTriggerName, catalog.DarkEyeGroup, catalog.DarkEyePreview,
-               catalog.EyeGroup.empty());
-  }
-  if (!catalog.MouthGroup.empty() && !catalog.MouthPreview.empty()) {
-    AddTrigger(xml, kLipFlapTriggerName, catalog.MouthGroup, catalog.MouthPreview, true);
+    const bool default_on = row.needs != FixedSet::kDarkBlink || catalog.EyeGroup.empty();
+    AddTrigger(xml, row.document_name, group, preview, default_on);
   }
 }

@@ -24,15 +24,16 @@ std::vector<AutomaticReference> AutomaticReferencesOf(const TPartCatalog& catalo
   if (word.empty()) return references;
   if (word == catalog.EyeGroup) {
     references.push_back({BlinkAnimationName(catalog.EyeGroup, false),
-                          catalog.EyePreview.empty() ? "" : kBlinkTriggerName});
+                          catalog.slot(Slot::kBlinkPreview).empty() ? "" : kBlinkTriggerName});
   }
   if (word == catalog.DarkEyeGroup) {
-    references.push_back({BlinkAnimationName(catalog.DarkEyeGroup, true),
-                          catalog.DarkEyePreview.empty() ? "" : kDarkBlinkTriggerName});
+    references.push_back(
+        {BlinkAnimationName(catalog.DarkEyeGroup, true),
+         catalog.slot(Slot::kDarkBlinkPreview).empty() ? "" : kDarkBlinkTriggerName});
   }
   if (word == catalog.MouthGroup) {
     references.push_back({LipFlapSetName(catalog.MouthGroup),
-                          catalog.MouthPreview.empty() ? "" : kLipFlapTriggerName});
+                          catalog.slot(Slot::kLipFlapPreview).empty() ? "" : kLipFlapTriggerName});
   }
   return references;
 }
@@ -86,8 +87,8 @@ void WriteSelections(const TPartCatalog& catalog, const VariationsByGroup& varia
 }
 
 void WriteRootSet(const TPartCatalog& catalog, XmlWriter& xml) {
-  const bool back = !catalog.BaseImage.empty();
-  const bool fore = !catalog.ForeImage.empty();
+  const bool back = !catalog.slot(Slot::kBase).empty();
+  const bool fore = !catalog.slot(Slot::kFore).empty();
   const size_t count = (back ? 1 : 0) + catalog.Groups.size() + (fore ? 1 : 0);
   xml.StartElement(kSetElement);
   xml.Attribute(kNameAttribute, kRootName);

@@ -9,6 +9,7 @@
 
 #include "document/config_document.h"
 #include "test_support/document_text.h"
+#include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::vector<std::string> ValuesAfter(const std::string& xml, const std::string& 
 
 std::string LayerImagesOf(const TempFolder& folder) {
   TPartCatalog catalog;
-  EXPECT_TRUE(ScanPartFolder(catalog, folder.path()));
+  EXPECT_TRUE(ScanIntoCatalog(catalog, folder.path()));
   return WrittenXml([&catalog](XmlWriter& xml) { WriteLayerImages(catalog, xml); });
 }
 
@@ -88,7 +89,7 @@ TEST(ImageEntriesTest, BlinkFramesNameExistingEntries) {
       for (const char* name : sets[set]) folder.AddPng(name, 4, 4);
     }
     TPartCatalog catalog;
-    ASSERT_TRUE(ScanPartFolder(catalog, folder.path()));
+    ASSERT_TRUE(ScanIntoCatalog(catalog, folder.path()));
     const std::string images = WrittenXml([&catalog](XmlWriter& xml) { WriteImages(catalog, xml); });
 
     std::map<std::string, int> entries;  // entry name -> how often it is written

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "catalog/catalog_slots.h"
+
 namespace {
 
 // The table grouped by image, a second reading of the same data to catch a mistyped row. The
@@ -26,6 +28,21 @@ TEST(PhonemeMouthTableTest, MatchesItsGroupingByImage) {
   }
   EXPECT_EQ(grouped, by_image);
   EXPECT_EQ(std::size(PhonemeMouthTable), 41u);
+}
+
+// Every phoneme, and the default, shows a mouth shape of the slot table: the entry it names is
+// one that the fixed entries of Images write.
+TEST(PhonemeMouthTableTest, NamesOnlyMouthShapesOfTheSlotTable) {
+  const auto is_mouth_shape = [](std::string_view image) {
+    for (const SlotRow& row : SlotRows()) {
+      if (!row.mouth_shape.empty() && row.document_name == image) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(is_mouth_shape(kDefaultMouthImage));
+  for (const PhonemeMouth& row : PhonemeMouthTable) {
+    EXPECT_TRUE(is_mouth_shape(row.image_name)) << row.symbol << " -> " << row.image_name;
+  }
 }
 
 }  // namespace

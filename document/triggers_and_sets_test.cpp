@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "test_support/document_text.h"
 #include "document/config_document.h"
 #include "document/fixed_triggers.h"
 #include "document/image_entries.h"
 #include "document/variations.h"
+#include "test_support/document_text.h"
 
 namespace {
 
@@ -25,16 +25,16 @@ Written WriteTriggersAndSets(const TPartCatalog& catalog) {
 
 void SetEyes(TPartCatalog& catalog, const std::string& group) {
   catalog.EyeGroup = group;
-  catalog.EyeOpen = "c/" + group + "_開目.png";
-  catalog.EyeThin = "c/" + group + "_薄目.png";
-  catalog.EyeClose = "c/" + group + "_閉目.png";
+  catalog.slot(Slot::kEyeOpen) = "c/" + group + "_開目.png";
+  catalog.slot(Slot::kEyeThin) = "c/" + group + "_薄目.png";
+  catalog.slot(Slot::kEyeClose) = "c/" + group + "_閉目.png";
 }
 
 void SetDarkEyes(TPartCatalog& catalog, const std::string& group) {
   catalog.DarkEyeGroup = group;
-  catalog.DarkEyeOpen = "c/" + group + "_開目(暗).png";
-  catalog.DarkEyeThin = "c/" + group + "_薄目(暗).png";
-  catalog.DarkEyeClose = "c/" + group + "_閉目.png";
+  catalog.slot(Slot::kDarkEyeOpen) = "c/" + group + "_開目(暗).png";
+  catalog.slot(Slot::kDarkEyeThin) = "c/" + group + "_薄目(暗).png";
+  catalog.slot(Slot::kDarkEyeClose) = "c/" + group + "_閉目.png";
 }
 
 // A blink reference keeps its index when its item is left out for want of a preview, and the
@@ -44,7 +44,7 @@ TEST(TriggersAndSetsTest, BlinkWithoutPreviewIsAnimatedButNotSelectable) {
   catalog.Title = "c";
   SetEyes(catalog, "目");
   SetDarkEyes(catalog, "目");
-  catalog.DarkEyePreview = "c/目_開目(暗)_p.png";
+  catalog.slot(Slot::kDarkBlinkPreview) = "c/目_開目(暗)_p.png";
   catalog.TriggerImages = {"c/目_開目(暗)_p.png"};
   catalog.Groups.Add("目");
 
@@ -88,9 +88,9 @@ TEST(TriggersAndSetsTest, DarkBlinkAloneIsDefaultAndMouthWithoutPreviewHasNoItem
   TPartCatalog catalog;
   catalog.Title = "c";
   catalog.SizeText = "1,2";
-  catalog.BaseImage = "c/base.png";
+  catalog.slot(Slot::kBase) = "c/base.png";
   SetDarkEyes(catalog, "eye");
-  catalog.DarkEyePreview = "c/eye_dark_p.png";
+  catalog.slot(Slot::kDarkBlinkPreview) = "c/eye_dark_p.png";
   catalog.MouthGroup = "mouth";
   catalog.TriggerImages = {"c/eye_dark_p.png"};
   catalog.Groups.Add("eye");
@@ -212,8 +212,8 @@ TEST(TriggersAndSetsTest, RootSetStacksBackGroupsAndFore) {
   };
   for (const auto& c : cases) {
     TPartCatalog catalog;
-    if (c.base) catalog.BaseImage = "c/base.png";
-    if (c.fore) catalog.ForeImage = "c/fore.png";
+    if (c.base) catalog.slot(Slot::kBase) = "c/base.png";
+    if (c.fore) catalog.slot(Slot::kFore) = "c/fore.png";
     const Written written = WriteTriggersAndSets(catalog);
     EXPECT_EQ(written.images, c.root);
     EXPECT_EQ(written.triggers, "");
@@ -224,9 +224,9 @@ TEST(TriggersAndSetsTest, RootSetStacksBackGroupsAndFore) {
 TEST(TriggersAndSetsTest, BlinkFramesUseTheCloseImagesGroupWord) {
   TPartCatalog catalog;
   catalog.EyeGroup = "目";
-  catalog.EyeOpen = "c/eye_open.png";
-  catalog.EyeThin = "c/目_薄目.png";
-  catalog.EyeClose = "c/目_閉目.png";
+  catalog.slot(Slot::kEyeOpen) = "c/eye_open.png";
+  catalog.slot(Slot::kEyeThin) = "c/目_薄目.png";
+  catalog.slot(Slot::kEyeClose) = "c/目_閉目.png";
   const std::string images = WrittenXml(
       [&catalog](XmlWriter& xml) { AddBlinkAnimation(catalog, xml, BlinkSet::kNormal); });
   ExpectSameXml(images, Joined(R"xml(

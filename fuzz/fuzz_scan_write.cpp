@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/file_error.h"
+#include "catalog/catalog_slots.h"
 #include "catalog/group_list.h"
 #include "catalog/part_catalog.h"
-#include "catalog/part_words.h"
 #include "document/config_document.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/xml_tree.h"
@@ -24,18 +24,14 @@
 
 namespace {
 
-using namespace part_words;
 
 // Every keyword, plus words that stress the document: XML specials and the names it composes.
 const std::vector<std::string_view>& Vocabulary() {
   static const std::vector<std::string_view> words = [] {
     std::vector<std::string_view> all;
-    for (const WordSet set :
-         {WordSet(kBase), WordSet(kFore), WordSet(kEye), WordSet(kMouth), WordSet(kOpen),
-          WordSet(kThin), WordSet(kClose), WordSet(kDarkOpen), WordSet(kDarkThin), WordSet(kMouthA),
-          WordSet(kMouthAA), WordSet(kMouthI), WordSet(kMouthU), WordSet(kMouthE), WordSet(kMouthO),
-          WordSet(kMouthXO), WordSet(kMouthNN), WordSet(kMouthPreview)}) {
-      all.insert(all.end(), set.begin(), set.end());
+    for (const SlotRow& row : SlotRows()) all.insert(all.end(), row.words.begin(), row.words.end());
+    for (const SlotPiece piece : {SlotPiece::kEyeState, SlotPiece::kMouthState}) {
+      all.insert(all.end(), GroupWordsOf(piece).begin(), GroupWordsOf(piece).end());
     }
     for (const std::string_view extra :
          {"",     "p",  "hair", "Hair", "EYE",          "root",    "set", "auto",
@@ -142,32 +138,30 @@ bool IsSlotPath(const std::string& slot, const TPartCatalog& catalog) {
 }
 
 void CheckCatalog(const TPartCatalog& catalog, const std::string& shown) {
-  FUZZ_CHECK(catalog.DarkEyeClose == catalog.EyeClose, shown);
-  FUZZ_CHECK(
-      catalog.EyeGroup.empty() || (IsWordOf(kEye, catalog.EyeGroup) && !catalog.EyeOpen.empty() &&
-                                   !catalog.EyeThin.empty() && !catalog.EyeClose.empty() &&
-                                   catalog.Groups.ContainsIgnoringCase(catalog.EyeGroup)),
-      shown);
-  FUZZ_CHECK(catalog.DarkEyeGroup.empty() ||
-                 (IsWordOf(kEye, catalog.DarkEyeGroup) && !catalog.DarkEyeOpen.empty() &&
-                  !catalog.DarkEyeThin.empty() && !catalog.DarkEyeClose.empty() &&
-                  catalog.Groups.ContainsIgnoringCase(catalog.DarkEyeGroup)),
+  FUZZ_CHECK(catalog.slot(Slot::kDarkEyeClose) == catalog.slot(Slot::kEyeClose), shown);
+  FUZZ_CHECK(catalog.EyeGroup.empty() ||
+                 (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.EyeGroup) &&
+                  !catalog.slot(Slot::kEyeOpen).empty() && !catalog.slot(Slot::kEyeThin).empty() &&
+                  !catalog.slot(Slot::kEyeClose).empty() &&
+                  catalog.Groups.ContainsIgnoringCase(catalog.EyeGroup)),
              shown);
-  FUZZ_CHECK(!catalog.EyeGroup.empty() || catalog.EyePreview.empty(), shown);
-  FUZZ_CHECK(!catalog.DarkEyeGroup.empty() || catalog.DarkEyePreview.empty(), shown);
+  FUZZ_CHECK(
+      catalog.DarkEyeGroup.empty() ||
+          (GroupWordsOf(SlotPiece::kEyeState).Contains(catalog.DarkEyeGroup) &&
+           !catalog.slot(Slot::kDarkEyeOpen).empty() && !catalog.slot(Slot::kDarkEyeThin).empty() &&
+           !catalog.slot(Slot::kDarkEyeClose).empty() &&
+           catalog.Groups.ContainsIgnoringCase(catalog.DarkEyeGroup)),
+      shown);
+  FUZZ_CHECK(!catalog.EyeGroup.empty() || catalog.slot(Slot::kBlinkPreview).empty(), shown);
+  FUZZ_CHECK(!catalog.DarkEyeGroup.empty() || catalog.slot(Slot::kDarkBlinkPreview).empty(), shown);
   GroupList distinct;
   for (const std::string& word : catalog.Groups) distinct.Add(word);
   FUZZ_CHECK(distinct.size() == catalog.Groups.size(), shown);
-  for (const std::string* slot :
-       {&catalog.BaseImage, &catalog.ForeImage, &catalog.EyePreview, &catalog.EyeOpen,
-        &catalog.EyeThin, &catalog.EyeClose, &catalog.DarkEyePreview, &catalog.DarkEyeOpen,
-        &catalog.DarkEyeThin, &catalog.MouthPreview, &catalog.MouthA, &catalog.MouthAA,
-        &catalog.MouthI, &catalog.MouthU, &catalog.MouthE, &catalog.MouthO, &catalog.MouthXO,
-        &catalog.MouthNN}) {
-    FUZZ_CHECK(IsSlotPath(*slot, catalog), shown + ": " + *slot);
+  for (const std::string& slot : catalog.Slots) {
+    FUZZ_CHECK(IsSlotPath(slot, catalog), std::string(shown).append(": ").append(slot));
   }
-  FUZZ_CHECK(catalog.BaseImage.empty() == catalog.SizeText.empty(), shown);
-  if (!catalog.BaseImage.empty()) {
+  FUZZ_CHECK(catalog.slot(Slot::kBase).empty() == catalog.SizeText.empty(), shown);
+  if (!catalog.slot(Slot::kBase).empty()) {
     FUZZ_CHECK(catalog.ImageWidth > 0 && catalog.ImageHeight > 0, shown);
     FUZZ_CHECK(catalog.SizeText ==
                    std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight),
@@ -181,7 +175,7 @@ void CheckDocument(const TPartCatalog& catalog) {
     bytes += piece;
     return true;
   };
-  FUZZ_CHECK(WriteConfigDocument(catalog, sink), catalog.Title);
+  FUZZ_CHECK(WriteConfigDocument(catalog, sink, catalog.Title).saved, catalog.Title);
   XmlNode root;
   std::string error;
   FUZZ_CHECK(ParseXmlTree(bytes, root, error), error + "\n" + bytes);
@@ -202,17 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AddEntry(input, folder, made);
   }
 
-  TPartCatalog catalog;
-  try {
-    if (ScanPartFolder(catalog, folder_text, folder.access)) {
-      CheckCatalog(catalog, folder_text);
-      CheckDocument(catalog);
-    } else {
-      FUZZ_CHECK(catalog == TPartCatalog{}, folder_text);
-    }
-  } catch (const FileError& error) {
-    FUZZ_CHECK(!error.path().empty() && !error.reason().empty(), error.what());
-    FUZZ_CHECK(catalog == TPartCatalog{}, error.what());
+  const ScannedFolder scanned = ScanPartFolder(folder_text, folder.access);
+  if (const auto& error = scanned.failure) {
+    FUZZ_CHECK(!error->path().empty() && !error->reason().empty(), error->what());
+  } else if (!scanned.names.empty()) {
+    CheckCatalog(scanned.catalog, folder_text);
+    CheckDocument(scanned.catalog);
+  } else {
+    FUZZ_CHECK(scanned.catalog == TPartCatalog{}, folder_text);
   }
   return 0;
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <system_error>
 
-#include "base/file_error.h"
 #include "base/folder_text.h"
 #include "base/platform_file.h"
+#include "diagnosis/warning_texts.h"
 #include "document/config_document.h"
 
 namespace {
@@ -37,15 +37,15 @@ std::optional<std::string> ElsewhereWarning(const std::string& folder_text,
   if (error || document_folder == pictures_base) return std::nullopt;
   // Another spelling of the same folder (letter case on Windows, a link) is no other folder.
   if (fs::equivalent(document_folder, pictures_base, error)) return std::nullopt;
-  return "the document goes into " + Utf8OfPath(document_folder) + ", but its image paths (" +
-         title + "/...) are relative to the folder's parent " + Utf8OfPath(pictures_base) +
-         ", so a player will not find them from there";
+  return MessageText(MessageId::kDocumentElsewhere, {{"folder", Utf8OfPath(document_folder)},
+                                                     {"title", title},
+                                                     {"parent", Utf8OfPath(pictures_base)}});
 }
 
 }  // namespace
 
 std::string DocumentPathOf(const std::string& folder_text, const DocumentTarget& target) {
-  return target.path.empty() ? DocumentPathFor(folder_text) : target.path;
+  return target.path.empty() ? folder_text + ".lqx" : target.path;
 }
 
 bool DocumentFileExists(const std::string& document_path) {
@@ -76,17 +76,12 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
     return may_replace(result.document_path);
   };
 
-  ScannedFolder scanned;
-  try {
-    scanned = ScanFolder(folder_text, access);
-  } catch (const FileError& error) {
-    return Failed(GenerateOutcome::kReadFailed, std::move(result), error.path(), error.reason());
-  }
-  if (scanned.names.empty()) return result;
+  ScannedFolder scanned = ScanPartFolder(folder_text, access);
   if (const auto& failure = scanned.failure) {
     return Failed(GenerateOutcome::kReadFailed, std::move(result), failure->path(),
                   failure->reason());
   }
+  if (scanned.names.empty()) return result;
   // The diagnosis reads the scan and the folder's pictures, the writer only the catalogue, so the
   // diagnosis runs beside the writing: on a second processor it costs no time of its own.
   std::future<FolderDiagnosis> diagnosis = std::async(std::launch::async, [&scanned, &access] {
@@ -94,7 +89,7 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   });
   const SaveResult saved =
       target.sink != nullptr
-          ? WriteConfigDocumentInto(scanned.catalog, *target.sink, result.document_path)
+          ? WriteConfigDocument(scanned.catalog, *target.sink, result.document_path)
           : WriteConfigDocument(scanned.catalog, result.document_path,
                                 existed ? ReplaceCheck{} : replace_appeared);
   result.diagnosis = diagnosis.get();

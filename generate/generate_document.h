@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/byte_sink.h"
-#include "catalog/folder_diagnosis.h"
 #include "catalog/part_catalog.h"
 #include "catalog/part_folder.h"
+#include "diagnosis/folder_diagnosis.h"
 
 // The generate command of every front end, without a toolkit: document path, the "exists" rule,
 // scan, write, and what came of it. The fronts only turn the result into boxes or lines.

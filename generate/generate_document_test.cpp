@@ -30,7 +30,7 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
     EXPECT_EQ(result.document_path, folder.parent() + sep + "chara.lqx") << typed;
     ASSERT_TRUE(result.catalog) << typed;
     EXPECT_EQ(result.catalog->Title, "chara") << typed;
-    EXPECT_EQ(result.catalog->BaseImage, "chara/base.png") << typed;
+    EXPECT_EQ(result.catalog->slot(Slot::kBase), "chara/base.png") << typed;
     EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"base.png"}) << typed;
     std::filesystem::remove(FileSystemPath(result.document_path));
   }

@@ -1,0 +1,23 @@
+#include "diagnosis/folder_diagnosis.h"
+
+#include "base/name_index.h"
+#include "diagnosis/warning_rules.h"
+
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
+                               SizeCheck size_check) {
+  FolderDiagnosis diagnosis;
+  if (scanned.names.empty()) return diagnosis;
+  const NameIndex names(scanned.names);
+  std::vector<size_t> previews_without_layer;
+  std::vector<FileUses> uses = MarkUses(scanned, names, previews_without_layer);
+  const PictureSizes sizes = ReadSizes(scanned, names, uses, access, size_check);
+  const DiagnosisFacts facts(scanned, names, uses, previews_without_layer, sizes);
+  Findings findings;
+  for (const WarningRule& rule : WarningRules()) rule.apply(facts, findings);
+  diagnosis.warnings.reserve(findings.warnings.size());
+  for (const Message& warning : findings.warnings)
+    diagnosis.warnings.push_back(MessageText(warning));
+  diagnosis.counted_files = std::move(findings.counted_files);
+  diagnosis.uses = std::move(uses);
+  return diagnosis;
+}

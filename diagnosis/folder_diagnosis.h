@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/part_catalog.h"
+#include "catalog/part_folder.h"
+#include "diagnosis/file_uses.h"
+#include "diagnosis/picture_sizes.h"
+
+// What the document makes of each picture of a folder, and what a user should look at.
+struct FolderDiagnosis {
+  // For each name of the scan, in scan order, what the document uses the file for.
+  std::vector<FileUses> uses;
+  // One line each, in the order of WarningRules().
+  std::vector<std::string> warnings;
+  // The pictures behind a warning that counts them instead of naming them ("12 pictures are
+  // 32x32, ..."), by the index of that warning: "eye_open.png, mouth_a.png", grouped by size
+  // ("32x32: ...; 16x16: ...") when there are several. The check report names them; generating
+  // shows the count alone.
+  std::map<size_t, std::string> counted_files;
+};
+
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
+                               SizeCheck size_check);
