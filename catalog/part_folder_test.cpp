@@ -43,7 +43,7 @@ TEST(DiskFolderTest, PipesAndDevicesAreNeitherListedNorRead) {
   std::filesystem::create_symlink("/dev/zero", folder.File("mouth_a.png"));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ListPartFolder(folder.path(), disk), NameList({"eye_open.png"}));
+  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names, NameList({"eye_open.png"}));
   for (const char* name : {"base.png", "mouth_a.png"}) {
     try {
       disk.ReadPngSize(folder.File(name));

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "catalog/composed_names.h"
+
 // The words of the document that are not composed from a folder's names: its element and
 // attribute names, the fixed entry and trigger names and the fixed values. The writers take every
 // word from here, and the build turns each one-line string constant below into the same constant
@@ -52,10 +54,10 @@ inline constexpr std::string_view kForeName = "fore";
 // A reference of this name in a set is the mouth of the current phoneme; no entry defines it.
 inline constexpr std::string_view kMouthReference = "mouth";
 
-// The names of the fixed triggers.
-inline constexpr std::string_view kBlinkTriggerName     = "瞬き";
-inline constexpr std::string_view kDarkBlinkTriggerName = "瞬き(暗)";  // ASCII parentheses
-inline constexpr std::string_view kLipFlapTriggerName   = "口パク";
+// The names of the fixed triggers, which the catalogue's slot table already gives its previews.
+using ::kBlinkTriggerName;
+using ::kDarkBlinkTriggerName;
+using ::kLipFlapTriggerName;
 
 inline constexpr std::string_view kAnimationCount    = "33";  // steps of one blink cycle
 inline constexpr std::string_view kAnimationInterval = "0.15";
