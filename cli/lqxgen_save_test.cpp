@@ -29,6 +29,9 @@ const std::string kSampleDocument = std::string(LQX_EXAMPLES_DIR) + "/sample.lqx
 
 ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd,
                   const std::string& out_file = "") {
+  // lqxgen speaks the user's language; these tests read its English.
+  setenv("LC_ALL", "C", 1);
+  unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd, out_file);
 }
 
