@@ -187,7 +187,7 @@
     }
   }
 
-  let usersOfFailed = null;  // who names each failed picture, found once all have settled
+  let usersOfFailed = null;  // who names each failed picture; found again when one settles
   function drawProblems() {
     const list = byId('problems');
     const failed = new Set([...status].filter(([, s]) => s === 'failed').map(([path]) => path));
@@ -303,8 +303,6 @@
     applyAddress();
     sizeStage(byId('stage'), 1);
 
-    // Every picture once, in a hidden box: the page's load event waits for all of them, and each
-    // reports whether it loaded.
     // Every picture once, in a hidden box, loaded after the character and its controls have
     // been painted (thousands of loads at once would hold the first paint back); each reports
     // whether it loaded.
