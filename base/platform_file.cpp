@@ -1,9 +1,9 @@
 #include "base/platform_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "base/file_error.h"
@@ -36,8 +36,15 @@ std::string ReadFileContent(const std::string& utf8_path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(utf8_path, std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // Read in one piece when the size is known, so that a large document is not copied while
+  // a buffer grows; the loop takes whatever a file that changes meanwhile still holds.
+  std::string bytes;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error) bytes.reserve(static_cast<size_t>(size));
+  std::array<char, 65536> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) throw FileError(utf8_path, "read error");
-  return std::move(bytes).str();
+  return bytes;
 }

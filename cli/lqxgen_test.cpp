@@ -163,8 +163,8 @@ TEST(LqxgenTest, PreviewPageBesideTheDocument) {
   EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
   const std::string referring = ReadFileBytes(page);
   EXPECT_NE(referring.find("<title>"), std::string::npos);
-  EXPECT_NE(referring.find("\"pictures\":[{\"path\":\"sample/base.png\""), std::string::npos);
-  EXPECT_EQ(referring.find("\"data\":\"data:image/png"), std::string::npos);
+  EXPECT_NE(referring.find("{\"paths\":[\"sample/base.png\","), std::string::npos);
+  EXPECT_NE(referring.find("\"data\":[],"), std::string::npos);
 
   WriteFileBytes(sample.Document(), ReadFileBytes(kSampleDocument));  // untouched from here on
   const ProgramRun refused = Lqxgen({"--preview", "sample.lqx"}, sample.parent());
@@ -173,7 +173,7 @@ TEST(LqxgenTest, PreviewPageBesideTheDocument) {
 
   const ProgramRun embedded = Lqxgen({"-f", "--preview", "--embed", "sample.lqx"}, sample.parent());
   EXPECT_EQ(embedded.exit_status, 0) << embedded.err;
-  EXPECT_NE(ReadFileBytes(page).find("\"data\":\"data:image/png;base64,"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(page).find("\"data\":[[0,\"data:image/png;base64,"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
 }
 

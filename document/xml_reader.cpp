@@ -17,6 +17,12 @@ bool EndsName(char c) {
   return IsSpace(c) || c == '=' || c == '/' || c == '>' || c == '<' || c == '"' || c == '\'';
 }
 
+// What a value's plain run stops at: its quote, markup, a reference, or a white space that the
+// value reads as a space.
+bool EndsPlainValue(char c, char quote) {
+  return c == quote || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+}
+
 class Reader {
  public:
   Reader(std::string_view text, const std::function<void(const XmlStartTag&)>& on_start_tag)
@@ -187,6 +193,14 @@ class Reader {
   bool ReadValue(char quote, std::string& value) {
     ++at_;
     while (at_ < text_.size() && text_[at_] != quote) {
+      // Plain characters, nearly all of a value, are copied in runs.
+      size_t run = at_;
+      while (run < text_.size() && !EndsPlainValue(text_[run], quote)) ++run;
+      if (run > at_) {
+        value.append(text_.substr(at_, run - at_));
+        at_ = run;
+        continue;
+      }
       const char c = text_[at_];
       if (c == '<') {
         Fail("\"<\" inside an attribute value");

@@ -9,13 +9,12 @@
 
 struct DocumentPicture {
   std::string path;  // as the document writes it, relative to the document's folder
-  // Who names it, in document order: "Image NAME", "the preview of NAME".
-  std::vector<std::string> users;
 };
 
-// The distinct paths of the document's Image entries and Trigger previews, in document order,
-// each with who names it. Empty when the document cannot be read; error then says why. The
-// page writer, its embedding and the page's script all take this one list.
+// The distinct paths of the document's Image entries (path) and Trigger previews (preview), in
+// document order. Empty when the document cannot be read; error then says why. The page writer,
+// its embedding and the page's script all take this one list; the page finds who names a
+// picture (pictureUsers in lqx_model.js) only for one that fails to load.
 std::vector<DocumentPicture> FindPicturePaths(std::string_view document, std::string& error);
 
 // Why the page must not load the picture at path, or nothing when path stays inside the folder

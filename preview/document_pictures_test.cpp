@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -17,45 +16,47 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> AsPairs(
-    const std::vector<DocumentPicture>& pictures) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
-  pairs.reserve(pictures.size());
-  for (const DocumentPicture& picture : pictures) pairs.emplace_back(picture.path, picture.users);
-  return pairs;
+std::vector<std::string> AsPaths(const std::vector<DocumentPicture>& pictures) {
+  std::vector<std::string> paths;
+  paths.reserve(pictures.size());
+  for (const DocumentPicture& picture : pictures) paths.push_back(picture.path);
+  return paths;
 }
 
-TEST(DocumentPicturesTest, ListsEveryPictureOnceWithWhoNamesIt) {
+TEST(DocumentPicturesTest, ListsEveryPictureOnceInDocumentOrder) {
   std::string error;
   const std::vector<DocumentPicture> hand =
       FindPicturePaths(ReadFile(LQX_PREVIEW_TESTS_DIR "/hand_edited.lqx"), error);
   EXPECT_EQ(error, "");
-  using Users = std::vector<std::string>;
-  EXPECT_EQ(AsPairs(hand), (std::vector<std::pair<std::string, Users>>{
-                               {"parts/back.png", {"Image back"}},
-                               {"parts/fore.png", {"Image fore"}},
-                               {"parts/hat red.png", {"Image hat_red"}},
-                               {"parts/hat_blue.png", {"Image hat_blue"}},
-                               {"parts/glasses.png", {"Image glasses"}},
-                               {"parts/frame_a.png", {"Image frame_a"}},
-                               {"parts/frame_b.png", {"Image frame_b"}},
-                               {"parts/m_open.png", {"Image m_open"}},
-                               {"parts/m_shut.png", {"Image m_shut"}},
-                               {"parts/red_p.png", {"the preview of red"}},
-                               {"parts/blue_p.png", {"the preview of blue"}},
-                               {"parts/glasses_p.png", {"the preview of glasses"}},
-                               {"parts/wink_p.png", {"the preview of ウインク"}},
+  EXPECT_EQ(AsPaths(hand), (std::vector<std::string>{
+                               "parts/back.png",
+                               "parts/fore.png",
+                               "parts/hat red.png",
+                               "parts/hat_blue.png",
+                               "parts/glasses.png",
+                               "parts/frame_a.png",
+                               "parts/frame_b.png",
+                               "parts/m_open.png",
+                               "parts/m_shut.png",
+                               "parts/red_p.png",
+                               "parts/blue_p.png",
+                               "parts/glasses_p.png",
+                               "parts/wink_p.png",
                            }));
 
   // The sample names 21 files; mouth_a serves two mouths and the eye previews two triggers.
   const std::vector<DocumentPicture> sample =
       FindPicturePaths(ReadFile(LQX_EXAMPLES_DIR "/sample.lqx.expected"), error);
   EXPECT_EQ(sample.size(), 21u);
-  for (const DocumentPicture& picture : sample) {
-    if (picture.path == "sample/mouth_a.png") {
-      EXPECT_EQ(picture.users, (Users{"Image a", "Image aa"}));
-    }
-  }
+
+  // Decoded paths; an empty one, a reference without a path and another element's path are no
+  // pictures.
+  EXPECT_EQ(AsPaths(FindPicturePaths(
+                "<SingerConfig><Image path=\"a&amp;b.png\"/><Image path=\"\"/><Image/>"
+                "<Set><Image imageName=\"a\"/></Set><Size path=\"no.png\"/>"
+                "<Trigger preview=\"a&#38;b.png\"/><Trigger preview=\"p.png\"/></SingerConfig>",
+                error)),
+            (std::vector<std::string>{"a&b.png", "p.png"}));
 
   EXPECT_TRUE(FindPicturePaths("<SingerConfig><Image path=\"a.png\">", error).empty());
   EXPECT_NE(error, "");

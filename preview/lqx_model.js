@@ -455,12 +455,53 @@
     return cards;
   }
 
-  // A problem line for every picture that did not load. pictures is the list the page writer put
-  // into the page ([{path, users}], the document's pictures once each); failed is a Set of paths.
-  function pictureProblems(pictures, failed, reasons = new Map()) {
+  // The pictures as the page writer listed them in the page: {paths: [path], data: [[index,
+  // data URL]], problems: [[index, reason]]}, the document's pictures once each. Returns
+  // [{path, data?, problem?}]; anything of another shape is left out.
+  function readPictureList(listed) {
+    const paths = listed && Array.isArray(listed.paths) ? listed.paths : [];
+    const pictures = paths.map((path) => ({ path: String(path) }));
+    const each = (pairs, key) => {
+      for (const pair of Array.isArray(pairs) ? pairs : []) {
+        if (Array.isArray(pair) && pictures[pair[0]] !== undefined) {
+          pictures[pair[0]][key] = String(pair[1]);
+        }
+      }
+    };
+    each(listed && listed.data, 'data');
+    each(listed && listed.problems, 'problem');
+    return pictures;
+  }
+
+  // Who names each of paths in a parsed document, in document order, as the page writer finds
+  // the pictures: "Image NAME" for an Image's path, "the preview of NAME" for a Trigger's
+  // preview. A Map path -> [user]; asked only for pictures that failed, so a document of
+  // thousands of pictures is walked once and only when something is wrong.
+  function pictureUsers(doc, paths) {
+    const users = new Map([...paths].map((path) => [path, []]));
+    const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
+    const visit = (element) => {
+      const named = element.tagName === kImageElement ? [kPathAttribute, 'Image ']
+        : element.tagName === kTriggerElement ? [kPreviewAttribute, 'the preview of '] : null;
+      if (named) {
+        const path = attribute(element, named[0]);
+        if (path !== null && users.has(path)) {
+          users.get(path).push(named[1] + (attribute(element, kNameAttribute) || ''));
+        }
+      }
+      for (const child of childElements(element)) visit(child);
+    };
+    if (root && users.size > 0) visit(root);
+    return users;
+  }
+
+  // A problem line for every picture that did not load. pictures is the page writer's list
+  // (readPictureList); failed is a Set of paths, reasons a Map path -> why, users a Map path ->
+  // who names it (pictureUsers).
+  function pictureProblems(pictures, failed, reasons = new Map(), users = new Map()) {
     return pictures.filter((picture) => failed.has(picture.path)).map((picture) => {
       const reason = reasons.get(picture.path) || 'missing or does not load';
-      return `${picture.path}: ${reason} (${picture.users.join(', ')})`;
+      return `${picture.path}: ${reason} (${(users.get(picture.path) || []).join(', ')})`;
     });
   }
 
@@ -504,6 +545,8 @@
   exports.mouthImageName = mouthImageName;
   exports.compose = compose;
   exports.sheetStates = sheetStates;
+  exports.readPictureList = readPictureList;
+  exports.pictureUsers = pictureUsers;
   exports.pictureProblems = pictureProblems;
   exports.parseAddress = parseAddress;
 })(typeof module === 'object' && module.exports ? module.exports : (globalThis.LqxModel = {}));

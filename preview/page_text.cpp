@@ -22,9 +22,11 @@ void AppendUnicodeEscape(std::string& out, unsigned value) {
 }  // namespace
 
 void AppendJsonStringContent(std::string& out, std::string_view text) {
-  // Plain ASCII, the bulk of a document, is copied in runs.
+  // Plain ASCII, the bulk of a document, is copied in runs. Inside a script element only "<"
+  // can start what ends it ("</script") or changes how it is read ("<!--"); ">" and "&" mean
+  // nothing there and stay as they are.
   const auto is_plain = [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<';
   };
   for (size_t i = 0; i < text.size();) {
     size_t run = i;
@@ -47,8 +49,7 @@ void AppendJsonStringContent(std::string& out, std::string_view text) {
     } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (length == 1 &&
-               (static_cast<uint8_t>(c) < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&')) {
+    } else if (length == 1 && (static_cast<uint8_t>(c) < 0x20 || c == 0x7F || c == '<')) {
       AppendUnicodeEscape(out, static_cast<uint8_t>(c));
     } else {
       out.append(text.substr(i, length));

@@ -6,9 +6,9 @@
 // Texts that go into the preview page.
 
 // Appends text as a JSON string (with its quotes) that is safe inside an HTML <script> data block:
-// "<", ">" and "&" are written as \u escapes, so nothing in it can close the element or open a
-// comment, and so are U+2028 and U+2029 (line breaks to older JavaScript) and every control
-// character. Bytes that are not well-formed UTF-8 become U+FFFD.
+// "<" is written as \u003c, so nothing in it can close the element or open a comment, and so are
+// U+2028 and U+2029 (line breaks to older JavaScript) and every control character. Bytes that
+// are not well-formed UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
 
 // The same without the quotes, for a string written in pieces: each piece must end on a whole

@@ -25,9 +25,9 @@ TEST(JsonStringTest, EscapesWhatCouldEndAScriptElementAndKeepsTheRest) {
   } cases[] = {
       {"", R"("")"},
       {"sample/base.png", R"("sample/base.png")"},
-      {"</script>", R"("\u003c/script\u003e")"},
+      {"</script>", R"("\u003c/script>")"},
       {"<!--", R"("\u003c!--")"},
-      {"a&amp;b", R"("a\u0026amp;b")"},
+      {"a&amp;b > c", R"("a&amp;b > c")"},
       {"say \"hi\" \\ bye", R"("say \"hi\" \\ bye")"},
       {"tab\tline\nreturn\r\x01\x7f", R"("tab\u0009line\u000areturn\u000d\u0001\u007f")"},
       {"瞬き(暗)", "\"瞬き(暗)\""},

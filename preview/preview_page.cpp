@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
@@ -63,35 +64,43 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
   piece += '"';
   piece += parts.between;
 
-  // The page's script loads exactly these pictures: each with its users, and either the data
-  // URL it is embedded as, the problem that keeps it off the page, or neither (then it is loaded
-  // from its path beside the page).
-  piece += "{\"pictures\":[";
+  // The page's script loads exactly these pictures, by their paths beside the page or as the
+  // data URLs they are embedded as; a picture with a problem stays off the page. Problems and data
+  // URLs name their picture by its place in the list: the list stays one short string a picture,
+  // and who names a picture is found in the document, which the page holds already.
+  piece += "{\"paths\":[";
+  std::vector<std::pair<size_t, std::string>> problems;
+  for (size_t i = 0; i < list.size() && open; ++i) {
+    if (i > 0) piece += ',';
+    AppendJsonString(piece, list[i].path);
+    flush(false);
+  }
+  piece += "],\"data\":[";
   bool first = true;
-  for (const DocumentPicture& picture : list) {
-    if (!open) break;
+  for (size_t i = 0; i < list.size() && open; ++i) {
+    const std::string& path = list[i].path;
     std::string data_url;
-    const std::optional<std::string> problem =
-        LoadPicture(picture.path, embed, read_picture, data_url);
-    piece += first ? "{\"path\":" : ",{\"path\":";
+    if (std::optional<std::string> problem = LoadPicture(path, embed, read_picture, data_url)) {
+      warnings.push_back(path + ": " + *problem);
+      problems.emplace_back(i, std::move(*problem));
+      continue;
+    }
+    if (data_url.empty()) continue;
+    piece += first ? "[" : ",[";
     first = false;
-    AppendJsonString(piece, picture.path);
-    piece += ",\"users\":[";
-    for (size_t i = 0; i < picture.users.size(); ++i) {
-      if (i > 0) piece += ',';
-      AppendJsonString(piece, picture.users[i]);
-    }
+    piece += std::to_string(i);
+    piece += ",\"";
+    piece += data_url;
+    piece += "\"]";
+    flush(false);
+  }
+  piece += "],\"problems\":[";
+  for (size_t k = 0; k < problems.size() && open; ++k) {
+    piece += k == 0 ? "[" : ",[";
+    piece += std::to_string(problems[k].first);
+    piece += ',';
+    AppendJsonString(piece, problems[k].second);
     piece += ']';
-    if (problem) {
-      warnings.push_back(picture.path + ": " + *problem);
-      piece += ",\"problem\":";
-      AppendJsonString(piece, *problem);
-    } else if (!data_url.empty()) {
-      piece += ",\"data\":\"";
-      piece += data_url;
-      piece += '"';
-    }
-    piece += '}';
     flush(false);
   }
   piece += "]}";

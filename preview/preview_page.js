@@ -24,10 +24,9 @@
   }
 
   const documentText = readJson('lqx-document', '');
-  // The document's pictures as the page writer listed them: [{path, users, data?, problem?}].
-  const listed = readJson('lqx-pictures', { pictures: [] });
-  const pictures = Array.isArray(listed.pictures) ? listed.pictures : [];
-  const pictureByPath = new Map(pictures.map((picture) => [String(picture.path), picture]));
+  // The document's pictures as the page writer listed them: [{path, data?, problem?}].
+  const pictures = Lqx.readPictureList(readJson('lqx-pictures', {}));
+  const pictureByPath = new Map(pictures.map((picture) => [picture.path, picture]));
   const parsed = new DOMParser().parseFromString(String(documentText), 'application/xml');
   const parseError = parsed.getElementsByTagName('parsererror')[0];
   const model = Lqx.buildModel(parsed);
@@ -107,10 +106,35 @@
     drawComposition(byId('stage'), layers);
   }
 
+  // The buttons' previews. Each is a picture of the character's full size scaled down to a
+  // button: decoding hundreds of them would hold the first paint back for seconds, and the
+  // browser's own lazy loading takes in every button within thousands of pixels of the view.
+  // So a preview is loaded only once its button comes near the view, and only after the
+  // character and its controls have been painted.
+  const previewOf = new Map();  // img -> path
+  let previewWatch = null;
+  function showPreviews() {
+    if (previewWatch === null) {
+      previewWatch = new IntersectionObserver((seen) => {
+        for (const { target, isIntersecting } of seen) {
+          if (!isIntersecting) continue;
+          previewWatch.unobserve(target);
+          target.src = pictureUrl(previewOf.get(target));
+        }
+      }, { rootMargin: '200px' });
+    }
+    for (const img of previewOf.keys()) {
+      if (img.isConnected && !img.hasAttribute('src')) previewWatch.observe(img);
+    }
+  }
+
   // The buttons are made once; a redraw only updates which are pressed.
   let buttonStates = [];  // [{button, isOn}]
+  let firstPainted = false;
   function drawSelections() {
     const box = byId('selections');
+    if (previewWatch !== null) previewWatch.disconnect();
+    previewOf.clear();
     buttonStates = [];
     const lines = [];
     const row = (label, names, isOn, press) => {
@@ -121,11 +145,12 @@
         button.type = 'button';
         const trigger = model.triggerByName.get(name);
         if (trigger && trigger.preview && isShown(trigger.preview)) {
-          // Loaded when scrolled into view and decoded off the paint: a row of thousands of
-          // choices must not hold the page back.
-          const img = pictureElement(trigger.preview);
-          img.loading = 'lazy';
+          // An empty box of the preview's size now; the picture comes when the button nears the
+          // view, after the first paint (showPreviews).
+          const img = element('img');
+          img.alt = '';
           img.decoding = 'async';
+          previewOf.set(img, trigger.preview);
           button.append(img);
         }
         button.append(element('span', 'name', name));
@@ -152,6 +177,7 @@
     if (lines.length === 0) lines.push(element('p', 'note', 'The document offers no choices.'));
     box.replaceChildren(...lines);
     pressButtons();
+    if (firstPainted) showPreviews();
   }
 
   function pressButtons() {
@@ -161,10 +187,13 @@
     }
   }
 
+  let usersOfFailed = null;  // who names each failed picture; found again when one settles
   function drawProblems() {
     const list = byId('problems');
     const failed = new Set([...status].filter(([, s]) => s === 'failed').map(([path]) => path));
-    const lines = [...readProblems, ...addressProblems, ...model.problems, ...Lqx.pictureProblems(pictures, failed, reasons)];
+    if (failed.size > 0 && usersOfFailed === null) usersOfFailed = Lqx.pictureUsers(parsed, failed);
+    const lines = [...readProblems, ...addressProblems, ...model.problems,
+      ...Lqx.pictureProblems(pictures, failed, reasons, usersOfFailed || new Map())];
     list.replaceChildren(...lines.map((line) => element('li', '', line)));
     if (lines.length === 0) list.append(element('li', 'none', 'No problems found.'));
     const loaded = [...status.values()].filter((s) => s === 'loaded').length;
@@ -274,8 +303,6 @@
     applyAddress();
     sizeStage(byId('stage'), 1);
 
-    // Every picture once, in a hidden box: the page's load event waits for all of them, and each
-    // reports whether it loaded.
     // Every picture once, in a hidden box, loaded after the character and its controls have
     // been painted (thousands of loads at once would hold the first paint back); each reports
     // whether it loaded.
@@ -296,6 +323,7 @@
         const img = pictureElement(path);
         const done = (outcome) => {
           status.set(path, outcome);
+          usersOfFailed = null;
           loading--;
           settle();
         };
@@ -340,6 +368,8 @@
     requestAnimationFrame(() => setTimeout(() => {
       performance.mark('lqx-controls-painted');
       document.documentElement.dataset.controlsPaintedMs = String(Math.round(performance.now()));
+      firstPainted = true;
+      showPreviews();
       loadPictures();
     }, 0));
     settle();

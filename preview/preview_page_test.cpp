@@ -127,10 +127,9 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
   EXPECT_EQ(asked.back(), "sample/cheek_blush_p.png");
 
   const std::string pictures = SplitPage(page.html).pictures;
-  EXPECT_TRUE(pictures.starts_with(
-      "{\"pictures\":[{\"path\":\"sample/base.png\",\"users\":[\"Image back\"],"
-      "\"data\":\"data:image/png;base64,iVBORw0KGgo"));
-  EXPECT_TRUE(pictures.ends_with("\"}]}"));
+  EXPECT_TRUE(pictures.starts_with("{\"paths\":[\"sample/base.png\",\"sample/fore.png\","));
+  EXPECT_NE(pictures.find("],\"data\":[[0,\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
+  EXPECT_TRUE(pictures.ends_with("\"]],\"problems\":[]}"));
   size_t data_urls = 0;
   for (size_t at = pictures.find("data:image/png;base64,"); at != std::string::npos;
        at = pictures.find("data:image/png;base64,", at + 1)) {
@@ -142,10 +141,9 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
 
   // Without embedding, the page lists the same pictures by their paths, without data.
   const std::string listed = SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures;
-  EXPECT_TRUE(listed.starts_with(
-      "{\"pictures\":[{\"path\":\"sample/base.png\",\"users\":[\"Image back\"]},"));
-  EXPECT_EQ(CountCaseless(listed, "\"path\":"), 21u);
-  EXPECT_EQ(listed.find("data:"), std::string::npos);
+  EXPECT_TRUE(listed.starts_with("{\"paths\":[\"sample/base.png\",\"sample/fore.png\","));
+  EXPECT_EQ(CountCaseless(listed, ".png\""), 21u);
+  EXPECT_TRUE(listed.ends_with("\"sample/cheek_blush_p.png\"],\"data\":[],\"problems\":[]}"));
 }
 
 TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
@@ -171,14 +169,10 @@ TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
   EXPECT_EQ(page.warnings, (std::vector<std::string>{"c/gone.png: cannot be read",
                                                      "c/text.png: not a PNG picture"}));
   EXPECT_EQ(SplitPage(page.html).pictures,
-            "{\"pictures\":["
-            "{\"path\":\"c/ok.png\",\"users\":[\"Image a\",\"Image h\"],"
-            "\"data\":\"data:image/png;base64,iVBORw0KGgpJSERS\"},"
-            "{\"path\":\"c/gone.png\",\"users\":[\"Image b\",\"the preview of x\"],"
-            "\"problem\":\"cannot be read\"},"
-            "{\"path\":\"c/text.png\",\"users\":[\"Image c\"],\"problem\":\"not a PNG picture\"},"
-            "{\"path\":\"c/../d/ok_p.png\",\"users\":[\"the preview of y\"],"
-            "\"data\":\"data:image/png;base64,iVBORw0KGgo=\"}]}");
+            "{\"paths\":[\"c/ok.png\",\"c/gone.png\",\"c/text.png\",\"c/../d/ok_p.png\"],"
+            "\"data\":[[0,\"data:image/png;base64,iVBORw0KGgpJSERS\"],"
+            "[3,\"data:image/png;base64,iVBORw0KGgo=\"]],"
+            "\"problems\":[[1,\"cannot be read\"],[2,\"not a PNG picture\"]]}");
 }
 
 // A document edited by hand names files outside its folder: neither page reads, embeds or loads
@@ -210,10 +204,9 @@ TEST(PreviewPageTest, PicturesOutsideTheDocumentsFolderStayOffThePage) {
     EXPECT_EQ(page.warnings, warnings) << "embed " << embed;
     const std::string pictures = SplitPage(page.html).pictures;
     EXPECT_EQ(pictures.find("data:"), std::string::npos) << pictures;
-    EXPECT_EQ(CountCaseless(pictures, "\"problem\":"), warnings.size()) << pictures;
-    EXPECT_NE(pictures.find("{\"path\":\"../../secret/private.png\",\"users\":[\"Image s\"],"
-                            "\"problem\":\"" +
-                            up + "\"}"),
+    EXPECT_EQ(CountCaseless(pictures, "the page shows only"), warnings.size()) << pictures;
+    EXPECT_TRUE(pictures.starts_with("{\"paths\":[\"../../secret/private.png\",")) << pictures;
+    EXPECT_NE(pictures.find("\"problems\":[[0,\"" + up + "\"],[1,\"" + absolute + "\"],"),
               std::string::npos)
         << pictures;
   }

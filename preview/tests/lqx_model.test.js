@@ -124,20 +124,35 @@ test('undefined references, self-containing sets and pictureless entries are pro
   assert.equal(notOurs.problems[0], "the document's root element is html, not SingerConfig");
 });
 
-test('missing pictures are listed by path with what uses them', () => {
+test('missing pictures are listed by path with who names them in the document', () => {
   // The page writer lists the pictures (its own tests check the list); the page names those
-  // that failed, in the list's order, with the reason when the writer gave one.
-  const pictures = [
-    { path: 'sample/base.png', users: ['Image back'] },
-    { path: 'sample/mouth_a.png', users: ['Image a', 'Image aa'] },
-    { path: 'sample/eye_open_p.png', users: ['the preview of 瞬き', 'the preview of open'] },
-  ];
-  assert.deepEqual(Lqx.pictureProblems(pictures, new Set(['sample/eye_open_p.png', 'sample/mouth_a.png']),
-    new Map([['sample/eye_open_p.png', 'not a PNG picture']])), [
+  // that failed, in the list's order, with the reason when the writer gave one, and finds who
+  // names them in the document.
+  const pictures = Lqx.readPictureList({
+    paths: ['sample/base.png', 'sample/mouth_a.png', 'sample/eye_open_p.png', 7],
+    data: [[0, 'data:image/png;base64,AAAA'], [9, 'data:nowhere'], 'junk'],
+    problems: [[2, 'not a PNG picture']],
+  });
+  assert.deepEqual(pictures, [
+    { path: 'sample/base.png', data: 'data:image/png;base64,AAAA' },
+    { path: 'sample/mouth_a.png' },
+    { path: 'sample/eye_open_p.png', problem: 'not a PNG picture' },
+    { path: '7' },
+  ]);
+  assert.deepEqual(Lqx.readPictureList(undefined), []);
+
+  const failed = new Set(['sample/eye_open_p.png', 'sample/mouth_a.png']);
+  const users = Lqx.pictureUsers(read(path.join(repo, 'examples', 'sample.lqx.expected')), failed);
+  assert.deepEqual(Lqx.pictureProblems(pictures, failed,
+    new Map([['sample/eye_open_p.png', 'not a PNG picture']]), users), [
     'sample/mouth_a.png: missing or does not load (Image a, Image aa)',
     'sample/eye_open_p.png: not a PNG picture (the preview of 瞬き, the preview of open)',
   ]);
   assert.deepEqual(Lqx.pictureProblems(pictures, new Set()), []);
+  // An Image without a name is still a user; a reference (no path) is not.
+  const bare = parseXml('<SingerConfig><Images><Image path="x.png"/><Set name="s">' +
+    '<Image index="0" imageName="x"/></Set></Images></SingerConfig>');
+  assert.deepEqual([...Lqx.pictureUsers(bare, ['x.png'])], [['x.png', ['Image ']]]);
 });
 
 test('the sheet shows every mouth, every blink frame and every choice', () => {
