@@ -11,11 +11,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
-#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "app/folder_of_item.h"
-#include "app/program_folder.h"
-#include "app/shell_texts.h"
+#include "shell/folder_of_item.h"
+#include "shell/form_face.h"
+#include "shell/form_layout.h"
+#include "shell/program_folder.h"
+#include "shell/run_guarded.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -52,9 +57,11 @@ QMessageBox::Icon IconFor(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-void SetUpButton(QPushButton& button, const char* caption, const QRect& geometry) {
+QRect RectOf(const FormPlace& place) { return {place.left, place.top, place.width, place.height}; }
+
+void SetUpButton(QPushButton& button, const char* caption, const FormPlace& place) {
   button.setText(QString::fromUtf8(caption));
-  button.setGeometry(geometry);
+  button.setGeometry(RectOf(place));
   // Enter must not run a command: no button is the default, not even the focused one.
   button.setAutoDefault(false);
   button.setDefault(false);
@@ -63,28 +70,22 @@ void SetUpButton(QPushButton& button, const char* caption, const QRect& geometry
 }  // namespace
 
 QString FirstDroppedItem(const QMimeData& data) {
-  const QList<QUrl> urls = data.urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
-  return QDir::toNativeSeparators(urls.first().toLocalFile());
+  // An item that is no file on this machine counts as none.
+  std::vector<std::string> items;
+  for (const QUrl& url : data.urls()) {
+    items.push_back(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()).toStdString()
+                                      : std::string());
+  }
+  const std::optional<std::string> item = FirstItem(items);
+  return item ? FromText(*item) : QString();
 }
 
 QFont FormFont() {
-  // The first is the face the window was laid out with; the others are Japanese UI faces of
-  // similar metrics, so that 参照 and 実行 render where it is missing.
-  static const char* const kFamilies[] = {
-      "ＭＳ Ｐゴシック", "MS PGothic",       "Yu Gothic UI", "Meiryo UI",
-      "IPAPGothic",      "Noto Sans CJK JP", "IPAGothic",    "VL PGothic",
-  };
-  QString family;
-  for (const char* candidate : kFamilies) {
-    if (QFontDatabase::hasFamily(QString::fromUtf8(candidate))) {
-      family = QString::fromUtf8(candidate);
-      break;
-    }
-  }
-  if (family.isEmpty()) family = QFontDatabase::families(QFontDatabase::Japanese).value(0);
-  QFont font(family);
-  font.setPixelSize(12);
+  const std::optional<FormFace> face = ChooseFormFace(
+      [](const char* family) { return QFontDatabase::hasFamily(QString::fromUtf8(family)); });
+  QFont font(face ? QString::fromUtf8(face->family)
+                  : QFontDatabase::families(QFontDatabase::Japanese).value(0));
+  font.setPixelSize(kFormFontPixels);
   return font;
 }
 
@@ -119,14 +120,8 @@ std::unique_ptr<QFileDialog> MakeFolderBrowser(QWidget* parent, const QString& s
 }
 
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) {
-  // Nothing may be thrown through Qt's event dispatch, and the user should see what went wrong.
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    MakeMessageBox(parent, UnexpectedErrorMessage(error.what()))->exec();
-  } catch (...) {
-    MakeMessageBox(parent, UnexpectedErrorMessage(""))->exec();
-  }
+  RunGuarded(handler,
+             [parent](const ShellMessage& message) { MakeMessageBox(parent, message)->exec(); });
 }
 
 TMainForm::TMainForm(QWidget* parent)
@@ -135,14 +130,14 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromUtf8(shell_texts::kAppTitle));
   setFont(FormFont());
-  setFixedSize(398, 69);
+  setFixedSize(kFormClientWidth, kFormClientHeight);
 
   PathEdit.setObjectName("PathEdit");
-  PathEdit.setGeometry(8, 8, 297, 20);
+  PathEdit.setGeometry(RectOf(kPathEditPlace));
   ReferButton.setObjectName("ReferButton");
-  SetUpButton(ReferButton, shell_texts::kReferCaption, QRect(312, 8, 77, 20));
+  SetUpButton(ReferButton, shell_texts::kReferCaption, kReferButtonPlace);
   ExecuteButton.setObjectName("ExecuteButton");
-  SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, QRect(312, 38, 77, 20));
+  SetUpButton(ExecuteButton, shell_texts::kExecuteCaption, kExecuteButtonPlace);
   setAcceptDrops(true);
   PathEdit.installEventFilter(this);
   setTabOrder(&PathEdit, &ReferButton);
@@ -210,10 +205,7 @@ void TMainForm::FormCreate() {
   PathEdit.setText(FromText(FolderOfProgram(program.toStdString())));
 }
 
-void TMainForm::FormDestroy() {
-  // The catalogue's lists are values and free themselves; leave nothing of the last scan behind.
-  catalog_ = TPartCatalog{};
-}
+void TMainForm::FormDestroy() { session_.ReleaseCatalogue(); }
 
 void TMainForm::ReferButtonClick() {
   const std::unique_ptr<QFileDialog> browser = MakeFolderBrowser(this, PathEdit.text());
@@ -224,5 +216,5 @@ void TMainForm::ReferButtonClick() {
 
 void TMainForm::ExecuteButtonClick() {
   QtGenerateDialogs dialogs(this);
-  ExecuteGenerate(catalog_, PathEdit.text().toStdString(), dialogs);
+  session_.Execute(PathEdit.text().toStdString(), dialogs);
 }

@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/generate_command.h"
 #include "catalog/part_catalog.h"
+#include "shell/generate_command.h"
+#include "shell/generate_session.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -20,7 +21,8 @@ class QMessageBox;
 class QMimeData;
 
 // The one window: the folder box, the browse button and the generate button. It holds the
-// catalogue for the whole run and hands each click to code that knows no toolkit.
+// generate session (the catalogue) for the whole run and hands each click to code that knows no
+// toolkit.
 class TMainForm : public QDialog {
   Q_OBJECT
 
@@ -28,7 +30,7 @@ class TMainForm : public QDialog {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  const TPartCatalog& catalog() const { return catalog_; }
+  const TPartCatalog& catalog() const { return session_.catalog(); }
 
   // Puts the folder that item stands for into PathEdit: a folder itself, a file the folder that
   // holds it. For an item dropped on the window and for the program's first argument.
@@ -54,7 +56,7 @@ class TMainForm : public QDialog {
   QLineEdit PathEdit{this};
   QPushButton ReferButton{this};
   QPushButton ExecuteButton{this};
-  TPartCatalog catalog_;
+  GenerateSession session_;
 };
 
 // The first item of a drag when it is a file or folder on this machine; empty otherwise.
@@ -68,6 +70,5 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage&
 std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const ShellQuestion& question);
 std::unique_ptr<QFileDialog> MakeFolderBrowser(QWidget* parent, const QString& start_folder);
 
-// Runs an event handler; an exception that escapes it is shown in an error box captioned
-// "LQXGenerator" and goes no further, so the window stays usable.
+// Runs an event handler guarded (shell/run_guarded.h), the error box over parent.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);

@@ -5,7 +5,7 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS]
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview]   (preview: the preview page's rows only)
 
 #include <unistd.h>
 
@@ -21,85 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "test_support/run_program.h"
-#include "test_support/test_folder.h"
+#include "bench/bench_folder.h"
+#include "bench/preview_bench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kMiB = 1024.0 * 1024.0;
-
-struct Shape {
-  const char* label;
-  const char* family;  // what stays the same from 10,000 to 100,000 entries
-  int entries;  // PNG files in the folder
-  int groups;   // variation groups; each variation is a layer and its preview picture
-};
-
-struct RunFigures {
-  double seconds = 0;
-  double peak_bytes = 0;
-};
-
-// Runs argv to completion: wall time and the child's peak resident set size.
-RunFigures RunChild(const std::vector<std::string>& argv) {
-  const ProgramRun run =
-      RunProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()));
-  if (run.exit_status != 0) {
-    std::string command;
-    for (const std::string& a : argv) command += (command.empty() ? "" : " ") + a;
-    throw std::runtime_error(command + " failed (status " + std::to_string(run.exit_status) +
-                             "): " + run.err);
-  }
-  return {run.seconds, run.peak_bytes};
-}
-
-// Creates name empty in dir; returns the bytes of its name.
-uintmax_t Touch(const fs::path& dir, const std::string& name) {
-  WriteFileBytes((dir / name).string(), "");
-  return name.size();
-}
-
-// A character folder as a user keeps one: a real base picture and real fixed layers of its size
-// (fore, both blink sets, the mouth shapes with a preview), which generating opens to compare
-// sizes, and variations (a layer and its preview picture) spread evenly over the groups, which
-// it does not open. Returns the bytes of all its file names.
-uintmax_t MakeFolder(const fs::path& dir, const Shape& shape) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string picture = MakePngBytes(480, 640);
-  const char* fixed[] = {"base.png",         "fore.png",       "eye_open.png",   "eye_thin.png",
-                         "eye_close.png",    "eye_dark.png",   "eye_thindark.png",
-                         "eye_open_p.png",   "eye_dark_p.png", "mouth_a.png",    "mouth_i.png",
-                         "mouth_u.png",      "mouth_e.png",    "mouth_o.png",    "mouth_n.png",
-                         "mouth_normal.png", "mouth_normal_p.png"};
-  uintmax_t name_bytes = 0;
-  int made = 0;
-  for (const char* name : fixed) {
-    WriteFileBytes((dir / name).string(), picture);
-    name_bytes += std::string_view(name).size();
-    ++made;
-  }
-  const int variations = (shape.entries - made) / 2;
-  for (int v = 0; v < variations; ++v) {
-    const std::string stem =
-        "part" + std::to_string(v % shape.groups) + "_state" + std::to_string(v);
-    name_bytes += Touch(dir, stem + ".png");
-    name_bytes += Touch(dir, stem + "_p.png");
-    made += 2;
-  }
-  for (int extra = 0; made < shape.entries; ++extra, ++made) {
-    name_bytes += Touch(dir, "layer" + std::to_string(extra) + ".png");
-  }
-  return name_bytes;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 struct Result {
   Shape shape;
@@ -175,8 +102,8 @@ void PrintTargets(const Result& small_few, const Result& large_few, const Result
   }
   for (const Result* r : {&large_few, &large_many}) {
     PrintTarget(std::string("peak memory, ") + r->shape.label,
-                Format("%.1f MiB", r->tool_peak / kMiB), Format("<= %.1f MiB", r->PeakLimit() / kMiB),
-                r->tool_peak <= r->PeakLimit());
+                Format("%.1f MiB", r->tool_peak / kMiB),
+                Format("<= %.1f MiB", r->PeakLimit() / kMiB), r->tool_peak <= r->PeakLimit());
   }
   const std::pair<const Result*, const Result*> growths[] = {{&small_few, &large_few},
                                                              {&small_many, &large_many}};
@@ -220,6 +147,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
     std::fflush(stdout);
   }
   PrintTargets(results[1], results[3], results[2], results[4]);
+  RunPreviewBench(lqxgen, work, runs);
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
 }
@@ -228,7 +156,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS]\n");
+    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview]\n");
     return 2;
   }
   try {
@@ -236,7 +164,11 @@ int main(int argc, char** argv) {
     const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "lqx-bench";
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     fs::create_directories(work);
-    Run(lqxgen, LQX_BENCH_FLOOR, work, runs);
+    if (argc > 4 && std::string(argv[4]) == "preview") {
+      RunPreviewBench(lqxgen, work, runs);
+    } else {
+      Run(lqxgen, LQX_BENCH_FLOOR, work, runs);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lqx_bench: %s\n", e.what());
     return 1;

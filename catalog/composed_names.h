@@ -9,11 +9,6 @@
 // names by which its entries refer to each other. One side writes a name, another refers to it,
 // so both make it here.
 
-// The names of the fixed triggers.
-inline constexpr std::string_view kBlinkTriggerName = "瞬き";
-inline constexpr std::string_view kDarkBlinkTriggerName = "瞬き(暗)";  // ASCII parentheses
-inline constexpr std::string_view kLipFlapTriggerName = "口パク";
-
 // A picture's path relative to the folder that holds the document: "chara/eye_open.png".
 std::string RelativeImagePath(std::string_view title, std::string_view file_name);
 

@@ -1,5 +1,5 @@
-// The README's keyword table is the program's own: its Words column must list exactly the words
-// of the keyword tables, set by set in the order the table shows them.
+// The READMEs' keyword tables (English and Japanese) are the program's own: their Words column
+// must list exactly the words of the keyword tables, set by set in the order the table shows them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,16 +14,18 @@ namespace {
 using namespace part_words;
 
 // The last cell of every row between the table's markers, header and rule left out.
-std::vector<std::string> ReadmeWordCells() {
-  std::ifstream readme(LQX_README, std::ios::binary);
+std::vector<std::string> ReadmeWordCells(const char* path) {
+  std::ifstream readme(path, std::ios::binary);
   std::string line;
   bool inside = false;
+  bool header_seen = false;
   std::vector<std::string> cells;
   while (std::getline(readme, line)) {
     if (line == "<!-- keyword table -->") inside = true;
     if (line == "<!-- end of keyword table -->") break;
-    if (!inside || !line.starts_with("| ") || line.starts_with("| Piece") ||
-        line.starts_with("|---")) {
+    if (!inside || !line.starts_with("| ") || line.starts_with("|---")) continue;
+    if (!header_seen) {
+      header_seen = true;
       continue;
     }
     const size_t last = line.rfind(" | ");
@@ -49,7 +51,8 @@ TEST(ReadmeKeywordTableTest, ListsTheProgramsWords) {
                           kMouthU, kMouthE,   kMouthO,   kMouthXO, kMouthNN, kMouthPreview};
   std::vector<std::string> expected;
   for (const WordSet words : sets) expected.push_back(WordCell(words));
-  EXPECT_EQ(ReadmeWordCells(), expected);
+  EXPECT_EQ(ReadmeWordCells(LQX_README), expected);
+  EXPECT_EQ(ReadmeWordCells(LQX_README_JA), expected);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
+#include "catalog/catalog_slots.h"
 #include "catalog/folder_diagnosis.h"
+#include "messages/message_catalog.h"
 #include "test_support/fake_folder.h"
 
 namespace {
@@ -43,7 +45,8 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                        "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                        "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
   const ScannedFolder scanned = ScanFolder("/work/chara", folder);
-  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture)),
+  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture),
+                            Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -239,7 +242,7 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
                                                "image base.png is 64x64"
                                              : "5 pictures are 32x32, the base image base.png is "
                                                "64x64"});
-    const std::string report = CheckReportText(scanned, diagnosis);
+    const std::string report = CheckReportText(scanned, diagnosis, Language::kEnglish);
     EXPECT_EQ(report.substr(report.find("warning: ")),
               every ? "warning: 5 pictures are 32x32 and 1 is 16x16, the base image base.png is "
                       "64x64 (32x32: mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, "
@@ -270,3 +273,27 @@ TEST(CheckReportTest, NoPngGivesNoFacts) {
 }
 
 }  // namespace
+
+TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
+  FakeFolder folder =
+      CharacterFolder({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png",
+                       "eye_open.png", "eye_thin.png", "mouth_a.png", "x.png"});
+  const ScannedFolder scanned = ScanFolder("/work/chara", folder);
+  const std::string report = CheckReportText(
+      scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture), Language::kJapanese);
+  // The warnings themselves are the diagnosis's own lines; only their prefix is translated here.
+  EXPECT_EQ(report.substr(0, report.find("警告: ")),
+            "/work/chara (PNG 画像 8 枚、読み取った順)\n"
+            "  base.png          ベース\n"
+            "  brow_angry.png    差分のレイヤー brow/angry\n"
+            "  brow_angry_p.png  差分のプレビュー brow/angry\n"
+            "  eye_close.png     目のコマ 閉じ\n"
+            "  eye_open.png      目のコマ 開き\n"
+            "  eye_thin.png      目のコマ 半目\n"
+            "  mouth_a.png       口の形 a, 口の形 aa\n"
+            "  x.png             使われていません\n");
+  // Every role a slot can give has its Japanese words.
+  for (const CatalogSlot& slot : CatalogSlots()) {
+    EXPECT_NE(Translate(Language::kJapanese, slot.role), slot.role) << slot.role;
+  }
+}

@@ -1,8 +1,8 @@
 #include "cli/cli_options.h"
 
-namespace {
+#include "messages/message_catalog.h"
 
-constexpr char kSeeHelp[] = " (see lqxgen --help)";
+namespace {
 
 // Reads the value of -o/--output: the rest of the argument ("-oFILE", "--output=FILE") or the
 // next argument. False when there is none.
@@ -18,10 +18,11 @@ bool TakeOutput(const std::vector<std::string>& args, size_t& i, std::string res
 
 }  // namespace
 
-ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language language) {
   CliOptions options;
-  const auto fail = [](std::string reason) {
-    return ParsedCommandLine{{}, std::move(reason) + kSeeHelp};
+  const auto fail = [language](const std::string& reason) {
+    return ParsedCommandLine{
+        {}, Message(language, "{reason} (see lqxgen --help)", {{"reason", reason}})};
   };
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -38,11 +39,14 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         const bool inline_value = equals != std::string::npos;
         if (!TakeOutput(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value,
                         options)) {
-          return fail("option --output needs a file name");
+          return fail(
+              Message(language, "option {option} needs a file name", {{"option", "--output"}}));
         }
         continue;
       }
-      if (equals != std::string::npos) return fail("option " + name + " takes no value");
+      if (equals != std::string::npos) {
+        return fail(Message(language, "option {option} takes no value", {{"option", name}}));
+      }
       if (name == "--force") {
         options.force = true;
       } else if (name == "--check") {
@@ -60,7 +64,7 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         options.action = CliOptions::Action::kVersion;
         return {options, ""};
       } else {
-        return fail("unknown option " + name);
+        return fail(Message(language, "unknown option {option}", {{"option", name}}));
       }
     } else {
       // One or more short options bundled: "-fc", "-fo FILE", "-oFILE".
@@ -78,34 +82,44 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         } else if (letter == 'o') {
           const bool inline_value = k + 1 < arg.size();
           if (!TakeOutput(args, i, inline_value ? arg.substr(k + 1) : "", inline_value, options)) {
-            return fail("option -o needs a file name");
+            return fail(Message(language, "option {option} needs a file name", {{"option", "-o"}}));
           }
           break;
         } else {
-          return fail(std::string("unknown option -") + letter);
+          return fail(
+              Message(language, "unknown option {option}", {{"option", std::string{'-', letter}}}));
         }
       }
     }
   }
-  if (options.folders.empty()) return fail("no folder given");
+  if (options.folders.empty()) return fail(Message(language, "no folder given"));
   for (const std::string& folder : options.folders) {
-    if (folder.empty()) return fail("an empty folder name was given");
+    if (folder.empty()) return fail(Message(language, "an empty folder name was given"));
   }
-  if (options.embed && !options.preview) return fail("--embed goes with --preview");
-  if (options.preview && options.check) return fail("--check writes nothing, not even a preview");
+  if (options.embed && !options.preview) {
+    return fail(Message(language, "--embed goes with --preview"));
+  }
+  if (options.preview && options.check) {
+    return fail(Message(language, "--check writes nothing, not even a preview"));
+  }
   if (options.preview && options.output == "-") {
-    return fail("--preview writes a page beside the document, so it needs a document file");
+    return fail(Message(
+        language, "--preview writes a page beside the document, so it needs a document file"));
   }
   if (options.output) {
-    if (options.output->empty()) return fail("the output file name is empty");
-    if (options.check) return fail("--check writes nothing, so it cannot take -o/--output");
-    if (options.folders.size() > 1) return fail("-o/--output works with one folder only");
+    if (options.output->empty()) return fail(Message(language, "the output file name is empty"));
+    if (options.check) {
+      return fail(Message(language, "--check writes nothing, so it cannot take -o/--output"));
+    }
+    if (options.folders.size() > 1) {
+      return fail(Message(language, "-o/--output works with one folder only"));
+    }
   }
   return {options, ""};
 }
 
-std::string CliHelpText() {
-  return R"(Usage: lqxgen [options] FOLDER...
+std::string CliHelpText(Language language) {
+  return Message(language, R"(Usage: lqxgen [options] FOLDER...
        lqxgen --preview [--embed] [options] DOCUMENT.lqx...
 
 Writes the lip-sync configuration document of each character folder beside it: FOLDER.lqx.
@@ -126,5 +140,5 @@ Options:
 
 Exit status: 0 when every document was written (with --check: every folder is clean),
 1 when a folder failed (with --check: a folder has warnings), 2 for a usage error.
-)";
+)");
 }

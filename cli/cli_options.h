@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/language.h"
+
 // What one command line asks of lqxgen.
 struct CliOptions {
   enum class Action { kRun, kHelp, kVersion };
@@ -23,7 +25,8 @@ struct ParsedCommandLine {
   std::string usage_error;  // one line, without the "lqxgen: " prefix; empty when usable
 };
 
-ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args);
+// Usage errors are in language.
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language language);
 
-// The text --help prints.
-std::string CliHelpText();
+// The text --help prints, in language.
+std::string CliHelpText(Language language);

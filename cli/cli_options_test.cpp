@@ -6,7 +6,7 @@ namespace {
 
 // The options as one comparable line, or "error: ..." for a usage error.
 std::string Parse(const std::vector<std::string>& args) {
-  const ParsedCommandLine parsed = ParseCliOptions(args);
+  const ParsedCommandLine parsed = ParseCliOptions(args, Language::kEnglish);
   if (!parsed.usage_error.empty()) return "error: " + parsed.usage_error;
   const CliOptions& options = parsed.options;
   if (options.action == CliOptions::Action::kHelp) return "help";

@@ -6,24 +6,34 @@
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
 #include "generate/generate_document.h"
+#include "messages/message_catalog.h"
 
 namespace {
 
 // Why a folder gave no PNG picture, one line each.
-void ReportNoImages(const std::string& folder_text, std::ostream& err) {
+void ReportNoImages(const std::string& folder_text, Language language, std::ostream& err) {
   const MissingPictures missing = WhyNoPictures(folder_text);
   switch (missing.kind) {
     case MissingPictures::Kind::kNoSuchFolder:
-      err << "lqxgen: no such folder: " << folder_text << "\n";
+      err << "lqxgen: " << Message(language, "no such folder: {folder}", {{"folder", folder_text}})
+          << "\n";
       return;
     case MissingPictures::Kind::kNotAFolder:
-      err << "lqxgen: not a folder: " << folder_text << "\n";
+      err << "lqxgen: " << Message(language, "not a folder: {folder}", {{"folder", folder_text}})
+          << "\n";
       return;
     case MissingPictures::Kind::kNoPictures:
-      err << "lqxgen: no PNG images found in " << folder_text << "\n";
+      err << "lqxgen: "
+          << Message(language, "no PNG images found in {folder}", {{"folder", folder_text}})
+          << "\n";
       if (!missing.subfolder_with_pictures.empty()) {
-        err << "lqxgen: " << missing.subfolder_with_pictures
-            << " holds PNG images, but only the folder itself is read: name that folder\n";
+        err << "lqxgen: "
+            << Message(
+                   language,
+                   "{subfolder} holds PNG images, but only the folder itself is read: name that "
+                   "folder",
+                   {{"subfolder", missing.subfolder_with_pictures}})
+            << "\n";
       }
       return;
   }
@@ -31,8 +41,8 @@ void ReportNoImages(const std::string& folder_text, std::ostream& err) {
 
 }  // namespace
 
-bool GenerateFolder(const std::string& folder_text, const CliOptions& options, std::ostream& out,
-                    std::ostream& err, std::string* document_path) {
+bool GenerateFolder(const std::string& folder_text, const CliOptions& options, Language language,
+                    std::ostream& out, std::ostream& err, std::string* document_path) {
   const bool to_standard_output = options.output == "-";
   const ByteSink standard_output = [&out](std::string_view piece) {
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -45,32 +55,48 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
     target.path = *options.output;
   }
 
-  TPartCatalog catalog;  // one per folder: nothing carries over from the folder before
-  const GenerateResult result = GenerateDocument(catalog, folder_text, target,
-                                                 [&options](const std::string&) { return options.force; });
+  // Each folder is scanned into a catalogue of its own: nothing carries over from the folder
+  // before.
+  const GenerateResult result = GenerateDocument(
+      folder_text, target, [&options](const std::string&) { return options.force; });
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
-      err << "lqxgen: " << result.document_path << " exists (use --force to replace it)\n";
+      err << "lqxgen: "
+          << Message(language, "{file} exists (use --force to replace it)",
+                     {{"file", result.document_path}})
+          << "\n";
       return false;
     case GenerateOutcome::kNotFound:
-      ReportNoImages(folder_text, err);
+      ReportNoImages(folder_text, language, err);
       return false;
     case GenerateOutcome::kReadFailed:
-      err << "lqxgen: cannot read " << result.failed_path << ": " << result.reason << "\n";
+      err << "lqxgen: "
+          << Message(language, "cannot read {file}: {reason}",
+                     {{"file", result.failed_path}, {"reason", result.reason}})
+          << "\n";
       return false;
     case GenerateOutcome::kSaveFailed:
       if (to_standard_output) {
-        err << "lqxgen: cannot write the document of " << folder_text << " to standard output\n";
+        err << "lqxgen: "
+            << Message(language, "cannot write the document of {folder} to standard output",
+                       {{"folder", folder_text}})
+            << "\n";
       } else {
-        err << "lqxgen: cannot save " << result.failed_path << ": " << result.reason << "\n";
+        err << "lqxgen: "
+            << Message(language, "cannot save {file}: {reason}",
+                       {{"file", result.failed_path}, {"reason", result.reason}})
+            << "\n";
       }
       return false;
     case GenerateOutcome::kFinished:
       if (!options.quiet) {
         for (const std::string& warning : result.diagnosis.warnings) {
-          err << "lqxgen: warning: " << folder_text << ": " << warning << "\n";
+          err << "lqxgen: "
+              << Message(language, "warning: {where}: {warning}",
+                         {{"where", folder_text}, {"warning", warning}})
+              << "\n";
         }
       }
       return true;
@@ -78,20 +104,23 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, s
   return false;
 }
 
-bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, std::ostream& out,
-                 std::ostream& err) {
+bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Language language,
+                 std::ostream& out, std::ostream& err) {
   ScannedFolder scanned;
   try {
     scanned = ScanFolder(folder_text, access);
   } catch (const FileError& error) {
-    err << "lqxgen: cannot read " << error.path() << ": " << error.reason() << "\n";
+    err << "lqxgen: "
+        << Message(language, "cannot read {file}: {reason}",
+                   {{"file", error.path()}, {"reason", error.reason()}})
+        << "\n";
     return false;
   }
   if (scanned.names.empty()) {
-    ReportNoImages(folder_text, err);
+    ReportNoImages(folder_text, language, err);
     return false;
   }
   const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access, SizeCheck::kEveryPicture);
-  out << CheckReportText(scanned, diagnosis);
+  out << CheckReportText(scanned, diagnosis, language);
   return diagnosis.warnings.empty();
 }

@@ -7,15 +7,16 @@
 #include "cli/folder_commands.h"
 #include "cli/preview_command.h"
 
-int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedCommandLine parsed = ParseCliOptions(args);
+int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
+              std::ostream& err) {
+  const ParsedCommandLine parsed = ParseCliOptions(args, language);
   if (!parsed.usage_error.empty()) {
     err << "lqxgen: " << parsed.usage_error << "\n";
     return 2;
   }
   const CliOptions& options = parsed.options;
   if (options.action == CliOptions::Action::kHelp) {
-    out << CliHelpText();
+    out << CliHelpText(language);
     return 0;
   }
   if (options.action == CliOptions::Action::kVersion) {
@@ -32,18 +33,20 @@ int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;
-      succeeded = CheckFolder(folder_text, disk, report, err);
+      succeeded = CheckFolder(folder_text, disk, language, report, err);
       if (!report.str().empty()) {
         if (report_printed) out << "\n";
         out << report.str();
         report_printed = true;
       }
     } else if (options.preview && IsDocumentArgument(argument)) {
-      succeeded = WritePreviewOf(argument, options, err);
+      succeeded = WritePreviewOf(argument, options, language, err);
     } else {
       std::string document_path;
-      succeeded = GenerateFolder(folder_text, options, out, err, &document_path);
-      if (succeeded && options.preview) succeeded = WritePreviewOf(document_path, options, err);
+      succeeded = GenerateFolder(folder_text, options, language, out, err, &document_path);
+      if (succeeded && options.preview) {
+        succeeded = WritePreviewOf(document_path, options, language, err);
+      }
     }
     all_succeeded = all_succeeded && succeeded;
   }

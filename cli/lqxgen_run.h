@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "messages/language.h"
+
 // Runs lqxgen with the arguments that follow the program name; returns the exit status: 0 when
 // every folder succeeded (with --check: every report is clean), 1 when any folder failed or had
-// a warning, 2 for a usage error. Every folder is processed even after one fails.
-int RunLqxgen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// a warning, 2 for a usage error. Every folder is processed even after one fails. What a user
+// reads (help, errors, the check report) is in language.
+int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
+              std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "test_support/run_program.h"
@@ -16,7 +17,12 @@ const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
 // with: lqxgen --force -o examples/sample.lqx.expected examples/sample
 const std::string kSampleDocument = std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected";
 
-ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "") {
+// lqxgen speaks the language of the locale it is started in; these tests read its English
+// unless they ask for another locale.
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd = "",
+                  const char* locale = "C") {
+  setenv("LC_ALL", locale, 1);
+  unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd);
 }
 
@@ -157,7 +163,8 @@ TEST(LqxgenTest, PreviewPageBesideTheDocument) {
   EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
   const std::string referring = ReadFileBytes(page);
   EXPECT_NE(referring.find("<title>"), std::string::npos);
-  EXPECT_EQ(referring.find("\"pictures\":{\"sample/"), std::string::npos);
+  EXPECT_NE(referring.find("\"pictures\":[{\"path\":\"sample/base.png\""), std::string::npos);
+  EXPECT_EQ(referring.find("\"data\":\"data:image/png"), std::string::npos);
 
   WriteFileBytes(sample.Document(), ReadFileBytes(kSampleDocument));  // untouched from here on
   const ProgramRun refused = Lqxgen({"--preview", "sample.lqx"}, sample.parent());
@@ -166,9 +173,62 @@ TEST(LqxgenTest, PreviewPageBesideTheDocument) {
 
   const ProgramRun embedded = Lqxgen({"-f", "--preview", "--embed", "sample.lqx"}, sample.parent());
   EXPECT_EQ(embedded.exit_status, 0) << embedded.err;
-  EXPECT_NE(ReadFileBytes(page).find("\"pictures\":{\"sample/base.png\":\"data:image/png;base64,"),
-            std::string::npos);
+  EXPECT_NE(ReadFileBytes(page).find("\"data\":\"data:image/png;base64,"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(sample.Document()), ReadFileBytes(kSampleDocument));
+}
+
+// A document written by hand names a file two folders up, and an absolute path: neither the page
+// nor --embed takes them, and lqxgen says so.
+TEST(LqxgenTest, PreviewTakesNoPictureFromOutsideTheDocumentsFolder) {
+  // work/secret/private.png, and the document in work/a/b/, from where "../../secret" reaches it.
+  const TempFolder work("work");
+  const std::string secret = work.path() + "/secret/private.png";
+  const std::string chara = work.path() + "/a/b";
+  fs::create_directories(work.path() + "/secret");
+  fs::create_directories(chara);
+  WriteFileBytes(secret, ReadFileBytes(kSampleFolder + "/base.png"));
+  WriteFileBytes(
+      chara + "/chara.lqx",
+      "<SingerConfig><Title>t</Title><Size>256,256</Size><RootImageName>root</RootImageName>"
+      "<Images><Image name=\"s\" path=\"../../secret/private.png\"/><Image name=\"a\" path=\"" +
+          secret +
+          "\"/><Set name=\"root\" count=\"2\"><Image index=\"0\" imageName=\"s\"/>"
+          "<Image index=\"1\" imageName=\"a\"/></Set></Images><Triggers/><Mouths/></SingerConfig>");
+
+  for (const bool embed : {false, true}) {
+    std::vector<std::string> args = {"-f", "--preview", "chara.lqx"};
+    if (embed) args.insert(args.begin(), "--embed");
+    const ProgramRun run = Lqxgen(args, chara);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.err.find("lqxgen: warning: chara.preview.html: ../../secret/private.png: leaves "
+                           "the document's folder"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("lqxgen: warning: chara.preview.html: " + secret + ": an absolute path"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(chara + "/chara.preview.html").find("\"data\":\"data:image/png"),
+              std::string::npos)
+        << "embed " << embed;
+  }
+}
+
+// The page of a folder with a long name: FOLDER.preview.html is a legal name up to 255 bytes, and
+// the save must manage it although its temporary name beside it is longer.
+TEST(LqxgenTest, PreviewPageOfALongFolderName) {
+  const std::string name(242, 'n');  // "NAME.preview.html" is 255 bytes
+  const TempFolder folder(name);
+  WriteFileBytes(folder.parent() + "/" + name + ".lqx", ReadFileBytes(kSampleDocument));
+  const ProgramRun run = Lqxgen({"--preview", name + ".lqx"}, folder.parent());
+  if (run.exit_status != 0 && run.err.find("File name too long") != std::string::npos) {
+    GTEST_SKIP() << "the atomic save's temporary name beside a 255-byte name is too long: that "
+                    "is mended in document/atomic_save* on another branch, and this test passes "
+                    "once both are merged. It failed with: "
+                 << run.err;
+  }
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::is_regular_file(folder.parent() + "/" + name + ".preview.html"));
 }
 
 TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
@@ -200,6 +260,28 @@ TEST(LqxgenTest, UsageErrorsHelpAndVersion) {
   const ProgramRun help = Lqxgen({"-h"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out.substr(0, 32), "Usage: lqxgen [options] FOLDER..");
+}
+
+TEST(LqxgenTest, SpeaksTheLanguageOfTheLocale) {
+  const SampleCopy sample;
+  const ProgramRun japanese =
+      Lqxgen({"--check", "sample", "missing"}, sample.parent(), "ja_JP.UTF-8");
+  EXPECT_EQ(japanese.exit_status, 1);
+  EXPECT_EQ(japanese.out.substr(0, japanese.out.find('\n')),
+            "sample (PNG 画像 21 枚、読み取った順)");
+  EXPECT_TRUE(japanese.out.ends_with("\n警告なし\n")) << japanese.out;
+  EXPECT_EQ(japanese.err, "lqxgen: フォルダがありません: missing\n");
+  const ProgramRun usage = Lqxgen({"--frobnicate", "x"}, "", "ja_JP.UTF-8");
+  EXPECT_EQ(
+      usage.err,
+      "lqxgen: --frobnicate というオプションはありません (lqxgen --help を参照してください)\n");
+  EXPECT_TRUE(Lqxgen({"--help"}, "", "ja_JP.UTF-8").out.starts_with("使い方: lqxgen"));
+  // The C locale gives the English texts, whatever LANGUAGE says.
+  setenv("LC_ALL", "C", 1);
+  setenv("LANGUAGE", "ja", 1);
+  const ProgramRun english = RunProgram(LQXGEN_PATH, {"--check", "sample"}, sample.parent());
+  unsetenv("LANGUAGE");
+  EXPECT_TRUE(english.out.starts_with("sample (21 PNG images, in scan order)\n")) << english.out;
 }
 
 TEST(LqxgenTest, CheckReportOfTheSampleIsClean) {

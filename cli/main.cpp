@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/lqxgen_run.h"
+#include "messages/user_language.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
   HandleStream out(STD_OUTPUT_HANDLE);
   HandleStream err(STD_ERROR_HANDLE);
-  const int status = RunLqxgen(args, out, err);
+  const int status = RunLqxgen(args, UserLanguage(), out, err);
   out.flush();
   err.flush();
   return status;
@@ -40,6 +41,6 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunLqxgen(args, std::cout, std::cerr);
+  return RunLqxgen(args, UserLanguage(), std::cout, std::cerr);
 }
 #endif

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "document/atomic_save.h"
 #include "generate/generate_document.h"
+#include "messages/message_catalog.h"
 #include "preview/preview_page.h"
 
 bool IsDocumentArgument(const std::string& argument) {
@@ -15,30 +17,42 @@ bool IsDocumentArgument(const std::string& argument) {
          std::filesystem::is_regular_file(FileSystemPath(argument), ignored);
 }
 
-bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
+bool WritePreviewOf(const std::string& document_path, const CliOptions& options, Language language,
                     std::ostream& err) {
   const std::string page_path = PreviewPagePathFor(document_path);
   if (!options.force && DocumentFileExists(page_path)) {
-    err << "lqxgen: " << page_path << " exists (use --force to replace it)\n";
+    err << "lqxgen: "
+        << Message(language, "{file} exists (use --force to replace it)", {{"file", page_path}})
+        << "\n";
     return false;
   }
   std::string document;
   try {
     document = ReadFileContent(document_path);
   } catch (const FileError& error) {
-    err << "lqxgen: cannot read " << error.path() << ": " << error.reason() << "\n";
+    err << "lqxgen: "
+        << Message(language, "cannot read {file}: {reason}",
+                   {{"file", error.path()}, {"reason", error.reason()}})
+        << "\n";
     return false;
   }
-  const PreviewPage page =
-      MakePreviewPage(document, options.embed, ReadPicturesBeside(document_path));
-  const SaveResult saved = SaveFileAtomically(page_path, page.html);
+  std::vector<std::string> warnings;
+  const SaveResult saved = SaveFileAtomically(page_path, [&](const ByteSink& write) {
+    warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
+  });
   if (!saved.saved) {
-    err << "lqxgen: cannot save " << saved.path << ": " << saved.reason << "\n";
+    err << "lqxgen: "
+        << Message(language, "cannot save {file}: {reason}",
+                   {{"file", saved.path}, {"reason", saved.reason}})
+        << "\n";
     return false;
   }
   if (!options.quiet) {
-    for (const std::string& warning : page.warnings) {
-      err << "lqxgen: warning: " << page_path << ": " << warning << "\n";
+    for (const std::string& warning : warnings) {
+      err << "lqxgen: "
+          << Message(language, "warning: {where}: {warning}",
+                     {{"where", page_path}, {"warning", warning}})
+          << "\n";
     }
   }
   return true;

@@ -12,6 +12,8 @@
 #include "document/mouths.h"
 #include "document/variations.h"
 
+using namespace document_texts;
+
 namespace {
 
 void AddTextElement(XmlWriter& xml, std::string_view name, std::string_view text) {
@@ -62,19 +64,19 @@ void WriteTriggers(const TPartCatalog& catalog, XmlWriter& xml) {
 
 bool WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink) {
   XmlWriter xml(sink);
-  xml.StartElement("SingerConfig");
-  AddTextElement(xml, "Title", catalog.Title);
-  AddTextElement(xml, "Size",
+  xml.StartElement(kSingerConfigElement);
+  AddTextElement(xml, kTitleElement, catalog.Title);
+  AddTextElement(xml, kSizeElement,
                  std::to_string(catalog.ImageWidth) + "," + std::to_string(catalog.ImageHeight));
-  AddTextElement(xml, "RootImageName", document_texts::kRootName);
+  AddTextElement(xml, kRootImageNameElement, kRootName);
   const SplitCatalogue split(catalog);
-  xml.StartElement("Images");
+  xml.StartElement(kImagesElement);
   WriteImages(catalog, split, xml);
   xml.EndElement();
-  xml.StartElement("Triggers");
+  xml.StartElement(kTriggersElement);
   WriteTriggers(catalog, split, xml);
   xml.EndElement();
-  xml.StartElement("Mouths");
+  xml.StartElement(kMouthsElement);
   WriteMouths(xml);
   xml.EndElement();
   xml.EndElement();

@@ -16,12 +16,12 @@ void AddBlinkAnimation(const TPartCatalog& catalog, XmlWriter& xml, BlinkSet set
   const std::string& thin = dark ? catalog.DarkEyeThin : catalog.EyeThin;
   const std::string& close = dark ? catalog.DarkEyeClose : catalog.EyeClose;
 
-  xml.StartElement("Animation");
-  xml.Attribute("name", BlinkAnimationName(group, dark));
-  xml.Attribute("size", catalog.SizeText);
-  xml.Attribute("trigger", dark ? kDarkBlinkTriggerName : kBlinkTriggerName);
-  xml.Attribute("count", kAnimationCount);
-  xml.Attribute("interval", kAnimationInterval);
+  xml.StartElement(kAnimationElement);
+  xml.Attribute(kNameAttribute, BlinkAnimationName(group, dark));
+  xml.Attribute(kSizeAttribute, catalog.SizeText);
+  xml.Attribute(kTriggerAttribute, dark ? kDarkBlinkTriggerName : kBlinkTriggerName);
+  xml.Attribute(kCountAttribute, kAnimationCount);
+  xml.Attribute(kIntervalAttribute, kAnimationInterval);
 
   // Every frame takes the group word of the close image. When a set mixes spellings of the eye
   // word (eye_open.png with 目_閉目.png), a frame may so name an entry that is not there: names
@@ -39,12 +39,12 @@ void AddBlinkAnimation(const TPartCatalog& catalog, XmlWriter& xml, BlinkSet set
 }
 
 void AddLipFlapSet(const TPartCatalog& catalog, XmlWriter& xml) {
-  xml.StartElement("Set");
-  xml.Attribute("name", LipFlapSetName(catalog.MouthGroup));
-  xml.Attribute("trigger", kLipFlapTriggerName);
-  xml.Attribute("size", catalog.SizeText);
-  xml.Attribute("count", kLipFlapCount);
-  AddImageRef(xml, 0, kLipFlapImage);
+  xml.StartElement(kSetElement);
+  xml.Attribute(kNameAttribute, LipFlapSetName(catalog.MouthGroup));
+  xml.Attribute(kTriggerAttribute, kLipFlapTriggerName);
+  xml.Attribute(kSizeAttribute, catalog.SizeText);
+  xml.Attribute(kCountAttribute, kLipFlapCount);
+  AddImageRef(xml, 0, kMouthReference);
   xml.EndElement();
 }
 

@@ -56,12 +56,12 @@ void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variat
                     XmlWriter& xml) {
   for (const std::string& word : catalog.Groups) {
     const std::vector<AutomaticReference> automatic = AutomaticReferencesOf(catalog, word);
-    xml.StartElement("Set");
-    xml.Attribute("name", GroupSetName(word));
-    xml.Attribute("size", catalog.SizeText);
+    xml.StartElement(kSetElement);
+    xml.Attribute(kNameAttribute, GroupSetName(word));
+    xml.Attribute(kSizeAttribute, catalog.SizeText);
     // A reference takes its index even when its item is left out for want of a preview.
     const size_t count = automatic.size() + variations_by_group.CountOf(word);
-    xml.Attribute("count", std::to_string(count));
+    xml.Attribute(kCountAttribute, std::to_string(count));
     int n = 0;
     for (const AutomaticReference& reference : automatic) {
       AddImageRef(xml, n++, reference.image_name);
@@ -75,7 +75,7 @@ void WriteGroupSets(const TPartCatalog& catalog, const VariationsByGroup& variat
 void WriteSelections(const TPartCatalog& catalog, const VariationsByGroup& variations_by_group,
                      XmlWriter& xml) {
   for (const std::string& word : catalog.Groups) {
-    xml.StartElement("Selection");
+    xml.StartElement(kSelectionElement);
     for (const AutomaticReference& reference : AutomaticReferencesOf(catalog, word)) {
       if (!reference.trigger.empty()) AddItem(xml, reference.trigger);
     }
@@ -89,10 +89,10 @@ void WriteRootSet(const TPartCatalog& catalog, XmlWriter& xml) {
   const bool back = !catalog.BaseImage.empty();
   const bool fore = !catalog.ForeImage.empty();
   const size_t count = (back ? 1 : 0) + catalog.Groups.size() + (fore ? 1 : 0);
-  xml.StartElement("Set");
-  xml.Attribute("name", kRootName);
-  xml.Attribute("size", catalog.SizeText);
-  xml.Attribute("count", std::to_string(count));
+  xml.StartElement(kSetElement);
+  xml.Attribute(kNameAttribute, kRootName);
+  xml.Attribute(kSizeAttribute, catalog.SizeText);
+  xml.Attribute(kCountAttribute, std::to_string(count));
   int n = 0;
   if (back) AddImageRef(xml, n++, kBackName);
   for (const std::string& word : catalog.Groups) AddImageRef(xml, n++, GroupSetName(word));

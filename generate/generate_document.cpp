@@ -54,9 +54,8 @@ bool DocumentFileExists(const std::string& document_path) {
   return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
-GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_folder_text,
-                                const DocumentTarget& target, const ReplaceQuestion& may_replace,
-                                PartFolderAccess& access) {
+GenerateResult GenerateDocument(const std::string& typed_folder_text, const DocumentTarget& target,
+                                const ReplaceQuestion& may_replace, PartFolderAccess& access) {
   // The document goes beside the folder under its real name, whatever separators or dots the
   // text ends in.
   const std::string folder_text = RealFolderText(typed_folder_text);
@@ -92,7 +91,7 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
           ? WriteConfigDocumentInto(scanned.catalog, *target.sink, result.document_path)
           : WriteConfigDocument(scanned.catalog, result.document_path);
   result.diagnosis = diagnosis.get();
-  catalog = std::move(scanned.catalog);
+  const TPartCatalog& catalog = result.catalog.emplace(std::move(scanned.catalog));
   if (!saved.saved) {
     // Read before result is moved: the order in which arguments are made is unspecified.
     std::string failed_path = saved.path.empty() ? result.document_path : saved.path;
@@ -108,8 +107,8 @@ GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& typed_
   return result;
 }
 
-GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& folder_text,
-                                const DocumentTarget& target, const ReplaceQuestion& may_replace) {
+GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
+                                const ReplaceQuestion& may_replace) {
   DiskFolderAccess disk;
-  return GenerateDocument(catalog, folder_text, target, may_replace, disk);
+  return GenerateDocument(folder_text, target, may_replace, disk);
 }

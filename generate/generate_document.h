@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/byte_sink.h"
@@ -27,6 +28,9 @@ struct GenerateResult {
   std::string reason;
   // For kFinished: what the document makes of each picture and what looks wrong.
   FolderDiagnosis diagnosis;
+  // For kFinished and kSaveFailed: the catalogue the scan filled and the document was written
+  // from, for a window that keeps the last scan; none when the run stopped before writing.
+  std::optional<TPartCatalog> catalog;
 };
 
 // Where the document goes: beside the folder (the default), to another file, or into a sink
@@ -45,10 +49,8 @@ std::string DocumentPathOf(const std::string& folder_text, const DocumentTarget&
 // True when something other than a folder is at the path.
 bool DocumentFileExists(const std::string& document_path);
 
-// Scans the folder into the catalogue and writes its document. The catalogue is the caller's, so
-// that a window keeps the last scan, as it keeps the folder text.
-GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& folder_text,
-                                const DocumentTarget& target, const ReplaceQuestion& may_replace,
-                                PartFolderAccess& access);
-GenerateResult GenerateDocument(TPartCatalog& catalog, const std::string& folder_text,
-                                const DocumentTarget& target, const ReplaceQuestion& may_replace);
+// Scans the folder into a catalogue and writes its document; the result carries the catalogue.
+GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
+                                const ReplaceQuestion& may_replace, PartFolderAccess& access);
+GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
+                                const ReplaceQuestion& may_replace);

@@ -25,12 +25,12 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
       "", {sep}, {sep, '.', sep}, std::string{sep, '.', '.', sep} + "chara"};
   for (const std::string& ending : endings) {
     const std::string typed = folder.path() + ending;
-    TPartCatalog catalog;
-    const GenerateResult result = GenerateDocument(catalog, typed, {}, kNeverAsked);
+    const GenerateResult result = GenerateDocument(typed, {}, kNeverAsked);
     ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << typed << ": " << result.reason;
     EXPECT_EQ(result.document_path, folder.parent() + sep + "chara.lqx") << typed;
-    EXPECT_EQ(catalog.Title, "chara") << typed;
-    EXPECT_EQ(catalog.BaseImage, "chara/base.png") << typed;
+    ASSERT_TRUE(result.catalog) << typed;
+    EXPECT_EQ(result.catalog->Title, "chara") << typed;
+    EXPECT_EQ(result.catalog->BaseImage, "chara/base.png") << typed;
     EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"base.png"}) << typed;
     std::filesystem::remove(FileSystemPath(result.document_path));
   }
@@ -43,8 +43,7 @@ TEST(GenerateDocumentTest, TheResultCarriesTheWarnings) {
   folder.AddPng("base.png", 8, 8);
   folder.AddPng("mouth_a.png", 4, 4);
   folder.AddPng("hair_long.png", 8, 8);
-  TPartCatalog catalog;
-  const GenerateResult result = GenerateDocument(catalog, folder.path(), {}, kNeverAsked);
+  const GenerateResult result = GenerateDocument(folder.path(), {}, kNeverAsked);
   ASSERT_EQ(result.outcome, GenerateOutcome::kFinished);
   const std::vector<std::string>& warnings = result.diagnosis.warnings;
   ASSERT_EQ(warnings.size(), 3u);
@@ -81,8 +80,7 @@ TEST(GenerateDocumentTest, ADocumentElsewhereIsWarnedAbout) {
   const std::vector<std::string> folder_warnings = {
       "missing mouth shapes: a, aa, i, u, e, o, xo, nn"};
   for (const auto& [path, warned] : cases) {
-    TPartCatalog catalog;
-    const GenerateResult result = GenerateDocument(catalog, folder.path(), {path}, kNeverAsked);
+    const GenerateResult result = GenerateDocument(folder.path(), {path}, kNeverAsked);
     ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << path << ": " << result.reason;
     std::vector<std::string> expected = folder_warnings;
     if (warned) expected.push_back(warning);
@@ -90,8 +88,7 @@ TEST(GenerateDocumentTest, ADocumentElsewhereIsWarnedAbout) {
     std::filesystem::remove(FileSystemPath(path));
   }
   const ByteSink sink = [](std::string_view) { return true; };
-  TPartCatalog catalog;
-  EXPECT_EQ(GenerateDocument(catalog, folder.path(), {"", &sink}, kNeverAsked).diagnosis.warnings,
+  EXPECT_EQ(GenerateDocument(folder.path(), {"", &sink}, kNeverAsked).diagnosis.warnings,
             folder_warnings);
 }
 
@@ -104,15 +101,14 @@ TEST(GenerateDocumentTest, AnExistingDocumentIsKeptUnlessReplacing) {
   WriteFileBytes(document, "mine");
   for (const bool replace : {false, true}) {
     std::string asked_about;
-    TPartCatalog catalog;
-    const GenerateResult result =
-        GenerateDocument(catalog, folder.path(), {}, [&](const std::string& path) {
-          asked_about = path;
-          return replace;
-        });
+    const GenerateResult result = GenerateDocument(folder.path(), {}, [&](const std::string& path) {
+      asked_about = path;
+      return replace;
+    });
     EXPECT_EQ(asked_about, document);
     EXPECT_EQ(result.outcome, replace ? GenerateOutcome::kFinished : GenerateOutcome::kCancelled);
     EXPECT_EQ(ReadFileBytes(document) == "mine", !replace);
+    EXPECT_EQ(result.catalog.has_value(), replace) << "a declined run scans nothing";
   }
 }
 

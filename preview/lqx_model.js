@@ -5,8 +5,27 @@
 (function (exports) {
   'use strict';
 
+  // The document's element names, attribute names and fixed words, the ones its writers use
+  // (document_texts.js, which the build writes from document/document_texts.h).
+  if (!globalThis.LqxDocumentTexts) {
+    throw new Error('document_texts.js must be loaded before lqx_model.js');
+  }
+  const {
+    kSingerConfigElement, kTitleElement, kSizeElement, kRootImageNameElement, kImagesElement,
+    kImageElement, kAnimationElement, kSetElement, kTriggersElement, kTriggerElement,
+    kSelectionElement, kItemElement, kMouthsElement, kDefaultElement, kAttachElement,
+    kNameAttribute, kPathAttribute, kTriggerAttribute, kCountAttribute, kIntervalAttribute,
+    kIndexAttribute, kImageNameAttribute, kItemTriggerAttribute, kGroupAttribute,
+    kPreviewAttribute, kDefaultAttribute, kSymbolAttribute, kDefaultOn,
+  } = globalThis.LqxDocumentTexts;
+
   // A reference of this name in a set is the mouth of the current phoneme; no entry defines it.
-  const MOUTH_REFERENCE = 'mouth';
+  const MOUTH_REFERENCE = globalThis.LqxDocumentTexts.kMouthReference;
+
+  // The elements of Images that are entries, and the kind of entry each makes.
+  const ENTRY_KINDS = new Map([
+    [kImageElement, 'image'], [kAnimationElement, 'animation'], [kSetElement, 'set'],
+  ]);
 
   // The child elements of element with the given tag name, in document order. Only childNodes,
   // nodeType, tagName, getAttribute and textContent are used, so any standards DOM will do.
@@ -40,14 +59,14 @@
   // The references of a set or animation, in index order; references whose index is not a number
   // follow in document order (and are listed as problems).
   function readReferences(element, owner, problems) {
-    const refs = childElements(element, 'Image').map((ref, position) => {
-      const indexText = attribute(ref, 'index');
+    const refs = childElements(element, kImageElement).map((ref, position) => {
+      const indexText = attribute(ref, kIndexAttribute);
       const index = parseIndex(indexText);
       if (Number.isNaN(index)) {
         problems.push(`${owner}: the reference at position ${position + 1} has the index ` +
                       `"${indexText === null ? '' : indexText}", which is not a number`);
       }
-      return { index, imageName: attribute(ref, 'imageName') || '', position };
+      return { index, imageName: attribute(ref, kImageNameAttribute) || '', position };
     });
     refs.sort((a, b) => {
       const ai = Number.isNaN(a.index) ? Infinity : a.index;
@@ -58,37 +77,38 @@
   }
 
   function readEntry(element, problems) {
-    const kinds = { Image: 'image', Animation: 'animation', Set: 'set' };
-    const name = attribute(element, 'name') || '';
+    const name = attribute(element, kNameAttribute) || '';
     const entry = {
-      kind: kinds[element.tagName],
+      kind: ENTRY_KINDS.get(element.tagName),
       name,
-      trigger: attribute(element, 'trigger'),
+      trigger: attribute(element, kTriggerAttribute),
       path: null,
       refs: [],
     };
     if (entry.kind === 'image') {
-      entry.path = attribute(element, 'path');
+      entry.path = attribute(element, kPathAttribute);
     } else {
       entry.refs = readReferences(element, `${element.tagName} ${name}`, problems);
     }
     if (entry.kind === 'animation') {
-      entry.count = parseIndex(attribute(element, 'count'));
-      entry.interval = Number(attribute(element, 'interval'));
+      entry.count = parseIndex(attribute(element, kCountAttribute));
+      entry.interval = Number(attribute(element, kIntervalAttribute));
       if (!(entry.count > 0)) {
-        problems.push(`Animation ${name}: count "${attribute(element, 'count') || ''}" is not a ` +
-                      'positive number; it shows its first picture only');
+        problems.push(`${kAnimationElement} ${name}: count ` +
+                      `"${attribute(element, kCountAttribute) || ''}" is not a positive number; ` +
+                      'it shows its first picture only');
         entry.count = 1;
       }
       if (!(entry.interval > 0) || !Number.isFinite(entry.interval)) {
-        problems.push(`Animation ${name}: interval "${attribute(element, 'interval') || ''}" is ` +
+        problems.push(`${kAnimationElement} ${name}: interval ` +
+                      `"${attribute(element, kIntervalAttribute) || ''}" is ` +
                       'not a positive number of seconds; it does not move');
         entry.interval = Infinity;
       }
       for (const ref of entry.refs) {
         if (ref.index >= entry.count) {
-          problems.push(`Animation ${name}: the picture at step ${ref.index} lies beyond its ` +
-                        `${entry.count} steps and is never shown`);
+          problems.push(`${kAnimationElement} ${name}: the picture at step ${ref.index} lies ` +
+                        `beyond its ${entry.count} steps and is never shown`);
         }
       }
       entry.steps = stepTable(entry);
@@ -119,36 +139,42 @@
   function buildModel(doc) {
     const problems = [];
     const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
-    if (!root || root.tagName !== 'SingerConfig') {
+    if (!root || root.tagName !== kSingerConfigElement) {
       const found = root ? root.tagName : 'nothing';
-      problems.push(`the document's root element is ${found}, not SingerConfig`);
+      problems.push(`the document's root element is ${found}, not ${kSingerConfigElement}`);
     }
     const text = (tag) => {
       const element = firstChild(root, tag);
       return element ? String(element.textContent) : null;
     };
-    const sizeText = text('Size') || '';
+    const sizeText = text(kSizeElement) || '';
     const sizeMatch = /^([0-9]+),([0-9]+)$/.exec(sizeText);
-    if (!sizeMatch) problems.push(`Size "${sizeText}" is not WIDTH,HEIGHT; the stage takes the ` +
-                                  'size of its pictures');
+    if (!sizeMatch) problems.push(`${kSizeElement} "${sizeText}" is not WIDTH,HEIGHT; the stage ` +
+                                  'takes the size of its pictures');
     const model = {
-      title: text('Title') || '',
+      title: text(kTitleElement) || '',
       width: sizeMatch ? Number(sizeMatch[1]) : null,
       height: sizeMatch ? Number(sizeMatch[2]) : null,
-      rootName: text('RootImageName'),
+      rootName: text(kRootImageNameElement),
       entries: new Map(),
       triggers: [],
       triggerNames: new Set(),
+      // name -> the first Trigger of that name (with a preview, if any has one), and name ->
+      // [[selection, position]]: every lookup by name is one step, so that a character of
+      // thousands of choices is read and drawn in linear time.
+      triggerByName: new Map(),
+      placesOf: new Map(),
+      groupOfName: new Map(),  // name -> the first non-empty group of a Trigger of that name
+      defaultNames: new Set(),  // names of Triggers marked default
       selections: [],
       looseTriggers: [],
       mouths: { defaultName: null, attach: new Map(), order: [] },
-      pictures: [],
       problems,
     };
 
-    const images = firstChild(root, 'Images');
+    const images = firstChild(root, kImagesElement);
     for (const element of childElements(images)) {
-      if (!['Image', 'Animation', 'Set'].includes(element.tagName)) continue;
+      if (!ENTRY_KINDS.has(element.tagName)) continue;
       const entry = readEntry(element, problems);
       if (model.entries.has(entry.name)) {
         problems.push(`two entries are named ${entry.name}; the first one is used`);
@@ -157,27 +183,35 @@
       model.entries.set(entry.name, entry);
     }
 
-    const triggers = firstChild(root, 'Triggers');
-    for (const element of childElements(triggers, 'Trigger')) {
+    const triggers = firstChild(root, kTriggersElement);
+    for (const element of childElements(triggers, kTriggerElement)) {
       const trigger = {
-        name: attribute(element, 'name') || '',
-        group: attribute(element, 'group') || '',
-        preview: attribute(element, 'preview'),
-        isDefault: attribute(element, 'default') === 'on',
+        name: attribute(element, kNameAttribute) || '',
+        group: attribute(element, kGroupAttribute) || '',
+        preview: attribute(element, kPreviewAttribute),
+        isDefault: attribute(element, kDefaultAttribute) === kDefaultOn,
       };
       model.triggers.push(trigger);
       model.triggerNames.add(trigger.name);
+      const known = model.triggerByName.get(trigger.name);
+      if (!known || (!known.preview && trigger.preview)) model.triggerByName.set(trigger.name, trigger);
+      if (trigger.group !== '' && !model.groupOfName.has(trigger.name)) {
+        model.groupOfName.set(trigger.name, trigger.group);
+      }
+      if (trigger.isDefault) model.defaultNames.add(trigger.name);
     }
     const inSelection = new Set();
-    childElements(triggers, 'Selection').forEach((element, number) => {
+    childElements(triggers, kSelectionElement).forEach((element, number) => {
       const items = [];
-      for (const item of childElements(element, 'Item')) {
-        const name = attribute(item, 'Trigger') || '';
+      for (const item of childElements(element, kItemElement)) {
+        const name = attribute(item, kItemTriggerAttribute) || '';
         if (!model.triggerNames.has(name)) {
-          problems.push(`selection ${number + 1}: the item ${name} names no Trigger; it has no ` +
-                        'button and counts as on');
+          problems.push(`selection ${number + 1}: the item ${name} names no ` +
+                        `${kTriggerElement}; it has no button and counts as on`);
           continue;
         }
+        if (!model.placesOf.has(name)) model.placesOf.set(name, []);
+        model.placesOf.get(name).push([model.selections.length, items.length]);
         items.push(name);
         inSelection.add(name);
       }
@@ -191,46 +225,24 @@
       }
     }
 
-    const mouths = firstChild(root, 'Mouths');
-    const defaultMouth = firstChild(mouths, 'Default');
-    if (defaultMouth) model.mouths.defaultName = attribute(defaultMouth, 'imageName');
-    for (const attach of childElements(mouths, 'Attach')) {
-      const symbol = attribute(attach, 'symbol') || '';
+    const mouths = firstChild(root, kMouthsElement);
+    const defaultMouth = firstChild(mouths, kDefaultElement);
+    if (defaultMouth) model.mouths.defaultName = attribute(defaultMouth, kImageNameAttribute);
+    for (const attach of childElements(mouths, kAttachElement)) {
+      const symbol = attribute(attach, kSymbolAttribute) || '';
       if (model.mouths.attach.has(symbol)) continue;
-      model.mouths.attach.set(symbol, attribute(attach, 'imageName') || '');
+      model.mouths.attach.set(symbol, attribute(attach, kImageNameAttribute) || '');
       model.mouths.order.push(symbol);
     }
 
-    collectPictures(model);
     checkReferences(model);
     return model;
   }
 
   // The group of a selection, as its triggers tell it (the document gives selections no name).
   function groupOf(model, items) {
-    for (const name of items) {
-      const trigger = model.triggers.find((t) => t.name === name && t.group !== '');
-      if (trigger) return trigger.group;
-    }
-    return '';
-  }
-
-  // Every picture the document names, once each, in document order, with who names it.
-  function collectPictures(model) {
-    const byPath = new Map();
-    const add = (path, user) => {
-      if (path === null || path === '') return;
-      if (!byPath.has(path)) {
-        byPath.set(path, []);
-        model.pictures.push(path);
-      }
-      byPath.get(path).push(user);
-    };
-    for (const entry of model.entries.values()) {
-      if (entry.kind === 'image') add(entry.path, `Image ${entry.name}`);
-    }
-    for (const trigger of model.triggers) add(trigger.preview, `the preview of ${trigger.name}`);
-    model.pictureUsers = byPath;
+    const named = items.find((name) => model.groupOfName.has(name));
+    return named === undefined ? '' : model.groupOfName.get(named);
   }
 
   // Lists references to names that nothing defines, sets that contain themselves, and entries
@@ -239,34 +251,39 @@
     const problems = model.problems;
     const defined = (name) => model.entries.has(name);
     if (model.rootName === null) {
-      problems.push('the document has no RootImageName; nothing is drawn');
+      problems.push(`the document has no ${kRootImageNameElement}; nothing is drawn`);
     } else if (!defined(model.rootName)) {
-      problems.push(`RootImageName ${model.rootName}: nothing defines that name; nothing is drawn`);
+      problems.push(`${kRootImageNameElement} ${model.rootName}: nothing defines that name; ` +
+                    'nothing is drawn');
     }
     for (const entry of model.entries.values()) {
       for (const ref of entry.refs) {
         if (ref.imageName === MOUTH_REFERENCE && entry.kind === 'set') continue;
         if (!defined(ref.imageName)) {
-          problems.push(`${entry.kind === 'set' ? 'Set' : 'Animation'} ${entry.name}: ` +
-                        `refers to ${ref.imageName}, which nothing defines`);
+          const element = entry.kind === 'set' ? kSetElement : kAnimationElement;
+          problems.push(`${element} ${entry.name}: refers to ${ref.imageName}, which nothing ` +
+                        'defines');
         }
       }
     }
     if (model.mouths.defaultName === null) {
-      problems.push('Mouths: there is no Default mouth; between phonemes no mouth is drawn');
+      problems.push(`${kMouthsElement}: there is no ${kDefaultElement} mouth; between phonemes ` +
+                    'no mouth is drawn');
     } else if (!defined(model.mouths.defaultName)) {
-      problems.push(`Mouths: the Default refers to ${model.mouths.defaultName}, which nothing ` +
-                    'defines');
+      problems.push(`${kMouthsElement}: the ${kDefaultElement} refers to ` +
+                    `${model.mouths.defaultName}, which nothing defines`);
     }
     for (const symbol of model.mouths.order) {
       const name = model.mouths.attach.get(symbol);
       if (!defined(name)) {
-        problems.push(`Mouths: the phoneme ${symbol} refers to ${name}, which nothing defines`);
+        problems.push(`${kMouthsElement}: the phoneme ${symbol} refers to ${name}, which ` +
+                      'nothing defines');
       }
     }
+    const used = usedNames(model);
     for (const entry of model.entries.values()) {
-      if (entry.kind === 'image' && (entry.path === null || entry.path === '') && isUsed(model, entry.name)) {
-        problems.push(`Image ${entry.name}: names no picture, so it draws nothing`);
+      if (entry.kind === 'image' && (entry.path === null || entry.path === '') && used.has(entry.name)) {
+        problems.push(`${kImageElement} ${entry.name}: names no picture, so it draws nothing`);
       }
     }
     // A set or animation that contains itself, directly or through others.
@@ -286,13 +303,14 @@
     for (const name of model.entries.keys()) visit(name, []);
   }
 
-  function isUsed(model, name) {
-    if (model.mouths.defaultName === name) return true;
-    for (const image of model.mouths.attach.values()) if (image === name) return true;
+  // The names something draws: the mouths and every reference of a set or animation.
+  function usedNames(model) {
+    const used = new Set(model.mouths.attach.values());
+    if (model.mouths.defaultName !== null) used.add(model.mouths.defaultName);
     for (const entry of model.entries.values()) {
-      if (entry.refs.some((ref) => ref.imageName === name)) return true;
+      for (const ref of entry.refs) used.add(ref.imageName);
     }
-    return false;
+    return used;
   }
 
   // The state a page starts in: each selection's default trigger (the first marked default,
@@ -301,13 +319,12 @@
   function initialState(model) {
     const choices = model.selections.map((selection) => {
       if (selection.items.length === 0) return -1;
-      const marked = selection.items.findIndex((name) =>
-        model.triggers.some((t) => t.name === name && t.isDefault));
+      const marked = selection.items.findIndex((name) => model.defaultNames.has(name));
       return marked >= 0 ? marked : 0;
     });
     const loose = new Map();
     for (const name of model.looseTriggers) {
-      loose.set(name, model.triggers.some((t) => t.name === name && t.isDefault));
+      loose.set(name, model.defaultNames.has(name));
     }
     return { choices, loose, time: 0, steps: new Map(), phoneme: null };
   }
@@ -327,20 +344,21 @@
   function isTriggerOn(model, state, name) {
     if (name === null || name === '' || !model.triggerNames.has(name)) return true;
     if (state.loose.has(name)) return state.loose.get(name);
-    return model.selections.some((selection, i) => selection.items[state.choices[i]] === name);
+    return (model.placesOf.get(name) || []).some(([i, at]) => state.choices[i] === at);
   }
 
   // Turns a trigger on: it becomes the choice of every selection that holds it; outside every
   // selection it is switched on (on is false: off). Returns false when nothing offers the name.
   function choose(model, state, name, on = true) {
     let found = false;
-    model.selections.forEach((selection, i) => {
-      const at = selection.items.indexOf(name);
-      if (at >= 0) {
-        state.choices[i] = at;
-        found = true;
-      }
-    });
+    // The first place of the name in each selection that holds it.
+    const chosen = new Set();
+    for (const [i, at] of model.placesOf.get(name) || []) {
+      if (chosen.has(i)) continue;
+      chosen.add(i);
+      state.choices[i] = at;
+      found = true;
+    }
     if (state.loose.has(name)) {
       state.loose.set(name, on);
       found = true;
@@ -437,12 +455,12 @@
     return cards;
   }
 
-  // A problem line for every picture that did not load; failed is a Set of paths.
-  function pictureProblems(model, failed, reasons = new Map()) {
-    return model.pictures.filter((path) => failed.has(path)).map((path) => {
-      const users = model.pictureUsers.get(path).join(', ');
-      const reason = reasons.get(path) || 'missing or does not load';
-      return `${path}: ${reason} (${users})`;
+  // A problem line for every picture that did not load. pictures is the list the page writer put
+  // into the page ([{path, users}], the document's pictures once each); failed is a Set of paths.
+  function pictureProblems(pictures, failed, reasons = new Map()) {
+    return pictures.filter((picture) => failed.has(picture.path)).map((picture) => {
+      const reason = reasons.get(picture.path) || 'missing or does not load';
+      return `${picture.path}: ${reason} (${picture.users.join(', ')})`;
     });
   }
 

@@ -21,9 +21,19 @@ void AppendUnicodeEscape(std::string& out, unsigned value) {
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
+void AppendJsonStringContent(std::string& out, std::string_view text) {
+  // Plain ASCII, the bulk of a document, is copied in runs.
+  const auto is_plain = [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  };
   for (size_t i = 0; i < text.size();) {
+    size_t run = i;
+    while (run < text.size() && is_plain(text[run])) ++run;
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      continue;
+    }
     const char c = text[i];
     const size_t length = Utf8Length(text, i);
     if (length == 0) {
@@ -45,7 +55,22 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     i += length;
   }
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
+  AppendJsonStringContent(out, text);
+  out += '"';
+}
+
+size_t Utf8PieceEnd(std::string_view text, size_t max_size) {
+  if (max_size >= text.size()) return text.size();
+  size_t end = max_size;
+  for (int back = 0; back < 3 && end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80;
+       ++back) {
+    --end;
+  }
+  return end;
 }
 
 void AppendBase64(std::string& out, std::string_view bytes) {

@@ -11,5 +11,13 @@
 // character. Bytes that are not well-formed UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// The same without the quotes, for a string written in pieces: each piece must end on a whole
+// UTF-8 character (Utf8PieceEnd).
+void AppendJsonStringContent(std::string& out, std::string_view text);
+
+// Where a piece of at most max_size bytes from the start of text ends without splitting a UTF-8
+// character: max_size moved back past continuation bytes (at most three), or text's size.
+size_t Utf8PieceEnd(std::string_view text, size_t max_size);
+
 // Appends bytes in base64 (RFC 4648, with padding).
 void AppendBase64(std::string& out, std::string_view bytes);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_sink.h"
+
 // The preview page of a lip-sync document: one self-contained HTML file that draws the character,
 // lets the user switch its variations, plays its blinks and mouths phonemes, shows every state on
 // one sheet and lists what is missing. It fetches nothing: its script and style are inline and
@@ -17,26 +19,28 @@ using PictureReader = std::function<std::optional<std::string>(const std::string
 
 struct PreviewPage {
   std::string html;
-  // What a person should hear about, one line each: pictures that could not be embedded, with
-  // their path and the reason, and a document that is not well-formed XML (the page is still
-  // written and lists the same on screen).
+  // What a person should hear about, one line each: pictures that are outside the document's
+  // folder or could not be embedded, with their path and the reason, and a document that is not
+  // well-formed XML (the page is still written and lists the same on screen).
   std::vector<std::string> warnings;
 };
 
-// Builds the page for document (its bytes as saved). With embed, every picture the document names
-// (the path of each Image, the preview of each Trigger) that is a PNG file under a relative path
-// is put into the page as a data URL, read through read_picture; without, the page refers to the
-// pictures by their paths and works from the document's folder (read_picture is not called).
-// The same inputs give the same bytes on every platform.
+// Builds the page for document (its bytes as saved). It lists the pictures of FindPicturePaths;
+// one outside the document's folder (WhyPictureIsOutside) is neither loaded nor embedded but listed
+// with the reason. With embed, every other picture that is a PNG file is put into the page as a
+// data URL, read through read_picture; without, the page refers to the pictures by their paths
+// and works from the document's folder (read_picture is not called). The same inputs give the
+// same bytes on every platform.
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
                             const PictureReader& read_picture);
 
-// The pictures the page embeds: the distinct paths of the document's Image entries and Trigger
-// previews, in document order. Empty when the document cannot be read; error then says why.
-std::vector<std::string> FindPicturePaths(std::string_view document, std::string& error);
+// The same page written to write piece by piece, as a save takes it, so that memory does not
+// grow with the page; returns the warnings. Stops early once write returns false.
+std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
+                                          const PictureReader& read_picture, const ByteSink& write);
 
 // Reads pictures relative to the folder of the document at document_path (UTF-8). Only regular
-// files are read.
+// files inside that folder are read.
 PictureReader ReadPicturesBeside(const std::string& document_path);
 
 // Where the page of a document goes: DOCUMENT.lqx gives DOCUMENT.preview.html; a path without

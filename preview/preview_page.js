@@ -24,7 +24,10 @@
   }
 
   const documentText = readJson('lqx-document', '');
-  const embedded = readJson('lqx-pictures', { pictures: {}, unreadable: {} });
+  // The document's pictures as the page writer listed them: [{path, users, data?, problem?}].
+  const listed = readJson('lqx-pictures', { pictures: [] });
+  const pictures = Array.isArray(listed.pictures) ? listed.pictures : [];
+  const pictureByPath = new Map(pictures.map((picture) => [String(picture.path), picture]));
   const parsed = new DOMParser().parseFromString(String(documentText), 'application/xml');
   const parseError = parsed.getElementsByTagName('parsererror')[0];
   const model = Lqx.buildModel(parsed);
@@ -35,13 +38,15 @@
   }
 
   // Pictures: the embedded data URL, else the document's relative path (each piece escaped, so
-  // that "#", "?" and "%" in a name stay part of the file name).
+  // that "#", "?" and "%" in a name stay part of the file name). Only the listed pictures without
+  // a problem are ever loaded: the writer left out those outside the document's folder.
   const status = new Map();  // path -> 'loading' | 'loaded' | 'failed'
   const reasons = new Map();
+  let loading = 0;
+  const isShown = (path) => status.has(path) && status.get(path) !== 'failed';
   function pictureUrl(path) {
-    const data = embedded.pictures && Object.prototype.hasOwnProperty.call(embedded.pictures, path)
-      ? String(embedded.pictures[path]) : null;
-    if (data !== null && data.startsWith('data:image/png;base64,')) return data;
+    const data = pictureByPath.has(path) ? pictureByPath.get(path).data : undefined;
+    if (typeof data === 'string' && data.startsWith('data:image/png;base64,')) return data;
     return path.split('/').map(encodeURIComponent).join('/');
   }
   function pictureElement(path) {
@@ -76,7 +81,7 @@
 
   function drawComposition(stage, layers) {
     stage.replaceChildren(...layers
-      .filter((layer) => status.get(layer.path) !== 'failed')
+      .filter((layer) => isShown(layer.path))
       .map((layer) => {
         const img = pictureElement(layer.path);
         img.title = layer.name;
@@ -102,19 +107,26 @@
     drawComposition(byId('stage'), layers);
   }
 
+  // The buttons are made once; a redraw only updates which are pressed.
+  let buttonStates = [];  // [{button, isOn}]
   function drawSelections() {
     const box = byId('selections');
-    box.replaceChildren();
+    buttonStates = [];
+    const lines = [];
     const row = (label, names, isOn, press) => {
       const line = element('div', 'selection');
       line.append(element('span', 'group', label));
       for (const name of names) {
         const button = element('button');
         button.type = 'button';
-        button.setAttribute('aria-pressed', String(isOn(name)));
-        const trigger = model.triggers.find((t) => t.name === name && t.preview);
-        if (trigger && status.get(trigger.preview) !== 'failed') {
-          button.append(pictureElement(trigger.preview));
+        const trigger = model.triggerByName.get(name);
+        if (trigger && trigger.preview && isShown(trigger.preview)) {
+          // Loaded when scrolled into view and decoded off the paint: a row of thousands of
+          // choices must not hold the page back.
+          const img = pictureElement(trigger.preview);
+          img.loading = 'lazy';
+          img.decoding = 'async';
+          button.append(img);
         }
         button.append(element('span', 'name', name));
         button.addEventListener('click', () => {
@@ -122,9 +134,10 @@
           shownLayers = '';
           redraw();
         });
+        buttonStates.push({ button, isOn: () => isOn(name) });
         line.append(button);
       }
-      box.append(line);
+      lines.push(line);
     };
     model.selections.forEach((selection, i) => {
       if (selection.items.length === 0) return;
@@ -136,13 +149,22 @@
       row('In no selection', model.looseTriggers, (name) => state.loose.get(name),
         (name) => { state.loose.set(name, !state.loose.get(name)); });
     }
-    if (box.childNodes.length === 0) box.append(element('p', 'note', 'The document offers no choices.'));
+    if (lines.length === 0) lines.push(element('p', 'note', 'The document offers no choices.'));
+    box.replaceChildren(...lines);
+    pressButtons();
+  }
+
+  function pressButtons() {
+    for (const { button, isOn } of buttonStates) {
+      const pressed = String(Boolean(isOn()));
+      if (button.getAttribute('aria-pressed') !== pressed) button.setAttribute('aria-pressed', pressed);
+    }
   }
 
   function drawProblems() {
     const list = byId('problems');
     const failed = new Set([...status].filter(([, s]) => s === 'failed').map(([path]) => path));
-    const lines = [...readProblems, ...addressProblems, ...model.problems, ...Lqx.pictureProblems(model, failed, reasons)];
+    const lines = [...readProblems, ...addressProblems, ...model.problems, ...Lqx.pictureProblems(pictures, failed, reasons)];
     list.replaceChildren(...lines.map((line) => element('li', '', line)));
     if (lines.length === 0) list.append(element('li', 'none', 'No problems found.'));
     const loaded = [...status.values()].filter((s) => s === 'loaded').length;
@@ -150,36 +172,53 @@
     document.documentElement.dataset.problems = String(lines.length);
   }
 
+  // The sheet is drawn after the character and its controls, a slice of cards at a time, so
+  // that a character of thousands of choices shows at once and the sheet fills in behind.
+  let sheetRun = 0;
   function drawSheet() {
+    const run = ++sheetRun;
     const sheet = byId('sheet');
     sheet.replaceChildren();
     const titles = { mouths: 'Mouth shapes', frames: 'Animation frames', choices: 'Choices' };
     const sections = new Map();
-    for (const card of Lqx.sheetStates(model)) {
-      if (!sections.has(card.section)) {
-        sheet.append(element('h3', '', titles[card.section]));
-        const section = element('div', 'sheet-section');
-        sheet.append(section);
-        sections.set(card.section, section);
+    const cards = Lqx.sheetStates(model);
+    const width = model.width !== null ? model.width : 256;
+    const scale = Math.min(1, 160 / width);
+    let next = 0;
+    const drawSlice = () => {
+      if (run !== sheetRun) return;  // a newer sheet replaced this one
+      const sliceEnd = Math.min(cards.length, next + 200);
+      for (; next < sliceEnd; next++) {
+        const card = cards[next];
+        if (!sections.has(card.section)) {
+          sheet.append(element('h3', '', titles[card.section]));
+          const section = element('div', 'sheet-section');
+          sheet.append(section);
+          sections.set(card.section, section);
+        }
+        const figure = element('figure');
+        const box = element('div', 'card-box');
+        const stage = element('div', 'stage');
+        const [w, h] = sizeStage(stage, scale);
+        box.style.width = `${Math.round(w * scale)}px`;
+        box.style.height = `${Math.round(h * scale)}px`;
+        drawComposition(stage, Lqx.compose(model, card.state));
+        box.append(stage);
+        figure.append(box, element('figcaption', '', card.label));
+        sections.get(card.section).append(figure);
       }
-      const figure = element('figure');
-      const box = element('div', 'card-box');
-      const stage = element('div', 'stage');
-      const width = model.width !== null ? model.width : 256;
-      const scale = Math.min(1, 160 / width);
-      const [w, h] = sizeStage(stage, scale);
-      box.style.width = `${Math.round(w * scale)}px`;
-      box.style.height = `${Math.round(h * scale)}px`;
-      drawComposition(stage, Lqx.compose(model, card.state));
-      box.append(stage);
-      figure.append(box, element('figcaption', '', card.label));
-      sections.get(card.section).append(figure);
-    }
+      if (next < cards.length) {
+        setTimeout(drawSlice, 0);
+      } else {
+        document.documentElement.dataset.sheet = `${cards.length} cards`;
+      }
+    };
+    drawSlice();
   }
 
   function redraw() {
     drawStage();
-    drawSelections();
+    pressButtons();
     byId('play').textContent = playing ? 'Pause' : 'Play';
     byId('sing').textContent = singing ? 'Stop' : 'Sing';
   }
@@ -229,7 +268,7 @@
     byId('title').textContent = model.title || 'Untitled';
     const size = model.width !== null ? `${model.width} × ${model.height} pixels` : 'no size';
     const count = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
-    byId('facts').textContent = `${size}, ${count(model.pictures.length, 'picture')}, ` +
+    byId('facts').textContent = `${size}, ${count(pictures.length, 'picture')}, ` +
       `${count(model.selections.length, 'selection')}, ` +
       `${count(model.mouths.order.length, 'phoneme')} attached`;
     applyAddress();
@@ -237,23 +276,40 @@
 
     // Every picture once, in a hidden box: the page's load event waits for all of them, and each
     // reports whether it loaded.
-    const holder = byId('pictures');
-    const unreadable = embedded.unreadable || {};
-    for (const path of model.pictures) {
-      if (Object.prototype.hasOwnProperty.call(unreadable, path)) {
+    // Every picture once, in a hidden box, loaded after the character and its controls have
+    // been painted (thousands of loads at once would hold the first paint back); each reports
+    // whether it loaded.
+    for (const picture of pictures) {
+      const path = String(picture.path);
+      if (picture.problem !== undefined) {
         status.set(path, 'failed');
-        reasons.set(path, String(unreadable[path]));
-        continue;
+        reasons.set(path, String(picture.problem));
+      } else {
+        status.set(path, 'loading');
+        loading++;
       }
-      status.set(path, 'loading');
-      const img = pictureElement(path);
-      img.addEventListener('load', () => { status.set(path, 'loaded'); settle(); });
-      img.addEventListener('error', () => { status.set(path, 'failed'); settle(); });
-      holder.append(img);
     }
+    function loadPictures() {
+      const holder = byId('pictures');
+      for (const [path, s] of [...status]) {
+        if (s !== 'loading') continue;
+        const img = pictureElement(path);
+        const done = (outcome) => {
+          status.set(path, outcome);
+          loading--;
+          settle();
+        };
+        img.addEventListener('load', () => done('loaded'));
+        img.addEventListener('error', () => done('failed'));
+        holder.append(img);
+      }
+    }
+    // Once every picture has loaded or failed: the buttons get their previews, the problems the
+    // pictures that failed, and the sheet is drawn.
     function settle() {
-      if ([...status.values()].includes('loading')) return;
+      if (loading > 0) return;
       shownLayers = '';
+      drawSelections();
       redraw();
       drawProblems();
       drawSheet();
@@ -274,9 +330,18 @@
       redraw();
       drawProblems();
     });
+    // The character and its controls first; a performance mark tells when they were drawn, and
+    // the next frame when they were painted.
+    drawSelections();
     redraw();
     drawProblems();
-    drawSheet();
+    performance.mark('lqx-controls-drawn');
+    document.documentElement.dataset.controlsDrawnMs = String(Math.round(performance.now()));
+    requestAnimationFrame(() => setTimeout(() => {
+      performance.mark('lqx-controls-painted');
+      document.documentElement.dataset.controlsPaintedMs = String(Math.round(performance.now()));
+      loadPictures();
+    }, 0));
     settle();
     document.documentElement.dataset.ready = 'yes';
     setInterval(tick, 20);

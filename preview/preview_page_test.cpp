@@ -128,8 +128,9 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
 
   const std::string pictures = SplitPage(page.html).pictures;
   EXPECT_TRUE(pictures.starts_with(
-      "{\"pictures\":{\"sample/base.png\":\"data:image/png;base64,iVBORw0KGgo"));
-  EXPECT_TRUE(pictures.ends_with("\"},\"unreadable\":{}}"));
+      "{\"pictures\":[{\"path\":\"sample/base.png\",\"users\":[\"Image back\"],"
+      "\"data\":\"data:image/png;base64,iVBORw0KGgo"));
+  EXPECT_TRUE(pictures.ends_with("\"}]}"));
   size_t data_urls = 0;
   for (size_t at = pictures.find("data:image/png;base64,"); at != std::string::npos;
        at = pictures.find("data:image/png;base64,", at + 1)) {
@@ -139,23 +140,25 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
   EXPECT_EQ(CountCaseless(page.html, "</script"),
             CountCaseless(MakePreviewPage(document, false, kNoPictures).html, "</script"));
 
-  // Without embedding, the page names the pictures only by the paths in the document.
-  EXPECT_EQ(SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures,
-            "{\"pictures\":{},\"unreadable\":{}}");
+  // Without embedding, the page lists the same pictures by their paths, without data.
+  const std::string listed = SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures;
+  EXPECT_TRUE(listed.starts_with(
+      "{\"pictures\":[{\"path\":\"sample/base.png\",\"users\":[\"Image back\"]},"));
+  EXPECT_EQ(CountCaseless(listed, "\"path\":"), 21u);
+  EXPECT_EQ(listed.find("data:"), std::string::npos);
 }
 
 TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
   const std::string document = Document(
       "<Image name=\"a\" path=\"c/ok.png\"/><Image name=\"b\" path=\"c/gone.png\"/>"
-      "<Image name=\"c\" path=\"c/text.png\"/><Image name=\"d\" path=\"/etc/passwd\"/>"
-      "<Image name=\"e\" path=\"C:/Windows/win.ini\"/><Image name=\"f\" path=\"file:x.png\"/>"
-      "<Image name=\"g\" path=\"\"/><Image name=\"h\" path=\"c/ok.png\"/>",
+      "<Image name=\"c\" path=\"c/text.png\"/><Image name=\"g\" path=\"\"/>"
+      "<Image name=\"h\" path=\"c/ok.png\"/>",
       "<Trigger name=\"x\" group=\"g\" preview=\"c/gone.png\"/>"
-      "<Trigger name=\"y\" group=\"g\" preview=\"../shared/ok_p.png\"/>");
+      "<Trigger name=\"y\" group=\"g\" preview=\"c/../d/ok_p.png\"/>");
   const std::map<std::string, std::string> files = {
       {"c/ok.png", std::string("\x89PNG\r\n\x1a\nIHDR", 12)},
       {"c/text.png", "hello"},
-      {"../shared/ok_p.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+      {"c/../d/ok_p.png", std::string("\x89PNG\r\n\x1a\n", 8)},
   };
   std::vector<std::string> asked;
   const PreviewPage page = MakePreviewPage(document, true, [&](const std::string& path) {
@@ -163,26 +166,82 @@ TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
     const auto found = files.find(path);
     return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
   });
-  EXPECT_EQ(asked, (std::vector<std::string>{"c/ok.png", "c/gone.png", "c/text.png",
-                                             "../shared/ok_p.png"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"c/ok.png", "c/gone.png", "c/text.png", "c/../d/ok_p.png"}));
+  EXPECT_EQ(page.warnings, (std::vector<std::string>{"c/gone.png: cannot be read",
+                                                     "c/text.png: not a PNG picture"}));
+  EXPECT_EQ(SplitPage(page.html).pictures,
+            "{\"pictures\":["
+            "{\"path\":\"c/ok.png\",\"users\":[\"Image a\",\"Image h\"],"
+            "\"data\":\"data:image/png;base64,iVBORw0KGgpJSERS\"},"
+            "{\"path\":\"c/gone.png\",\"users\":[\"Image b\",\"the preview of x\"],"
+            "\"problem\":\"cannot be read\"},"
+            "{\"path\":\"c/text.png\",\"users\":[\"Image c\"],\"problem\":\"not a PNG picture\"},"
+            "{\"path\":\"c/../d/ok_p.png\",\"users\":[\"the preview of y\"],"
+            "\"data\":\"data:image/png;base64,iVBORw0KGgo=\"}]}");
+}
+
+// A document edited by hand names files outside its folder: neither page reads, embeds or loads
+// them; both list them with the reason, and so do the warnings.
+TEST(PreviewPageTest, PicturesOutsideTheDocumentsFolderStayOffThePage) {
+  const std::string document = Document(
+      "<Image name=\"s\" path=\"../../secret/private.png\"/>"
+      "<Image name=\"p\" path=\"/etc/passwd\"/><Image name=\"w\" path=\"C:/Windows/win.ini\"/>"
+      "<Image name=\"h\" path=\"//host/share/a.png\"/><Image name=\"b\" "
+      "path=\"a\\..\\..\\b.png\"/>",
+      "<Trigger name=\"t\" group=\"g\" preview=\"\\\\host\\share\\p.png\"/>");
+  const PictureReader reads_anything = [](const std::string&) -> std::optional<std::string> {
+    return std::string("\x89PNG\r\n\x1a\n", 8);
+  };
+  const std::string up =
+      "leaves the document's folder; the page shows only pictures in it or below it";
   const std::string absolute =
-      ": not a path relative to the document; only pictures beside it are embedded";
-  EXPECT_EQ(page.warnings, (std::vector<std::string>{
-                               "c/gone.png: cannot be read",
-                               "c/text.png: not a PNG picture",
-                               "/etc/passwd" + absolute,
-                               "C:/Windows/win.ini" + absolute,
-                               "file:x.png" + absolute,
-                           }));
-  EXPECT_EQ(
-      SplitPage(page.html).pictures,
-      "{\"pictures\":{\"c/ok.png\":\"data:image/png;base64,iVBORw0KGgpJSERS\","
-      "\"../shared/ok_p.png\":\"data:image/png;base64,iVBORw0KGgo=\"},"
-      "\"unreadable\":{\"c/gone.png\":\"cannot be read\",\"c/text.png\":\"not a PNG picture\","
-      "\"/etc/passwd\":\"not a path relative to the document; only pictures beside it are "
-      "embedded\",\"C:/Windows/win.ini\":\"not a path relative to the document; only pictures "
-      "beside it are embedded\",\"file:x.png\":\"not a path relative to the document; only "
-      "pictures beside it are embedded\"}}");
+      "an absolute path; the page shows only pictures in the document's folder or below it";
+  const std::string drive =
+      "not a path relative to the document; the page shows only pictures in the document's "
+      "folder or below it";
+  const std::vector<std::string> warnings = {
+      "../../secret/private.png: " + up, "/etc/passwd: " + absolute,
+      "C:/Windows/win.ini: " + drive,    "//host/share/a.png: " + absolute,
+      "a\\..\\..\\b.png: " + up,         "\\\\host\\share\\p.png: " + absolute,
+  };
+  for (const bool embed : {true, false}) {
+    const PreviewPage page = MakePreviewPage(document, embed, embed ? reads_anything : kNoPictures);
+    EXPECT_EQ(page.warnings, warnings) << "embed " << embed;
+    const std::string pictures = SplitPage(page.html).pictures;
+    EXPECT_EQ(pictures.find("data:"), std::string::npos) << pictures;
+    EXPECT_EQ(CountCaseless(pictures, "\"problem\":"), warnings.size()) << pictures;
+    EXPECT_NE(pictures.find("{\"path\":\"../../secret/private.png\",\"users\":[\"Image s\"],"
+                            "\"problem\":\"" +
+                            up + "\"}"),
+              std::string::npos)
+        << pictures;
+  }
+}
+
+// The page goes out in pieces: a long document whose characters straddle every piece boundary
+// reads back whole, and a sink that stops taking makes the writer stop.
+TEST(PreviewPageTest, ALongDocumentIsWrittenInPiecesAndReadsBackWhole) {
+  std::string title;
+  while (title.size() < 300'000) title += "a\xE3\x81\x82\xF0\x9F\x98\x80&amp;";
+  const std::string document = Document("<Image name=\"x\" path=\"x.png\"/>", "", title);
+  std::vector<size_t> pieces;
+  std::string written;
+  WritePreviewPage(document, false, kNoPictures, [&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    written.append(piece);
+    return true;
+  });
+  EXPECT_GT(pieces.size(), 4u);
+  EXPECT_EQ(written, MakePreviewPage(document, false, kNoPictures).html);
+  EXPECT_EQ(SplitPage(written).document, document);
+
+  size_t calls = 0;
+  WritePreviewPage(document, false, kNoPictures, [&](std::string_view) {
+    ++calls;
+    return false;
+  });
+  EXPECT_EQ(calls, 1u);
 }
 
 TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {

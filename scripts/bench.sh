@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, builds lqxgen and the benchmark, and runs it: folders of 1,000 to 100,000
 # PNG entries, each timed against a floor program run on the same folder in the same run. Prints
-# the figures and a table of targets; it never fails on a figure.
-# Usage: scripts/bench.sh [RUNS]   (default 5; work files go to $TMPDIR/lqx-bench)
+# the figures and a table of targets, then the preview page's rows (its writer beside the
+# generate, its reader, its first paint in headless Chromium); it never fails on a figure.
+# Usage: scripts/bench.sh [RUNS] [preview]   (default 5; work files go to $TMPDIR/lqx-bench;
+#        "preview" runs the preview page's rows only)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
@@ -10,5 +12,6 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" default "$build_dir"
 # Only what the benchmark runs: the window and the tests are not needed to time lqxgen.
-cmake --build "$build_dir" --target lqxgen lqx_bench >/dev/null
-"$build_dir/bench/lqx_bench" "$build_dir/cli/lqxgen" "${TMPDIR:-/tmp}/lqx-bench" "${1:-5}"
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/bench-build.log" "bench: build" cmake --build "$build_dir" --target lqxgen lqx_bench
+"$build_dir/bench/lqx_bench" "$build_dir/cli/lqxgen" "${TMPDIR:-/tmp}/lqx-bench" "${1:-5}" ${2:+"$2"}

@@ -7,18 +7,12 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" default "$build_dir"
-log=$build_dir/package.log
-cmake --build "$build_dir" --target LQXGenerator lqxgen lqxgen_man_page >"$log" 2>&1 || {
-  tail -n 40 "$log" >&2
-  echo "package: build failed (full log: $log)" >&2
-  exit 1
-}
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/package.log" "package: build" \
+  cmake --build "$build_dir" --target LQXGenerator lqxgen lqx_compressed_docs
 rm -f "$build_dir"/lqxgen_*.deb
-(cd "$build_dir" && cpack -G DEB) >>"$log" 2>&1 || {
-  tail -n 40 "$log" >&2
-  echo "package: cpack failed (full log: $log)" >&2
-  exit 1
-}
+log=$build_dir/cpack.log
+quietly "$log" "package: cpack" cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir"
 packages=("$build_dir"/lqxgen_*.deb)
 [ -f "${packages[0]}" ] || { echo "package: cpack wrote no lqxgen_*.deb (log: $log)" >&2; exit 1; }
 echo "${packages[0]}"

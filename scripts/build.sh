@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (or $LQX_BUILD_DIR). Used by run.sh and test.sh.
+# Configures and builds everything, the tests too, into build/ (or $LQX_BUILD_DIR), showing the
+# build's output. Used by test.sh; run.sh builds its own tree, build-run/, without the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}

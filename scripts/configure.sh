@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures a build tree from a preset of CMakePresets.json: scripts/configure.sh PRESET [DIR].
 # It runs every time, so that a changed preset or option reaches a tree that exists already
-# (CMake redoes only what changed); its output is kept in DIR/configure.log and shown on failure.
+# (CMake redoes only what changed). Its output is shown only when it fails, and then whole.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=$1

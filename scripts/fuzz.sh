@@ -11,11 +11,8 @@ shift $(($# > 0 ? 1 : 0))
 
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" fuzz "$build_dir"
-cmake --build "$build_dir" -j2 --target lqx_fuzzers >"$build_dir/build.log" 2>&1 || {
-  tail -n 40 "$build_dir/build.log" >&2
-  echo "fuzz: build failed" >&2
-  exit 1
-}
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/build.log" "fuzz: build" cmake --build "$build_dir" -j2 --target lqx_fuzzers
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

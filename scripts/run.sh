@@ -26,14 +26,11 @@ else
 fi
 
 "$root/scripts/setup.sh" --run
-mkdir -p "$build_dir"
 # The build's output is shown only when it fails.
 [ -f "$build_dir/build.ninja" ] ||
   echo "run.sh: building into $build_dir (the first build takes a few minutes)" >&2
 "$root/scripts/configure.sh" run "$build_dir"
-cmake --build "$build_dir" --target "$target" >"$build_dir/build.log" 2>&1 || {
-  tail -n 40 "$build_dir/build.log" >&2
-  echo "run.sh: building $target failed (the whole output: $build_dir/build.log)" >&2
-  exit 1
-}
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/build.log" "run.sh: building $target" \
+  cmake --build "$build_dir" --target "$target"
 exec "$program" "$@"

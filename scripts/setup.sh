@@ -11,6 +11,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config zlib1g-dev
   # the window: Qt 6 Widgets and a Japanese font so that 参照 and 実行 render
   qt6-base-dev fonts-ipafont-gothic
+  # Qt's own texts (buttons of its boxes, the folder browser) in Japanese
+  qt6-translations-l10n
 )
 test_packages=(
   # GoogleTest
@@ -21,13 +23,15 @@ test_packages=(
   clang-tidy
   # the real-window test: a virtual display, a robot for keys and clicks, screenshots
   xvfb xdotool imagemagick
-  # the desktop files, the manual page and the Debian package: their validators, man and mandoc
-  # to lint the page, dpkg-shlibdeps to find the package's dependencies
-  desktop-file-utils appstream man-db mandoc dpkg-dev
+  # the desktop files, the manual pages and the Debian package: their validators, man and mandoc
+  # to lint the pages, dpkg-shlibdeps to find the package's dependencies, lintian to check it
+  desktop-file-utils appstream man-db mandoc dpkg-dev lintian
   # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
   nodejs chromium
   # the layered painting reader's second opinion: psd-tools reads every layer's pixels
   python3-psd-tools
+  # the message catalogues: msgfmt checks them, xgettext and msgcmp find every message they need
+  gettext
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
 )

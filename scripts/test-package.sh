@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian package on this machine as a user would, uses it and removes it again: the
-# installed lqxgen writes the sample character's document, the window opens from the desktop
-# entry under its title, man and bash find their files, and removing the package leaves none of
-# its files behind. Needs root (CI runs as root). Leaves the machine as it found it, also when a
-# step fails: it refuses to start where lqxgen or one of its files is already installed, and
-# always removes what it installed. Prints one line a step, or the failure.
+# Checks the Debian package with lintian (an error or a warning fails), then installs it on this
+# machine as a user would, uses it and removes it again: the installed lqxgen writes the sample
+# character's document, the window opens from the desktop entry under its title, man and bash
+# find their files, and removing the package leaves none of its files behind. Needs root (CI runs
+# as root). Leaves the machine as it found it, also when a step fails: it refuses to start where
+# lqxgen or one of its files is already installed, and always removes what it installed. Prints
+# one line a step, or the failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
@@ -18,6 +19,13 @@ mkdir -p "$out"
 unset DISPLAY
 source "$root/test_support/virtual_display.sh"
 step() { echo "package test: $*"; }
+
+# Debian's checks of a package, which also read the copyright file and the changelog.
+command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh installs it)"
+# Its note that it runs as root is no finding.
+lintian --fail-on error,warning "$package" >"$out/lintian.log" 2>&1 ||
+  fail "lintian on $package:"$'\n'"$(grep -v '^running with root' "$out/lintian.log")"
+step "lintian: no error and no warning in $(basename "$package")"
 
 # One run at a time on this machine: two would install and remove the same package.
 exec 9>/tmp/lqxgen-package-test.lock

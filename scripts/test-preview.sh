@@ -9,8 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build_dir" --target make_preview_page preview_tests >/dev/null
+"$root/scripts/configure.sh" default "$build_dir"
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/preview-build.log" "preview tests: build" \
+  cmake --build "$build_dir" --target make_preview_page preview_tests
 ctest --test-dir "$build_dir" -L preview --output-on-failure -j2 --timeout 300

@@ -8,12 +8,8 @@ build_dir=${LQX_ASAN_BUILD_DIR:-$root/build-asan}
 
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" sanitizers "$build_dir"
-mkdir -p "$build_dir"
-cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || {
-  tail -n 40 "$build_dir/build.log" >&2
-  echo "sanitized tests: build failed" >&2
-  exit 1
-}
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/build.log" "sanitized tests: build" cmake --build "$build_dir" -j2
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

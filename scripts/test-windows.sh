@@ -9,12 +9,9 @@ build_dir=${LQX_WIN_BUILD_DIR:-$root/build-win}
 
 "$root/scripts/setup.sh"
 "$root/scripts/configure.sh" windows "$build_dir"
-mkdir -p "$build_dir"
-cmake --build "$build_dir" -j2 --target all package_win64 >"$build_dir/build.log" 2>&1 || {
-  tail -n 40 "$build_dir/build.log" >&2
-  echo "windows tests: build failed" >&2
-  exit 1
-}
+source "$root/scripts/quietly.sh"
+quietly "$build_dir/build.log" "windows tests: build" \
+  cmake --build "$build_dir" -j2 --target all package_win64
 
 # The Wine server is kept up for the whole run: a program that starts while an idle server shuts
 # down can lose its connection ("wine client error ... Connection reset by peer"). First a run

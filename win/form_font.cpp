@@ -1,6 +1,11 @@
 #include "win/form_font.h"
 
 #include <cwchar>
+#include <optional>
+#include <string>
+
+#include "base/windows_text.h"
+#include "shell/form_face.h"
 
 namespace {
 
@@ -23,33 +28,19 @@ bool IsInstalled(const wchar_t* family) {
 }  // namespace
 
 HFONT CreateFormFont(UINT dpi) {
-  // The first is the face the window was laid out with; the others ship with Japanese Windows
-  // (and with the Japanese supplemental fonts of other editions).
-  static const struct {
-    const wchar_t* family;
-    BYTE charset;
-  } kFaces[] = {
-      {L"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET}, {L"MS PGothic", SHIFTJIS_CHARSET},
-      {L"Yu Gothic UI", DEFAULT_CHARSET},     {L"Meiryo UI", DEFAULT_CHARSET},
-      {L"MS UI Gothic", SHIFTJIS_CHARSET},
-  };
+  const std::optional<FormFace> face =
+      ChooseFormFace([](const char* family) { return IsInstalled(Utf8ToWide(family).c_str()); });
   LOGFONTW font{};
-  bool chosen = false;
-  for (const auto& face : kFaces) {
-    if (IsInstalled(face.family)) {
-      wcsncpy(font.lfFaceName, face.family, LF_FACESIZE - 1);
-      font.lfCharSet = face.charset;
-      chosen = true;
-      break;
-    }
-  }
-  if (!chosen) {
+  if (face) {
+    wcsncpy(font.lfFaceName, Utf8ToWide(face->family).c_str(), LF_FACESIZE - 1);
+    font.lfCharSet = face->shift_jis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  } else {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     font = metrics.lfMessageFont;
   }
-  font.lfHeight = -MulDiv(12, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  font.lfHeight = -MulDiv(kFormFontPixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
   font.lfWidth = 0;
   font.lfWeight = FW_NORMAL;
   font.lfItalic = FALSE;

@@ -5,10 +5,12 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <exception>
+#include <string>
+#include <vector>
 
-#include "app/generate_command.h"
 #include "base/windows_text.h"
+#include "shell/folder_of_item.h"
+#include "shell/run_guarded.h"
 #include "win/main_form.h"
 #include "win/win_dialogs.h"
 
@@ -17,28 +19,27 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  try {
-    TMainForm main_form(instance);
-    // A folder given on the command line (or a file inside it) replaces the starting folder.
-    // Explorer starts the program this way when a folder is dropped on LQXGenerator.exe.
-    int count = 0;
-    if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
-      const std::string first = count > 1 ? WideToUtf8(arguments[1]) : std::string();
-      LocalFree(arguments);
-      if (!first.empty()) main_form.SetFolderFromItem(first);
-    }
-    main_form.Show(show_command);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      if (main_form.TakeKeyboardMessage(msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  } catch (const std::exception& error) {
-    ShowShellMessage(nullptr, UnexpectedErrorMessage(error.what()));
-  } catch (...) {
-    ShowShellMessage(nullptr, UnexpectedErrorMessage(""));
-  }
+  RunGuarded(
+      [instance, show_command] {
+        TMainForm main_form(instance);
+        // A folder given on the command line (or a file inside it) replaces the starting folder.
+        // Explorer starts the program this way when a folder is dropped on LQXGenerator.exe.
+        int count = 0;
+        if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
+          std::vector<std::string> items;
+          for (int index = 1; index < count; ++index) items.push_back(WideToUtf8(arguments[index]));
+          LocalFree(arguments);
+          if (const auto item = FirstItem(items)) main_form.SetFolderFromItem(*item);
+        }
+        main_form.Show(show_command);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+          if (main_form.TakeKeyboardMessage(msg)) continue;
+          TranslateMessage(&msg);
+          DispatchMessageW(&msg);
+        }
+      },
+      [](const ShellMessage& message) { ShowShellMessage(nullptr, message); });
   if (SUCCEEDED(com)) CoUninitialize();
   return 0;
 }

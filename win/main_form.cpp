@@ -3,21 +3,23 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
-#include "app/folder_of_item.h"
-#include "win/resource_ids.h"
-#include "app/generate_command.h"
-#include "app/program_folder.h"
-#include "app/shell_texts.h"
 #include "base/windows_text.h"
+#include "shell/folder_of_item.h"
+#include "shell/form_layout.h"
+#include "shell/generate_command.h"
+#include "shell/program_folder.h"
+#include "shell/run_guarded.h"
+#include "shell/shell_texts.h"
 #include "win/folder_browser.h"
 #include "win/form_font.h"
+#include "win/resource_ids.h"
 #include "win/win_dialogs.h"
 
 namespace {
@@ -28,15 +30,8 @@ constexpr wchar_t kWindowClass[] = L"TMainForm";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-// Client pixels at 96 dpi. Control ids stay clear of IDOK and IDCANCEL, which the dialog
-// keyboard sends for Enter and Escape.
-struct Place {
-  int left, top, width, height;
-};
-constexpr SIZE kClientSize = {398, 69};
-constexpr Place kPathEditPlace = {8, 8, 297, 20};
-constexpr Place kReferButtonPlace = {312, 8, 77, 20};
-constexpr Place kExecuteButtonPlace = {312, 38, 77, 20};
+// Control ids stay clear of IDOK and IDCANCEL, which the dialog keyboard sends for Enter and
+// Escape.
 constexpr int kPathEditId = 100;
 constexpr int kReferButtonId = 101;
 constexpr int kExecuteButtonId = 102;
@@ -63,13 +58,16 @@ std::string ProgramPath() {
   }
 }
 
-// The first of the items a drop carries; none when it carries none.
-std::optional<std::string> FirstDroppedItem(HDROP drop) {
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return std::nullopt;
-  std::wstring item(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
-  item.resize(DragQueryFileW(drop, 0, item.data(), static_cast<UINT>(item.size())));
-  if (item.empty()) return std::nullopt;
-  return WideToUtf8(item);
+// The items a drop carries, in its order.
+std::vector<std::string> DroppedItems(HDROP drop) {
+  std::vector<std::string> items;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT index = 0; index < count; ++index) {
+    std::wstring item(DragQueryFileW(drop, index, nullptr, 0) + 1, L'\0');
+    item.resize(DragQueryFileW(drop, index, item.data(), static_cast<UINT>(item.size())));
+    items.push_back(WideToUtf8(item));
+  }
+  return items;
 }
 
 ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -94,7 +92,7 @@ TMainForm::TMainForm(HINSTANCE instance) {
   const std::wstring caption = Utf8ToWide(shell_texts::kAppTitle);
   // The size follows in LayOut, once the window knows the dpi of its monitor.
   CreateWindowExW(kExStyle, kWindowClass, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  kClientSize.cx, kClientSize.cy, nullptr, nullptr, instance, this);
+                  kFormClientWidth, kFormClientHeight, nullptr, nullptr, instance, this);
   if (!window_) throw std::runtime_error(WindowsErrorText(GetLastError()));
   CreateControls();
   LayOut(GetDpiForWindow(window_), true);
@@ -152,7 +150,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetFocus(focus_ ? focus_ : PathEdit);
       return 0;
     case WM_DROPFILES:
-      RunGuarded([this, wparam] { FormDropFiles(reinterpret_cast<HDROP>(wparam)); });
+      RunGuarded([this, wparam] { TakeDroppedItem(reinterpret_cast<HDROP>(wparam)); });
       return 0;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale: take the size Windows proposes, lay out anew.
@@ -197,7 +195,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::LayOut(UINT dpi, bool resize_window) {
   if (resize_window) {
-    RECT frame = {0, 0, Scale(kClientSize.cx, dpi), Scale(kClientSize.cy, dpi)};
+    RECT frame = {0, 0, Scale(kFormClientWidth, dpi), Scale(kFormClientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -229,14 +227,8 @@ void TMainForm::CentreOnScreen() const {
 }
 
 void TMainForm::RunGuarded(const std::function<void()>& handler) {
-  // Nothing may be thrown through the system's window procedure calls.
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowShellMessage(window_, UnexpectedErrorMessage(error.what()));
-  } catch (...) {
-    ShowShellMessage(window_, UnexpectedErrorMessage(""));
-  }
+  ::RunGuarded(handler,
+               [this](const ShellMessage& message) { ShowShellMessage(window_, message); });
 }
 
 void TMainForm::FormCreate() {
@@ -247,17 +239,16 @@ void TMainForm::SetFolderFromItem(const std::string& item) {
   SetWindowTextW(PathEdit, Utf8ToWide(FolderOfItem(item)).c_str());
 }
 
-void TMainForm::FormDropFiles(HDROP drop) {
+void TMainForm::TakeDroppedItem(HDROP drop) {
   // The drop's memory is the receiver's to free, whatever happens to the items.
   const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> finish(drop,
                                                                                     DragFinish);
-  if (const std::optional<std::string> item = FirstDroppedItem(drop)) SetFolderFromItem(*item);
+  if (const std::optional<std::string> item = FirstItem(DroppedItems(drop))) {
+    SetFolderFromItem(*item);
+  }
 }
 
-void TMainForm::FormDestroy() {
-  // The catalogue's lists are values and free themselves; leave nothing of the last scan behind.
-  catalog_ = TPartCatalog{};
-}
+void TMainForm::FormDestroy() { session_.ReleaseCatalogue(); }
 
 void TMainForm::ReferButtonClick() {
   const std::optional<std::string> folder =
@@ -267,5 +258,5 @@ void TMainForm::ReferButtonClick() {
 
 void TMainForm::ExecuteButtonClick() {
   WinGenerateDialogs dialogs(window_);
-  ExecuteGenerate(catalog_, WideToUtf8(WindowText(PathEdit)), dialogs);
+  session_.Execute(WideToUtf8(WindowText(PathEdit)), dialogs);
 }

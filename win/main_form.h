@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "catalog/part_catalog.h"
+#include "shell/generate_session.h"
 
 // The one window: the folder box, the browse button and the generate button, as a fixed-size
-// dialog frame laid out at 96 dpi and scaled to the monitor it is on. It holds the catalogue for
-// the whole run and hands each click to the toolkit-neutral generate command.
+// dialog frame laid out at 96 dpi and scaled to the monitor it is on. It holds the generate
+// session (the catalogue) for the whole run and hands each click to the toolkit-neutral shell.
 class TMainForm {
  public:
   // Creates the window, centred on its screen but not yet shown, and runs FormCreate.
@@ -36,16 +36,16 @@ class TMainForm {
   // Places the controls and sets the font for dpi; resizes the window too when resize_window.
   void LayOut(UINT dpi, bool resize_window);
   void CentreOnScreen() const;
-  // Runs an event handler; an exception that escapes it is shown in an error box captioned
-  // "LQXGenerator" and goes no further, so the window stays usable.
+  // Runs an event handler guarded (shell/run_guarded.h), the error box over the window.
   void RunGuarded(const std::function<void()>& handler);
 
   void FormCreate();
   void FormDestroy();
   void ReferButtonClick();
   void ExecuteButtonClick();
-  // Files and folders dropped on the window, from Explorer or another file manager.
-  void FormDropFiles(HDROP drop);
+  // Takes the first of the files and folders dropped on the window, from Explorer or another
+  // file manager, into PathEdit.
+  void TakeDroppedItem(HDROP drop);
 
   HWND window_ = nullptr;
   HWND PathEdit = nullptr;
@@ -53,5 +53,5 @@ class TMainForm {
   HWND ExecuteButton = nullptr;
   HWND focus_ = nullptr;  // the control to give the focus back to when the window is activated
   HFONT font_ = nullptr;
-  TPartCatalog catalog_;
+  GenerateSession session_;
 };

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/generate_command.h"
+#include "shell/generate_command.h"
 
 // An OK-only system message box over owner, with the caption and text as given (an empty
 // caption leaves the title bar empty). With details, a task dialog of the same caption, text,

@@ -1,5 +1,7 @@
 # Helpers for the tests that open preview pages in headless Chromium; sourced, not run.
-# Each run gets a fresh profile and no network, sync, updates or first-run pages.
+# Each run gets a fresh profile and no network, sync, updates or first-run pages. The page loads
+# its pictures after its first paint, so a run waits until the page is idle (virtual time runs on
+# only while nothing loads), not merely for its load event.
 
 find_chromium() {
   for name in chromium chromium-browser; do
@@ -22,7 +24,7 @@ run_chromium() {
   timeout 120 "$chromium_program" --headless --no-sandbox --disable-gpu --disable-quic \
     --no-first-run --disable-background-networking --disable-component-update --disable-sync \
     --user-data-dir="$profile" --hide-scrollbars --force-device-scale-factor=1 \
-    --allow-file-access-from-files "$@" 2>"$profile.log" || status=$?
+    --allow-file-access-from-files --virtual-time-budget=30000 "$@" 2>"$profile.log" || status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 20 "$profile.log" >&2
   fi

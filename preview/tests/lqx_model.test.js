@@ -125,17 +125,19 @@ test('undefined references, self-containing sets and pictureless entries are pro
 });
 
 test('missing pictures are listed by path with what uses them', () => {
-  assert.deepEqual(hand.pictures, ['parts/back.png', 'parts/fore.png', 'parts/hat red.png',
-    'parts/hat_blue.png', 'parts/glasses.png', 'parts/frame_a.png', 'parts/frame_b.png',
-    'parts/m_open.png', 'parts/m_shut.png', 'parts/red_p.png', 'parts/blue_p.png',
-    'parts/glasses_p.png', 'parts/wink_p.png']);
-  // The sample names 21 files: mouth_a and mouth_o twice, eye previews twice, once each here.
-  assert.equal(sample.pictures.length, 21);
-  assert.deepEqual(Lqx.pictureProblems(sample, new Set(['sample/mouth_a.png', 'sample/eye_open_p.png']),
+  // The page writer lists the pictures (its own tests check the list); the page names those
+  // that failed, in the list's order, with the reason when the writer gave one.
+  const pictures = [
+    { path: 'sample/base.png', users: ['Image back'] },
+    { path: 'sample/mouth_a.png', users: ['Image a', 'Image aa'] },
+    { path: 'sample/eye_open_p.png', users: ['the preview of 瞬き', 'the preview of open'] },
+  ];
+  assert.deepEqual(Lqx.pictureProblems(pictures, new Set(['sample/eye_open_p.png', 'sample/mouth_a.png']),
     new Map([['sample/eye_open_p.png', 'not a PNG picture']])), [
     'sample/mouth_a.png: missing or does not load (Image a, Image aa)',
     'sample/eye_open_p.png: not a PNG picture (the preview of 瞬き, the preview of open)',
   ]);
+  assert.deepEqual(Lqx.pictureProblems(pictures, new Set()), []);
 });
 
 test('the sheet shows every mouth, every blink frame and every choice', () => {

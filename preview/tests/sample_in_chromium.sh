@@ -72,10 +72,12 @@ grep -q 'No problems found.' "$work/page.html" || { echo "the sample page lists 
 screenshot "$(file_url "$work/beside/sample.preview.html")#still&phoneme=a&choose=angry" "$work/preview.png" 1000 820
 
 # Missing pictures are listed by path: beside the page, the browser cannot load them; embedded,
-# the writer could not read them.
-mkdir -p "$work/missing"
+# the writer could not read them. A picture outside the document's folder is neither loaded nor
+# embedded, though the file is there.
+mkdir -p "$work/missing" "$work/outside"
 cp -r "$examples/sample" "$work/missing/sample"
-cp "$examples/sample.lqx.expected" "$work/missing/sample.lqx"
+sed 's|path="sample/mouth_n.png"|path="../outside/mouth_n.png"|' "$examples/sample.lqx.expected" >"$work/missing/sample.lqx"
+cp "$examples/sample/mouth_n.png" "$work/outside/mouth_n.png"
 rm "$work/missing/sample/mouth_a.png" "$work/missing/sample/brow_angry_p.png"
 echo "not a picture" >"$work/missing/sample/fore.png"
 "$make_page" "$work/missing/sample.lqx" "$work/missing/sample.preview.html"
@@ -83,7 +85,9 @@ echo "not a picture" >"$work/missing/sample/fore.png"
 for page in sample embedded; do
   dump_dom "$(file_url "$work/missing/$page.preview.html")" "$work/missing/$page.html"
   for line in 'sample/fore.png: [^<]* (Image fore)' 'sample/mouth_a.png: [^<]* (Image a, Image aa)' \
-              'sample/brow_angry_p.png: [^<]* (the preview of angry)' 'data-pictures="18 loaded, 3 failed"'; do
+              'sample/brow_angry_p.png: [^<]* (the preview of angry)' \
+              "../outside/mouth_n.png: leaves the document's folder[^<]* (Image nn)" \
+              'data-pictures="17 loaded, 4 failed"'; do
     grep -q "$line" "$work/missing/$page.html" || { echo "$page page: no \"$line\""; failures=$((failures + 1)); }
   done
 done

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "shell/program_folder.h"
 
 #include "base/platform_path.h"
 

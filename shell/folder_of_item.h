@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The folder that an item handed to the window stands for, as the text of PathEdit: an item
 // dropped on the window or given as the program's first argument. A folder stands for itself, a
@@ -8,3 +10,8 @@
 // final separator except on a root ("/", "C:\"). A path that names nothing is kept as a folder,
 // so that the run reports it as it reports a typed one.
 std::string FolderOfItem(const std::string& item);
+
+// The one item that the items handed to the window at once stand for (the items of a drop, or the
+// program's arguments after its own name): the first, when there is one and it is not empty. The
+// others are ignored, as is a hand-over whose first item is empty.
+std::optional<std::string> FirstItem(const std::vector<std::string>& items);

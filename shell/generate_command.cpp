@@ -1,6 +1,6 @@
-#include "app/generate_command.h"
+#include "shell/generate_command.h"
 
-#include "app/shell_texts.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -37,10 +37,9 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }
 
-GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder_text,
-                                GenerateDialogs& dialogs) {
-  const GenerateResult result = GenerateDocument(
-      catalog, folder_text, DocumentTarget{},
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs) {
+  GenerateResult result = GenerateDocument(
+      folder_text, DocumentTarget{},
       [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
@@ -58,5 +57,5 @@ GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder
       dialogs.ShowMessage(FinishedMessage(result.diagnosis.warnings));
       break;
   }
-  return result.outcome;
+  return result;
 }

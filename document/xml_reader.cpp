@@ -1,7 +1,8 @@
-#include "preview/xml_reader.h"
+#include "document/xml_reader.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "base/utf8.h"
 #include "base/xml_text.h"
@@ -81,9 +82,12 @@ class Reader {
       SkipPast("]]>", "a CDATA section");
     } else if (StartsWith("<!DOCTYPE")) {
       if (seen_root_) Fail("a document type declaration after the root element");
-      const size_t bracket = text_.find('[', at_);
+      // Looks for "[" only up to the declaration's end, so that each declaration costs its own
+      // length and no more.
       const size_t gt = text_.find('>', at_);
-      if (bracket != std::string_view::npos && bracket < gt) {
+      const std::string_view declaration =
+          text_.substr(at_, gt == std::string_view::npos ? gt : gt - at_);
+      if (declaration.find('[') != std::string_view::npos) {
         Fail("a document type declaration with its own definitions");
       } else {
         SkipPast(">", "the document type declaration");
@@ -128,6 +132,11 @@ class Reader {
       return Fail(tag.name.empty() ? "\"<\" that starts no tag" : "a second root element");
     }
     bool empty_element = false;
+    // The names seen so far, to find one given twice: a plain scan while a tag has a handful of
+    // attributes, a hash set past that, so that a tag edited by hand to hold 200,000 of them is
+    // read in linear time.
+    constexpr size_t kScanLimit = 16;
+    std::unordered_set<std::string> seen_names;
     for (;;) {
       const size_t before_space = at_;
       SkipSpace();
@@ -154,12 +163,25 @@ class Reader {
       }
       std::string value;
       if (!ReadValue(text_[at_], value)) return;
-      if (tag.Find(name) != nullptr) return Fail("attribute " + name + " appears twice");
+      if (IsRepeated(tag, seen_names, kScanLimit, name)) {
+        return Fail("attribute " + name + " appears twice");
+      }
       tag.attributes.emplace_back(std::move(name), std::move(value));
     }
     seen_root_ = true;
     on_start_tag_(tag);
     if (!empty_element) open_.push_back(tag.name);
+  }
+
+  // True when tag has an attribute called name already. Past scan_limit attributes the names
+  // are kept in seen as well (filled with all of them on the first use).
+  static bool IsRepeated(const XmlStartTag& tag, std::unordered_set<std::string>& seen,
+                         size_t scan_limit, const std::string& name) {
+    if (tag.attributes.size() < scan_limit) return tag.Find(name) != nullptr;
+    if (seen.empty()) {
+      for (const auto& attribute : tag.attributes) seen.insert(attribute.first);
+    }
+    return !seen.insert(name).second;
   }
 
   bool ReadValue(char quote, std::string& value) {

@@ -1,10 +1,11 @@
-#include "app/generate_command.h"
+#include "shell/generate_command.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "shell/generate_session.h"
 #include "test_support/test_folder.h"
 
 // Readable failure output; found by gtest through the types' namespace.
@@ -82,30 +83,31 @@ TEST(GenerateTexts, AreTheWordsTheUserSees) {
 TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
   const TempFolder folder;
   AddCharacter(folder);
-  TPartCatalog catalog;
   FakeDialogs dialogs;
 
-  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
+  const GenerateResult result = ExecuteGenerate(folder.path(), dialogs);
 
+  EXPECT_EQ(result.outcome, GenerateOutcome::kFinished);
   EXPECT_TRUE(dialogs.questions.empty());
   ExpectFinishedBoxWithWarnings(dialogs.messages);
   EXPECT_TRUE(Exists(folder.path() + ".lqx"));
-  EXPECT_EQ(catalog.Title, "chara");
-  EXPECT_EQ(catalog.SizeText, "40,30");
+  ASSERT_TRUE(result.catalog);
+  EXPECT_EQ(result.catalog->Title, "chara");
+  EXPECT_EQ(result.catalog->SizeText, "40,30");
 }
 
 TEST(ExecuteGenerate, OverwriteAnsweredNoLeavesEverythingAlone) {
   const TempFolder folder;
   AddCharacter(folder);
   WriteFileBytes(folder.path() + ".lqx", "old");
-  TPartCatalog catalog;
   FakeDialogs dialogs(false);
 
-  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kCancelled);
+  const GenerateResult result = ExecuteGenerate(folder.path(), dialogs);
 
+  EXPECT_EQ(result.outcome, GenerateOutcome::kCancelled);
   EXPECT_EQ(dialogs.questions, std::vector<ShellQuestion>{OverwriteQuestion()});
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(catalog, TPartCatalog{}) << "the folder was scanned";
+  EXPECT_FALSE(result.catalog) << "the folder was scanned";
   EXPECT_EQ(ReadFileBytes(folder.path() + ".lqx"), "old");
 }
 
@@ -113,10 +115,9 @@ TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
   const TempFolder folder;
   AddCharacter(folder);
   WriteFileBytes(folder.path() + ".lqx", "old");
-  TPartCatalog catalog;
   FakeDialogs dialogs(true);
 
-  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kFinished);
+  EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kFinished);
 
   EXPECT_EQ(dialogs.questions.size(), 1u);
   ExpectFinishedBoxWithWarnings(dialogs.messages);
@@ -126,12 +127,11 @@ TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
 TEST(ExecuteGenerate, SecondRunOnTheSameFolderAsks) {
   const TempFolder folder;
   AddCharacter(folder);
-  TPartCatalog catalog;
   FakeDialogs dialogs(true);
 
-  ExecuteGenerate(catalog, folder.path(), dialogs);
+  ExecuteGenerate(folder.path(), dialogs);
   EXPECT_TRUE(dialogs.questions.empty());
-  ExecuteGenerate(catalog, folder.path(), dialogs);
+  ExecuteGenerate(folder.path(), dialogs);
   EXPECT_EQ(dialogs.questions.size(), 1u);
 }
 
@@ -157,15 +157,14 @@ TEST(ExecuteGenerate, NothingToFindShowsNotFoundAndWritesNothing) {
   for (const std::string& folder_text :
        {std::string(), folder.path(), folder.path() + "-missing"}) {
     SCOPED_TRACE("folder text \"" + folder_text + "\"");
-    TPartCatalog catalog;
-    catalog.Title = "earlier";
     FakeDialogs dialogs;
 
-    EXPECT_EQ(ExecuteGenerate(catalog, folder_text, dialogs), GenerateOutcome::kNotFound);
+    const GenerateResult result = ExecuteGenerate(folder_text, dialogs);
 
+    EXPECT_EQ(result.outcome, GenerateOutcome::kNotFound);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{NotFoundMessage()});
-    EXPECT_EQ(catalog.Title, "earlier");
+    EXPECT_FALSE(result.catalog) << "a window would lose the catalogue it keeps";
     if (!folder_text.empty()) {
       EXPECT_FALSE(Exists(folder_text + ".lqx"));
     }
@@ -178,10 +177,9 @@ TEST(ExecuteGenerate, FolderAtTheDocumentPathIsASaveFailureNotFinished) {
   AddCharacter(folder);
   const std::string document_path = folder.path() + ".lqx";
   std::filesystem::create_directory(document_path);
-  TPartCatalog catalog;
   FakeDialogs dialogs;
 
-  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kSaveFailed);
+  EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kSaveFailed);
 
   EXPECT_TRUE(dialogs.questions.empty()) << "a folder is no document to overwrite";
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -199,10 +197,9 @@ TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
   const TempFolder folder;
   AddCharacter(folder);
   folder.AddFile("base.png", "not a picture");
-  TPartCatalog catalog;
   FakeDialogs dialogs;
 
-  EXPECT_EQ(ExecuteGenerate(catalog, folder.path(), dialogs), GenerateOutcome::kReadFailed);
+  EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kReadFailed);
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
   const ShellMessage& shown = dialogs.messages[0];
@@ -213,6 +210,26 @@ TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
   EXPECT_EQ(shown.text.substr(0, headline.size()), headline);
   EXPECT_GT(shown.text.size(), headline.size()) << "the reason is missing";
   EXPECT_FALSE(Exists(folder.path() + ".lqx"));
+}
+
+// The window keeps the catalogue of the last run that wrote, through runs that stop before writing,
+// until its destroy handler releases it.
+TEST(GenerateSession, KeepsTheLastWrittenScanUntilReleased) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  const TempFolder no_pictures;
+  FakeDialogs dialogs(false);
+  GenerateSession session;
+
+  EXPECT_EQ(session.Execute(folder.path(), dialogs), GenerateOutcome::kFinished);
+  const TPartCatalog written = session.catalog();
+  EXPECT_EQ(written.SizeText, "40,30");
+  EXPECT_EQ(session.Execute(folder.path(), dialogs), GenerateOutcome::kCancelled);
+  EXPECT_EQ(session.Execute(no_pictures.path(), dialogs), GenerateOutcome::kNotFound);
+  EXPECT_EQ(session.catalog(), written);
+
+  session.ReleaseCatalogue();
+  EXPECT_EQ(session.catalog(), TPartCatalog{});
 }
 
 TEST(DocumentFileExists, CountsFilesButNotFolders) {

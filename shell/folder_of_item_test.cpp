@@ -1,8 +1,10 @@
-#include "app/folder_of_item.h"
+#include "shell/folder_of_item.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "base/platform_file.h"
 #include "test_support/test_folder.h"
@@ -54,6 +56,20 @@ TEST(FolderOfItem, KeepsARootAndAnEmptyText) {
   const std::string root = std::filesystem::current_path().root_path().string();
   EXPECT_EQ(FolderOfItem(root), root);
   EXPECT_EQ(FolderOfItem(""), "");
+}
+
+// A drop or the program's arguments: only the first item counts, and an empty one is none.
+TEST(FirstItem, IsTheFirstWhenThereIsOne) {
+  const struct {
+    std::vector<std::string> items;
+    std::optional<std::string> first;
+  } cases[] = {
+      {{}, std::nullopt}, {{""}, std::nullopt}, {{"", "/b"}, std::nullopt},
+      {{"/a"}, "/a"},     {{"/a", "/b"}, "/a"},
+  };
+  for (const auto& [items, first] : cases) {
+    EXPECT_EQ(FirstItem(items), first) << items.size() << " items";
+  }
 }
 
 }  // namespace

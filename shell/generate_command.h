@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/part_catalog.h"
 #include "generate/generate_document.h"
 
 // The generate command without a toolkit: each front end answers the question and shows the boxes
@@ -55,7 +54,7 @@ ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& 
 ShellMessage UnexpectedErrorMessage(const std::string& what);
 
 // The generate command for the folder text of the window: asks before an existing document is
-// replaced, scans the folder into the catalogue, writes the document beside the folder and says
+// replaced, scans the folder into a catalogue, writes the document beside the folder and says
 // how it went. Errors of the scan and the save become message boxes; anything else propagates.
-GenerateOutcome ExecuteGenerate(TPartCatalog& catalog, const std::string& folder_text,
-                                GenerateDialogs& dialogs);
+// The result carries the catalogue for the window to keep (GenerateSession).
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs);

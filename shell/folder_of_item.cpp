@@ -1,4 +1,4 @@
-#include "app/folder_of_item.h"
+#include "shell/folder_of_item.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,9 +12,15 @@ std::string FolderOfItem(const std::string& item) {
   const std::filesystem::path absolute = std::filesystem::absolute(FileSystemPath(item), error);
   if (error) return item;
   std::string folder = RealFolderText(Utf8OfPath(absolute));
-  const std::filesystem::file_status status = std::filesystem::status(FileSystemPath(folder), error);
+  const std::filesystem::file_status status =
+      std::filesystem::status(FileSystemPath(folder), error);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
     return Utf8OfPath(FileSystemPath(folder).parent_path());
   }
   return folder;
+}
+
+std::optional<std::string> FirstItem(const std::vector<std::string>& items) {
+  if (items.empty() || items.front().empty()) return std::nullopt;
+  return items.front();
 }

@@ -1,4 +1,4 @@
-#include "preview/xml_reader.h"
+#include "document/xml_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,25 @@ TEST(XmlReaderTest, ReportsWhereADocumentIsNotWellFormed) {
 
 TEST(XmlReaderTest, AcceptsAByteOrderMarkAndSpaceAroundTheRoot) {
   EXPECT_EQ(ReadAll("\xEF\xBB\xBF <A/>\n<!-- end -->\n").error, "");
+}
+
+// A tag with many attributes (a document edited by hand) is read whole, and a name given twice
+// is found wherever the two stand.
+TEST(XmlReaderTest, FindsARepeatedAttributeAmongMany) {
+  std::string many = "<Image";
+  for (int i = 0; i < 1000; ++i)
+    many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  Read read = ReadAll(many + "/>");
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.tags.size(), 1u);
+  EXPECT_TRUE(read.tags[0].ends_with(" a998=998 a999=999"));
+  for (const char* repeated : {" a3=\"x\"", " a20=\"x\"", " a999=\"x\""}) {
+    read = ReadAll(many + repeated + "/>");
+    EXPECT_NE(read.error.find("attribute a"), std::string::npos) << repeated;
+    EXPECT_NE(read.error.find(" appears twice"), std::string::npos) << repeated;
+  }
+  EXPECT_EQ(ReadAll("<a x=\"1\" y=\"2\" x=\"3\"/>").error,
+            "line 1, column 21: attribute x appears twice");
 }
 
 }  // namespace

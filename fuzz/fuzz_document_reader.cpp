@@ -1,0 +1,99 @@
+// The preview page's document reader and page writer on arbitrary bytes: no crash and no read
+// past the input; whatever libxml2 reads as a plain document (UTF-8, no namespaces, comments or
+// document type), the reader reads too, with the same elements and attributes in document order;
+// the page always keeps its own script elements, and --embed asks only for pictures inside the
+// document's folder, each once.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/utf8.h"
+#include "document/xml_reader.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/xml_tree.h"
+#include "preview/document_pictures.h"
+#include "preview/page_parts.h"
+#include "preview/preview_page.h"
+
+namespace {
+
+// "Name a=value b=value" for an element, as both readers see it.
+std::string Line(std::string_view name,
+                 const std::vector<std::pair<std::string, std::string>>& attributes) {
+  std::string line(name);
+  for (const auto& [attribute, value] : attributes) {
+    line.append(" ").append(attribute).append("=").append(value);
+  }
+  return line;
+}
+
+void ListTree(const XmlNode& node, std::vector<std::string>& lines) {
+  lines.push_back(Line(node.name, node.attributes));
+  for (const XmlNode& child : node.children) ListTree(child, lines);
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    if (!DecodeUtf8(text, at, cp)) return false;
+  }
+  return true;
+}
+
+size_t Count(std::string_view text, std::string_view needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  std::vector<std::string> read;
+  const std::string error = ReadXmlStartTags(
+      text, [&](const XmlStartTag& tag) { read.push_back(Line(tag.name, tag.attributes)); });
+
+  // libxml2 converts other encodings to UTF-8, which this reader leaves to the browser.
+  XmlNode root;
+  std::string libxml_error;
+  if (IsWellFormedUtf8(text) && text.find("encoding") == std::string_view::npos &&
+      ParseXmlTree(text, root, libxml_error)) {
+    std::vector<std::string> expected;
+    ListTree(root, expected);
+    FUZZ_CHECK(error.empty(), "libxml2 reads it, the reader says: " + error);
+    FUZZ_CHECK(read == expected,
+               "the reader's elements differ from libxml2's:\n" + DescribeXmlTree(root));
+  }
+
+  std::string list_error;
+  const std::vector<DocumentPicture> pictures = FindPicturePaths(text, list_error);
+  FUZZ_CHECK(list_error == error, list_error);
+  std::set<std::string> asked;
+  const PreviewPage page = MakePreviewPage(text, true, [&](const std::string& path) {
+    FUZZ_CHECK(!WhyPictureIsOutside(path), "asked for a picture outside: " + path);
+    FUZZ_CHECK(asked.insert(path).second, "asked twice for " + path);
+    return std::optional<std::string>(std::string("\x89PNG\r\n\x1a\n", 8));
+  });
+  size_t inside = 0;
+  for (const DocumentPicture& picture : pictures)
+    inside += WhyPictureIsOutside(picture.path) ? 0 : 1;
+  FUZZ_CHECK(asked.size() == inside,
+             std::to_string(asked.size()) + " read, " + std::to_string(inside) + " inside");
+
+  const PreviewPageParts parts = GetPreviewPageParts();
+  FUZZ_CHECK(page.html.starts_with(parts.head) && page.html.ends_with(parts.tail), "page frame");
+  FUZZ_CHECK(Count(page.html, "</script") == Count(parts.head, "</script") +
+                                                 Count(parts.between, "</script") +
+                                                 Count(parts.tail, "</script"),
+             "a data block holds </script");
+  return 0;
+}

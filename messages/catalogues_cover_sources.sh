@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Checks the .po catalogues with gettext's own tools: msgfmt --check accepts each, and every
+# message the sources name literally (Message(language, "...") and Translate(language, "..."))
+# is in each. Usage: catalogues_cover_sources.sh SOURCE_DIR WORK.pot
+set -euo pipefail
+source_dir=$1
+pot=$2
+cd "$source_dir"
+mapfile -t sources < <(ls cli/*.cpp app/*.cpp shell/*.cpp win/*.cpp diagnosis/*.cpp messages/*.cpp 2>/dev/null | grep -v '_test\.cpp$')
+xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=Message:2 --keyword=Translate:2 \
+  --omit-header --output="$pot" "${sources[@]}"
+[ -s "$pot" ] || { echo "no message found in the sources" >&2; exit 1; }
+for po in po/ja.po po/en.po; do
+  msgfmt --check --output-file=/dev/null "$po"
+  msgcmp "$po" "$pot"
+done
