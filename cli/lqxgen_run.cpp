@@ -1,11 +1,26 @@
 #include "cli/lqxgen_run.h"
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
-#include "cli/cli_options.h"
 #include "base/folder_text.h"
+#include "base/platform_file.h"
+#include "cli/cli_options.h"
 #include "cli/folder_commands.h"
+#include "cli/painting_commands.h"
 #include "cli/preview_command.h"
+#include "import/parts_folder_writer.h"
+
+namespace {
+
+// A folder named like a painting ("old.psd/") is still a folder.
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(FileSystemPath(path), error);
+}
+
+}  // namespace
 
 int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
               std::ostream& err) {
@@ -28,9 +43,20 @@ int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostr
   bool all_succeeded = true;
   bool report_printed = false;
   for (const std::string& argument : options.folders) {
-    const std::string folder_text = RealFolderText(argument);
+    std::string folder_text = RealFolderText(argument);
     bool succeeded;
-    if (options.check) {
+    const bool painting = IsLayeredFileName(argument) && !IsFolder(argument);
+    if (painting && options.check) {
+      std::ostringstream report;
+      succeeded = CheckPainting(argument, language, report, err);
+      if (!report.str().empty()) {
+        if (report_printed) out << "\n";
+        out << report.str();
+        report_printed = true;
+      }
+    } else if (painting && !ImportPainting(argument, options, language, err, folder_text)) {
+      succeeded = false;
+    } else if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;
       succeeded = CheckFolder(folder_text, disk, language, report, err);
@@ -39,7 +65,7 @@ int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostr
         out << report.str();
         report_printed = true;
       }
-    } else if (options.preview && IsDocumentArgument(argument)) {
+    } else if (options.preview && !painting && IsDocumentArgument(argument)) {
       succeeded = WritePreviewOf(argument, options, language, err);
     } else {
       std::string document_path;

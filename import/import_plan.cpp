@@ -20,6 +20,7 @@ struct Unit {
   const Layer* loose = nullptr;  // a layer that is no part
   size_t fate = 0;               // loose only
   bool forced = false;           // a layer named as the base or fore picture
+  bool forced_base = false;      // forced: it is the base picture
 };
 
 void Leaves(const Layer& layer, std::vector<const Layer*>& out) {
@@ -101,9 +102,9 @@ class Planner {
         const bool base = role == PartRoleKind::kBase;
         std::string& side_name = base ? base_name_ : fore_name_;
         side_name = name.words;  // the lowest such layer names the picture
-        const LayerFate::Kind kind = base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
-        units_.push_back({{}, &layer, AddFate(layer, kind), true});
-        MarkInside(layer, kind, {});
+        units_.push_back(
+            {{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
+        MarkInside(layer, LayerFate::Kind::kInPart, side_name);
         continue;
       }
       if (role != PartRoleKind::kOtherLayer) {
@@ -206,12 +207,12 @@ class Planner {
       const Unit& unit = units_[i];
       if (unit.loose == nullptr) continue;
       LayerFate& fate = plan_.fates[unit.fate];
-      bool to_base = fate.kind == LayerFate::Kind::kBase;
+      bool to_base = unit.forced ? unit.forced_base : true;
       if (!unit.forced && lowest) {
         to_base = i < *lowest || (i < highest && i - *lowest <= highest - i);
         if (i > *lowest && i < highest) WarnIfMoveShows(unit, i, to_base);
       }
-      fate.kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      if (!unit.forced) fate.kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
       (to_base ? base : fore).push_back(unit.loose);
     }
     if (!lowest && !units_.empty())
