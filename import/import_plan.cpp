@@ -109,8 +109,8 @@ class Planner {
       }
       if (role != PartRoleKind::kOtherLayer) {
         const std::string group = name.words.substr(0, name.words.find('_'));
-        const size_t part =
-            AddPart({PlannedPart::Kind::kNamed, name.words, {&layer}, group, shown, layer.path});
+        const size_t part = AddPart(
+            {PlannedPart::Kind::kNamed, name.words, {&layer}, group, shown, layer.path, {}});
         AddFate(layer, LayerFate::Kind::kPart, name.words);
         MarkInside(layer, LayerFate::Kind::kInPart, name.words);
         units_.push_back({{part}, nullptr, 0, false});
@@ -170,7 +170,7 @@ class Planner {
       std::vector<const Layer*> layers = under;
       layers.push_back(&child);
       const bool child_shown = shown && (child.visible || name.always_shown);
-      unit.parts.push_back(AddPart({kind, *file_name, layers, set, child_shown, child.path}));
+      unit.parts.push_back(AddPart({kind, *file_name, layers, set, child_shown, child.path, {}}));
       AddFate(child, LayerFate::Kind::kPart, *file_name);
       MarkInside(child, LayerFate::Kind::kInPart, *file_name);
     }
@@ -219,11 +219,11 @@ class Planner {
       plan_.warnings.push_back({ImportWarning::Kind::kNoParts, {}, {}});
     if (!base.empty()) {
       plan_.parts.insert(plan_.parts.begin(),
-                         {PlannedPart::Kind::kBase, base_name_, base, "", true, ""});
+                         {PlannedPart::Kind::kBase, base_name_, base, "", true, "", {}});
     }
     if (!fore.empty()) {
       plan_.parts.insert(plan_.parts.begin() + (base.empty() ? 0 : 1),
-                         {PlannedPart::Kind::kFore, fore_name_, fore, "", true, ""});
+                         {PlannedPart::Kind::kFore, fore_name_, fore, "", true, "", {}});
     }
     index_.clear();
     for (size_t i = 0; i < plan_.parts.size(); ++i) index_[plan_.parts[i].file_name] = i;
@@ -249,19 +249,31 @@ class Planner {
     }
   }
 
-  // The layers of the character as the painting shows it, with one group's picture replaced.
-  std::vector<const Layer*> StateLayers(const std::string& group, const PlannedPart& shown) {
-    std::vector<const Layer*> layers = shown.layers;
-    std::set<std::string> groups_done{group};
-    for (const PlannedPart& part : plan_.parts) {
-      if (part.kind == PlannedPart::Kind::kBase || part.kind == PlannedPart::Kind::kFore) {
-        layers.insert(layers.end(), part.layers.begin(), part.layers.end());
+  // The parts of the character as the painting shows it, with one group's picture replaced,
+  // bottom to top: the base, one picture of each set as the painting stacks them, the fore.
+  std::vector<size_t> StateParts(const std::string& group, size_t replacement) const {
+    std::vector<size_t> middle;
+    std::set<std::string> groups_done;
+    std::optional<size_t> base;
+    std::optional<size_t> fore;
+    for (size_t i = plan_.parts.size(); i-- > 0;) {  // the walk gave them top first
+      const PlannedPart& part = plan_.parts[i];
+      if (part.kind == PlannedPart::Kind::kBase) {
+        base = i;
+      } else if (part.kind == PlannedPart::Kind::kFore) {
+        fore = i;
+      } else if (part.group == group) {
+        if (groups_done.insert(part.group).second) middle.push_back(replacement);
       } else if (part.shown && RoleOfPartFileName(part.file_name) != PartRoleKind::kPreview &&
                  groups_done.insert(part.group).second) {
-        layers.insert(layers.end(), part.layers.begin(), part.layers.end());
+        middle.push_back(i);
       }
     }
-    return layers;
+    std::vector<size_t> state;
+    if (base) state.push_back(*base);
+    state.insert(state.end(), middle.begin(), middle.end());
+    if (fore) state.push_back(*fore);
+    return state;
   }
 
   bool HasPreview(const std::string& file_name) const {
@@ -278,14 +290,20 @@ class Planner {
     const size_t count = plan_.parts.size();
     for (size_t i = 0; i < count; ++i) {
       const PlannedPart part = plan_.parts[i];
+      if (part.kind == PlannedPart::Kind::kDrawnPreview) continue;
       const PartRoleKind role = RoleOfPartFileName(part.file_name);
       const bool choice =
           part.kind == PlannedPart::Kind::kChoice ||
           (part.kind == PlannedPart::Kind::kNamed && role == PartRoleKind::kOtherState);
       const bool blink = part.file_name == "eye_open" || part.file_name == "eye_opendark";
       if ((!choice && !blink) || HasPreview(part.file_name)) continue;
-      plan_.parts.push_back({PlannedPart::Kind::kDrawnPreview, part.file_name + "_p",
-                             StateLayers(part.group, part), part.group, false, part.source_path});
+      plan_.parts.push_back({PlannedPart::Kind::kDrawnPreview,
+                             part.file_name + "_p",
+                             {},
+                             part.group,
+                             false,
+                             part.source_path,
+                             StateParts(part.group, i)});
     }
   }
 

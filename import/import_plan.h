@@ -17,6 +17,9 @@ struct PlannedPart {
   std::string group;                 // the set it belongs to: "eye", "mouth" or the group's words
   bool shown = false;                // the painting shows it (its layer and groups are visible)
   std::string source_path;           // the layer or group it comes from (empty for base, fore)
+  // kDrawnPreview: the parts (indices into ImportPlan::parts) that show the character in the
+  // previewed state, bottom to top; the preview lays their pictures over each other.
+  std::vector<size_t> state_parts;
 };
 
 // What became of one layer, for the check report.

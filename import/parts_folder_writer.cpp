@@ -62,6 +62,21 @@ RgbaImage Thumbnail(const RgbaImage& image) {
   return out;
 }
 
+// Lays straight RGBA src over dst, both of one size.
+void DrawOver(RgbaImage& dst, const RgbaImage& src) {
+  for (size_t p = 0; p + 3 < dst.rgba.size() && p + 3 < src.rgba.size(); p += 4) {
+    const uint32_t sa = src.rgba[p + 3];
+    if (sa == 0) continue;
+    const uint32_t da = dst.rgba[p + 3] * (255 - sa) / 255;
+    const uint32_t a = sa + da;
+    for (int c = 0; c < 3; ++c) {
+      dst.rgba[p + c] =
+          static_cast<uint8_t>((src.rgba[p + c] * sa + dst.rgba[p + c] * da + a / 2) / a);
+    }
+    dst.rgba[p + 3] = static_cast<uint8_t>(a);
+  }
+}
+
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -131,28 +146,50 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
   for (const PlannedPart& part : plan.parts) manifest << part.file_name << ".png\n";
   WriteFileBytes(JoinFolderEntry(folder, kImportManifestName), manifest.str());
 
-  std::atomic<size_t> next{0};
+  // The parts first, one per core; each keeps a thumbnail. Then the drawn previews, laid
+  // together from the thumbnails of the parts that show each state.
   std::vector<std::string> failures(plan.parts.size());
-  const auto work = [&] {
-    for (size_t i = next++; i < plan.parts.size(); i = next++) {
-      const PlannedPart& part = plan.parts[i];
-      const std::string path = JoinFolderEntry(folder, part.file_name + ".png");
-      try {
-        RgbaImage image = ComposeChosenLayers(file, part.layers);
-        if (part.kind == PlannedPart::Kind::kDrawnPreview) image = Thumbnail(image);
-        WriteFileBytes(path, EncodeFastPng(image.width, image.height, image.rgba));
-      } catch (const FileError& e) {
-        failures[i] = e.reason();
-      } catch (const std::exception& e) {
-        failures[i] = e.what();
+  std::vector<RgbaImage> thumbnails(plan.parts.size());
+  const auto write = [&](size_t i) {
+    const PlannedPart& part = plan.parts[i];
+    try {
+      RgbaImage image;
+      if (part.kind == PlannedPart::Kind::kDrawnPreview) {
+        for (const size_t shown : part.state_parts) {
+          if (image.rgba.empty()) {
+            image = thumbnails[shown];
+          } else {
+            DrawOver(image, thumbnails[shown]);
+          }
+        }
+      } else {
+        image = ComposeChosenLayers(file, part.layers);
+        thumbnails[i] = Thumbnail(image);
       }
+      const std::string png = EncodeFastPng(image.width, image.height, image.rgba);
+      WriteFileBytes(JoinFolderEntry(folder, part.file_name + ".png"), png);
+    } catch (const FileError& e) {
+      failures[i] = e.reason();
+    } catch (const std::exception& e) {
+      failures[i] = e.what();
     }
   };
+  std::vector<size_t> parts;
+  std::vector<size_t> previews;
+  for (size_t i = 0; i < plan.parts.size(); ++i) {
+    (plan.parts[i].kind == PlannedPart::Kind::kDrawnPreview ? previews : parts).push_back(i);
+  }
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < std::min(cores, plan.parts.size()); ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<size_t>* batch : {&parts, &previews}) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+      for (size_t k = next++; k < batch->size(); k = next++) write((*batch)[k]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(cores, batch->size()); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+  }
   for (size_t i = 0; i < failures.size(); ++i) {
     if (!failures[i].empty()) {
       throw FileError(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"), failures[i]);

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -94,16 +95,31 @@ inline TestLayer TestPictureLayer(const std::string& name, const TestPicture& pi
     wide += static_cast<char16_t>(c);
   }
   layer.unicode_name = wide;
-  layer.bounds = {0, 0, picture.height, picture.width};
   layer.hidden = hidden;
-  const size_t pixels = picture.rgba.size() / 4;
+  // Stored cut to the pixels it draws, as painting programs store a layer.
+  int32_t top = picture.height, left = picture.width, bottom = 0, right = 0;
+  for (int32_t y = 0; y < picture.height; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] == 0) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  if (bottom == 0) top = left = 0;
+  layer.bounds = {top, left, bottom, right};
   for (const int16_t id : {-1, 0, 1, 2}) {
     TestChannel channel;
     channel.id = id;
     channel.compression = ChannelCompression::kRle;
     const size_t c = id < 0 ? 3 : static_cast<size_t>(id);
-    channel.samples.resize(pixels);
-    for (size_t p = 0; p < pixels; ++p) channel.samples[p] = picture.rgba[p * 4 + c];
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = left; x < right; ++x) {
+        channel.samples.push_back(
+            picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + c]);
+      }
+    }
     layer.channels.push_back(std::move(channel));
   }
   return layer;
