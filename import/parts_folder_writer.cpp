@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -77,6 +78,56 @@ void DrawOver(RgbaImage& dst, const RgbaImage& src) {
   }
 }
 
+// The groups that hold each layer, innermost last.
+void CollectAncestors(const std::vector<Layer>& layers, std::vector<const Layer*>& above,
+                      std::map<const Layer*, std::vector<const Layer*>>& out) {
+  for (const Layer& layer : layers) {
+    out[&layer] = above;
+    above.push_back(&layer);
+    CollectAncestors(layer.children, above, out);
+    above.pop_back();
+  }
+}
+
+// A layer that draws its own pixels unchanged: nothing of it or of its groups blends, fades,
+// masks or clips it.
+bool DrawsItsPixels(const Layer& layer, bool own) {
+  const bool blends_plainly =
+      own ? layer.blend_mode == BlendMode::kNormal
+          : layer.blend_mode == BlendMode::kNormal || layer.blend_mode == BlendMode::kPassThrough;
+  return blends_plainly && layer.opacity == 255 && layer.fill_opacity == 255 && !layer.mask &&
+         !layer.clipping && layer.features == 0 && (own ? !layer.is_group : layer.visible);
+}
+
+// The picture of one part. A part of one plain layer is that layer's pixels on the canvas, which
+// is what the compositor draws, without its float canvas.
+RgbaImage PartPicture(const LayeredFile& file, const PlannedPart& part,
+                      const std::map<const Layer*, std::vector<const Layer*>>& ancestors) {
+  if (part.layers.size() == 1 && DrawsItsPixels(*part.layers[0], true)) {
+    const Layer& layer = *part.layers[0];
+    const auto found = ancestors.find(&layer);
+    if (found != ancestors.end() &&
+        std::all_of(found->second.begin(), found->second.end(),
+                    [](const Layer* group) { return DrawsItsPixels(*group, false); })) {
+      RgbaImage image{file.width, file.height,
+                      std::vector<uint8_t>(static_cast<size_t>(file.width) * file.height * 4)};
+      const LayerRect& r = layer.bounds;
+      const int64_t left = std::max<int64_t>(0, r.left);
+      const int64_t right = std::min<int64_t>(file.width, r.right);
+      for (int64_t y = std::max<int64_t>(0, r.top); y < std::min<int64_t>(file.height, r.bottom);
+           ++y) {
+        const uint8_t* from = layer.rgba.data() + ((y - r.top) * r.Width() + (left - r.left)) * 4;
+        uint8_t* to = image.rgba.data() + (y * file.width + left) * 4;
+        for (int64_t x = left; x < right; ++x, from += 4, to += 4) {
+          if (from[3] != 0) std::copy(from, from + 4, to);
+        }
+      }
+      return image;
+    }
+  }
+  return ComposeChosenLayers(file, part.layers);
+}
+
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -148,6 +199,9 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
 
   // The parts first, one per core; each keeps a thumbnail. Then the drawn previews, laid
   // together from the thumbnails of the parts that show each state.
+  std::map<const Layer*, std::vector<const Layer*>> ancestors;
+  std::vector<const Layer*> above;
+  CollectAncestors(file.layers, above, ancestors);
   std::vector<std::string> failures(plan.parts.size());
   std::vector<RgbaImage> thumbnails(plan.parts.size());
   const auto write = [&](size_t i) {
@@ -163,7 +217,7 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
           }
         }
       } else {
-        image = ComposeChosenLayers(file, part.layers);
+        image = PartPicture(file, part, ancestors);
         thumbnails[i] = Thumbnail(image);
       }
       const std::string png = EncodeFastPng(image.width, image.height, image.rgba);
