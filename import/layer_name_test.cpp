@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "import/painter_words.h"
 #include "import/part_name_role.h"
+#include "test_support/test_folder.h"
 
 namespace {
 
@@ -58,6 +61,60 @@ TEST(LayerNameTest, PaintersWordsNameFramesAndShapes) {
   EXPECT_TRUE(IsDefaultChoiceWord("通常"));
   EXPECT_EQ(RoleOfPartFileName("brow_angry_p"), PartRoleKind::kPreview);
   EXPECT_EQ(RoleOfPartFileName("前"), PartRoleKind::kFore);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Quoted(const std::string& cell) {
+  std::vector<std::string> words;
+  for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at + 1)) {
+    const size_t end = cell.find('`', at + 1);
+    words.push_back(cell.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return words;
+}
+
+// Every word of the README's table of painters' words names what its row says.
+TEST(LayerNameTest, ReadmeTableOfPaintersWordsIsTheProgramsOwn) {
+  const std::string readme = ReadFileBytes(LQX_README);
+  const size_t begin = readme.find("<!-- painter words -->");
+  const size_t end = readme.find("<!-- end painter words -->");
+  ASSERT_NE(begin, std::string::npos);
+  std::istringstream table(readme.substr(begin, end - begin));
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    std::vector<std::string> cells;
+    for (size_t at = 1, next; (next = line.find('|', at)) != std::string::npos; at = next + 1) {
+      cells.push_back(line.substr(at, next - at));
+    }
+    if (cells.size() != 3 || cells[1].find('`') == std::string::npos) continue;
+    ++rows;
+    const std::vector<std::string> becomes = Quoted(cells[2]);
+    for (const std::string& word : Quoted(cells[1])) {
+      const std::string row = cells[0];
+      if (row.find("eye group") != std::string::npos) {
+        EXPECT_TRUE(IsEyeGroupWord(word)) << word;
+      } else if (row.find("mouth group") != std::string::npos) {
+        EXPECT_TRUE(IsMouthGroupWord(word)) << word;
+      } else if (row.find("marks") != std::string::npos) {
+        const bool leading = word == "*" || word == "!";
+        EXPECT_EQ(ParseLayerName(leading ? word + "x" : "x" + word).words, "x") << word;
+        if (word.find(":flip") == std::string::npos && !leading) {  // copies may be numbered
+          EXPECT_EQ(ParseLayerName("x" + word + " 2").words, "x") << word;
+        }
+      } else if (row.find("eye") != std::string::npos) {
+        EXPECT_EQ(EyeFrameFileName(word).value_or("") + ".png", becomes.at(0)) << word;
+      } else if (row.find("mouth shapes") != std::string::npos) {
+        EXPECT_TRUE(MouthShapeFileName(word).has_value()) << word;
+      } else {
+        EXPECT_EQ(MouthShapeFileName(word).value_or("") + ".png", becomes.at(0)) << word;
+      }
+    }
+  }
+  EXPECT_EQ(rows, 8);
 }
 
 }  // namespace
