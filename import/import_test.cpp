@@ -226,3 +226,46 @@ TEST(ImportTest, AnUnreadablePaintingWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, LayersGoToTheNearerSideAndWarningsNameWhatChanges) {
+  TestPainting painting = PainterPainting();
+  // Between the eye group and the mouth group: nearer the bottom, so merged into the base, and it
+  // overlaps the eye frames it passes. The brows show the angry choice instead of the default.
+  painting.layers.insert(painting.layers.begin() + 7,
+                         TestPictureLayer("まつげ", Tinted("eye_open", 10, 10, 10)));
+  for (TestLayer& layer : painting.layers) {
+    if (layer.name == "*怒り") layer.hidden = false;
+    if (layer.name == "*通常") layer.hidden = true;
+  }
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+
+  std::map<std::string, std::pair<LayerFate::Kind, std::string>> fates;
+  for (const LayerFate& fate : plan.fates) fates[fate.path] = {fate.kind, fate.part};
+  using F = LayerFate::Kind;
+  const std::pair<const char*, std::pair<LayerFate::Kind, std::string>> kExpected[] = {
+      {"肌", {F::kBase, ""}},
+      {"影", {F::kBase, ""}},
+      {"!目/*開き", {F::kPart, "eye_open"}},
+      {"!目/*閉じ", {F::kPart, "eye_close"}},
+      {"まつげ", {F::kBase, ""}},
+      {"!口/*ん", {F::kPart, "mouth_n"}},
+      {"眉/*怒り", {F::kPart, "眉_怒り"}},
+      {"髪", {F::kFore, ""}},
+      {"メモ", {F::kHidden, ""}},
+  };
+  for (const auto& [path, fate] : kExpected) EXPECT_EQ(fates[path], fate) << path;
+  ASSERT_EQ(plan.warnings.size(), 2U);
+  EXPECT_EQ(plan.warnings[0].kind, ImportWarning::Kind::kNotDefaultShown);
+  EXPECT_EQ(plan.warnings[0].layer, "眉/*怒り");
+  EXPECT_EQ(plan.warnings[0].other, "眉/*通常");
+  EXPECT_EQ(plan.warnings[1].kind, ImportWarning::Kind::kMovedChangesPicture);
+  EXPECT_EQ(plan.warnings[1].layer, "まつげ");
+  EXPECT_EQ(plan.warnings[1].other, "base");
+}
+
+}  // namespace
