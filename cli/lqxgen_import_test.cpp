@@ -35,8 +35,8 @@ std::string SamplePainting() {
   TestPainting painting;
   painting.width = painting.height = 256;
   for (const std::string& name : names) {
-    painting.layers.push_back(
-        TestPictureLayer(name, DecodeTestPng(ReadFileBytes(kSampleFolder + "/" + name + ".png"))));
+    painting.layers.push_back(TestPictureLayer(
+        name, DecodeTestPng(ReadFileBytes(JoinFolderEntry(kSampleFolder, name + ".png")))));
   }
   return WritePainting(painting);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -18,7 +19,7 @@ namespace {
 const std::string kSampleDir = std::string(LQX_EXAMPLES_DIR) + "/sample";
 
 TestPicture SamplePicture(const std::string& name) {
-  return DecodeTestPng(ReadFileBytes(kSampleDir + "/" + name + ".png"));
+  return DecodeTestPng(ReadFileBytes(JoinFolderEntry(kSampleDir, name + ".png")));
 }
 
 // Pixels compare as straight RGBA; a fully transparent pixel has no colour.
@@ -42,9 +43,9 @@ void Over(std::vector<uint8_t>& dst, const std::vector<uint8_t>& src) {
     const double a = sa + da * (1 - sa);
     for (int c = 0; c < 3; ++c) {
       const double v = a == 0 ? 0 : (src[p + c] * sa + dst[p + c] * da * (1 - sa)) / a;
-      dst[p + c] = static_cast<uint8_t>(v + 0.5);
+      dst[p + c] = static_cast<uint8_t>(std::lround(v));
     }
-    dst[p + 3] = static_cast<uint8_t>(a * 255 + 0.5);
+    dst[p + 3] = static_cast<uint8_t>(std::lround(a * 255));
   }
 }
 
@@ -90,7 +91,8 @@ TEST(ImportTest, SamplePaintingGivesTheSampleFolderAndDocument) {
   std::set<std::string> expected_files{std::string(kImportManifestName)};
   for (const std::string& name : names) {
     expected_files.insert(name + ".png");
-    const TestPicture written = DecodeTestPng(ReadFileBytes(folder + "/" + name + ".png"));
+    const TestPicture written =
+        DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, name + ".png")));
     EXPECT_EQ(MaxPixelDifference(written.rgba, SamplePicture(name).rgba), 0) << name;
   }
   EXPECT_EQ(ListFolder(folder), expected_files);
@@ -185,9 +187,10 @@ TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
   }
 
   // The state the painting shows, drawn from the written parts, is the painting's picture.
-  std::vector<uint8_t> state(256 * 256 * 4, 0);
+  std::vector<uint8_t> state(size_t{256} * 256 * 4, 0);
   for (const char* part : {"base", "eye_open", "mouth_n", "眉_通常", "fore"}) {
-    Over(state, DecodeTestPng(ReadFileBytes(folder + "/" + part + ".png")).rgba);
+    Over(state,
+         DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, std::string(part) + ".png"))).rgba);
   }
   EXPECT_LE(MaxPixelDifference(state, ComposeVisibleLayers(imported.file).rgba), 2);
   const TestPicture preview = DecodeTestPng(ReadFileBytes(folder + "/眉_怒り_p.png"));

@@ -184,7 +184,7 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
     if (!replace || !fs::is_directory(where, error)) {
       return {PartsFolderRefusal::Kind::kFolderExists, folder};
     }
-    const PartsFolderRefusal refusal = ClearImportedFolder(folder);
+    PartsFolderRefusal refusal = ClearImportedFolder(folder);
     if (refusal.kind != PartsFolderRefusal::Kind::kNone) return refusal;
   } else if (!fs::create_directory(where, error)) {
     throw FileError(folder, error ? error.message() : "cannot be created");

@@ -54,6 +54,7 @@ int WriteLarge(const std::string& out) {
   AppendTestGroup(layers, "!口", mouths);
   for (int g = 0; g < 4; ++g) {
     std::vector<TestLayer> choices;
+    choices.reserve(4);
     for (int c = 0; c < 4; ++c) {
       choices.push_back(TestPictureLayer(c == 0 ? "*通常" : "*choice" + std::to_string(c),
                                          Blob(width, height, seed++), c != 0));
@@ -78,7 +79,7 @@ int WriteSample(const std::string& dir, const std::string& out) {
                         [](const std::string& n) { return n != "fore"; });
   TestPainting painting;
   for (const std::string& name : names) {
-    const TestPicture picture = DecodeTestPng(ReadFileBytes(dir + "/" + name + ".png"));
+    const TestPicture picture = DecodeTestPng(ReadFileBytes(JoinFolderEntry(dir, name + ".png")));
     painting.width = picture.width;
     painting.height = picture.height;
     painting.layers.push_back(TestPictureLayer(name, picture));
