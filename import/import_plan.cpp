@@ -52,6 +52,26 @@ bool Overlap(const Layer& a, const Layer& b) {
   return false;
 }
 
+// A picture's file name from layer words: the characters no file name may hold on some system
+// become their full-width forms, control characters are dropped.
+std::string FileNameOf(const std::string& words) {
+  std::string name;
+  for (const char c : words) {
+    constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+    const size_t at = kForbidden.find(c);
+    if (at != std::string_view::npos) {
+      // U+FF01 + (c - '!') is the full-width form of every printable ASCII character.
+      const auto full = static_cast<char32_t>(0xFF01 + (c - '!'));
+      name += static_cast<char>(0xE0 | (full >> 12));
+      name += static_cast<char>(0x80 | ((full >> 6) & 0x3F));
+      name += static_cast<char>(0x80 | (full & 0x3F));
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      name += c;
+    }
+  }
+  return name;
+}
+
 class Planner {
  public:
   explicit Planner(const LayeredFile& file) {
@@ -80,6 +100,7 @@ class Planner {
   }
 
   size_t AddPart(PlannedPart part) {
+    part.file_name = FileNameOf(part.file_name);
     const auto found = index_.find(part.file_name);
     if (found != index_.end()) {
       plan_.warnings.push_back(
@@ -111,8 +132,9 @@ class Planner {
         const std::string group = name.words.substr(0, name.words.find('_'));
         const size_t part = AddPart(
             {PlannedPart::Kind::kNamed, name.words, {&layer}, group, shown, layer.path, {}});
-        AddFate(layer, LayerFate::Kind::kPart, name.words);
-        MarkInside(layer, LayerFate::Kind::kInPart, name.words);
+        const std::string file_name = plan_.parts[part].file_name;
+        AddFate(layer, LayerFate::Kind::kPart, file_name);
+        MarkInside(layer, LayerFate::Kind::kInPart, file_name);
         units_.push_back({{part}, nullptr, 0, false});
         continue;
       }
@@ -171,8 +193,9 @@ class Planner {
       layers.push_back(&child);
       const bool child_shown = shown && (child.visible || name.always_shown);
       unit.parts.push_back(AddPart({kind, *file_name, layers, set, child_shown, child.path, {}}));
-      AddFate(child, LayerFate::Kind::kPart, *file_name);
-      MarkInside(child, LayerFate::Kind::kInPart, *file_name);
+      const std::string written = plan_.parts[unit.parts.back()].file_name;
+      AddFate(child, LayerFate::Kind::kPart, written);
+      MarkInside(child, LayerFate::Kind::kInPart, written);
     }
     if (kind == PlannedPart::Kind::kChoice) WarnShownNotDefault(unit.parts);
     units_.push_back(std::move(unit));

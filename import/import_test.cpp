@@ -272,3 +272,25 @@ TEST(ImportPlanTest, LayersGoToTheNearerSideAndWarningsNameWhatChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, FileNamesHoldNoCharacterAFileSystemRefuses) {
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  painting.layers.push_back(TestPictureLayer("base", SamplePicture("base")));
+  AppendTestGroup(painting.layers, "表情",
+                  {TestPictureLayer("*a/b", SamplePicture("brow_angry")),
+                   TestPictureLayer("*c:d?", SamplePicture("brow_normal"), true)});
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+  std::set<std::string> names;
+  for (const PlannedPart& part : plan.parts) names.insert(part.file_name);
+  const std::set<std::string> expected{"base", "表情_a／b", "表情_c：d？", "表情_a／b_p",
+                                       "表情_c：d？_p"};
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
