@@ -171,29 +171,46 @@ class Planner {
   // under each of them.
   void AddSet(const Layer& group, bool shown, const std::string& set, PlannedPart::Kind kind,
               const Namer& namer) {
+    const std::vector<Layer>& children = group.children;
+    // Which child each child goes with: itself, or for a clipped layer its clipping base, so
+    // that a shade clipped to one frame or choice is drawn with that picture only.
+    std::vector<size_t> owner(children.size());
+    std::vector<std::optional<std::string>> file_names(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+      owner[i] = children[i].clipping && i > 0 ? owner[i - 1] : i;
+      file_names[i] = namer(ParseLayerName(children[i].name));
+    }
+    const auto drawn = [](const Layer& layer) {
+      return layer.visible || ParseLayerName(layer.name).always_shown;
+    };
     std::vector<const Layer*> under;
-    for (const Layer& child : group.children) {
-      const LayerName name = ParseLayerName(child.name);
-      if (!namer(name) && (child.visible || name.always_shown)) under.push_back(&child);
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!file_names[owner[i]] && drawn(children[i])) under.push_back(&children[i]);
     }
     Unit unit;
-    for (auto it = group.children.rbegin(); it != group.children.rend(); ++it) {
-      const Layer& child = *it;
-      const LayerName name = ParseLayerName(child.name);
-      const std::optional<std::string> file_name = namer(name);
-      if (!file_name) {
-        const bool drawn = child.visible || name.always_shown;
-        AddFate(child, drawn ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kHidden,
+    for (size_t i = children.size(); i-- > 0;) {
+      const Layer& child = children[i];
+      if (!file_names[owner[i]]) {
+        AddFate(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kHidden,
                 group.path);
-        MarkInside(child, drawn ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kInPart,
+        MarkInside(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kInPart,
                    group.path);
         continue;
       }
+      if (owner[i] != i) continue;  // listed with its clipping base below
       std::vector<const Layer*> layers = under;
-      layers.push_back(&child);
-      const bool child_shown = shown && (child.visible || name.always_shown);
-      unit.parts.push_back(AddPart({kind, *file_name, layers, set, child_shown, child.path, {}}));
+      std::vector<const Layer*> clipped;
+      for (size_t k = i; k < children.size() && owner[k] == i; ++k) {
+        if (k == i || drawn(children[k])) layers.push_back(&children[k]);
+        if (k != i) clipped.push_back(&children[k]);
+      }
+      const bool child_shown = shown && drawn(child);
+      unit.parts.push_back(
+          AddPart({kind, *file_names[i], layers, set, child_shown, child.path, {}}));
       const std::string written = plan_.parts[unit.parts.back()].file_name;
+      for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+        AddFate(**c, drawn(**c) ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, written);
+      }
       AddFate(child, LayerFate::Kind::kPart, written);
       MarkInside(child, LayerFate::Kind::kInPart, written);
     }

@@ -294,3 +294,33 @@ TEST(ImportPlanTest, FileNamesHoldNoCharacterAFileSystemRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
+  TestPainting painting = PainterPainting();
+  TestLayer shade = TestPictureLayer("目影", Tinted("eye_open", 60, 60, 90, 100));
+  shade.clipping = true;
+  shade.blend_key = "mul ";
+  painting.layers.insert(painting.layers.begin() + 6, shade);  // right above "*開き"
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+  int found = 0;
+  for (const LayerFate& fate : plan.fates) {
+    if (fate.path == "!目/目影") {
+      ++found;
+      EXPECT_EQ(fate.kind, LayerFate::Kind::kInPart);
+      EXPECT_EQ(fate.part, "eye_open");
+    }
+  }
+  EXPECT_EQ(found, 1);
+  for (const PlannedPart& part : plan.parts) {
+    const bool has_shade = std::any_of(part.layers.begin(), part.layers.end(),
+                                       [](const Layer* layer) { return layer->name == "目影"; });
+    EXPECT_EQ(has_shade, part.file_name == "eye_open") << part.file_name;
+  }
+}
+
+}  // namespace
