@@ -112,9 +112,25 @@ class Planner {
     return plan_.parts.size() - 1;
   }
 
+  static PartRoleKind RoleOfLayer(const Layer& layer) {
+    const LayerName name = ParseLayerName(layer.name);
+    return name.words.empty() ? PartRoleKind::kOtherLayer : RoleOfPartFileName(name.words);
+  }
+
+  static bool IsNamedPart(PartRoleKind role) {
+    return role != PartRoleKind::kOtherLayer && role != PartRoleKind::kBase &&
+           role != PartRoleKind::kFore;
+  }
+
   void Walk(const std::vector<Layer>& layers, bool shown_above) {
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-      const Layer& layer = *it;
+    // A layer clipped to a named part is drawn with that part only.
+    std::vector<size_t> owner(layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+      owner[i] = layers[i].clipping && i > 0 ? owner[i - 1] : i;
+    }
+    for (size_t index = layers.size(); index-- > 0;) {
+      const Layer& layer = layers[index];
+      if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
       const LayerName name = ParseLayerName(layer.name);
       const bool shown = shown_above && (layer.visible || name.always_shown);
       const PartRoleKind role =
@@ -130,9 +146,19 @@ class Planner {
       }
       if (role != PartRoleKind::kOtherLayer) {
         const std::string group = name.words.substr(0, name.words.find('_'));
-        const size_t part = AddPart(
-            {PlannedPart::Kind::kNamed, name.words, {&layer}, group, shown, layer.path, {}});
+        std::vector<const Layer*> drawn{&layer};
+        std::vector<const Layer*> clipped;
+        for (size_t k = index + 1; k < layers.size() && owner[k] == index; ++k) {
+          clipped.push_back(&layers[k]);
+          if (layers[k].visible) drawn.push_back(&layers[k]);
+        }
+        const size_t part =
+            AddPart({PlannedPart::Kind::kNamed, name.words, drawn, group, shown, layer.path, {}});
         const std::string file_name = plan_.parts[part].file_name;
+        for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+          AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
+                  file_name);
+        }
         AddFate(layer, LayerFate::Kind::kPart, file_name);
         MarkInside(layer, LayerFate::Kind::kInPart, file_name);
         units_.push_back({{part}, nullptr, 0, false});

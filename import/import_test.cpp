@@ -303,6 +303,10 @@ TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
   shade.clipping = true;
   shade.blend_key = "mul ";
   painting.layers.insert(painting.layers.begin() + 6, shade);  // right above "*開き"
+  painting.layers.push_back(TestPictureLayer("cheek_blush", SamplePicture("cheek_blush")));
+  TestLayer cheek_shade = TestPictureLayer("頬影", Tinted("cheek_blush", 60, 60, 90, 100));
+  cheek_shade.clipping = true;
+  painting.layers.push_back(cheek_shade);
   TempFolder work("work");
   WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
   const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
@@ -317,9 +321,12 @@ TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
   }
   EXPECT_EQ(found, 1);
   for (const PlannedPart& part : plan.parts) {
-    const bool has_shade = std::any_of(part.layers.begin(), part.layers.end(),
-                                       [](const Layer* layer) { return layer->name == "目影"; });
-    EXPECT_EQ(has_shade, part.file_name == "eye_open") << part.file_name;
+    const auto has = [&part](const char* name) {
+      return std::any_of(part.layers.begin(), part.layers.end(),
+                         [name](const Layer* layer) { return layer->name == name; });
+    };
+    EXPECT_EQ(has("目影"), part.file_name == "eye_open") << part.file_name;
+    EXPECT_EQ(has("頬影"), part.file_name == "cheek_blush") << part.file_name;
   }
 }
 
