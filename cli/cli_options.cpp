@@ -120,10 +120,12 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
 
 std::string CliHelpText(Language language) {
   return Message(language, R"(Usage: lqxgen [options] FOLDER...
+       lqxgen [options] PAINTING.psd...
        lqxgen --preview [--embed] [options] DOCUMENT.lqx...
 
 Writes the lip-sync configuration document of each character folder beside it: FOLDER.lqx.
 Every PNG part image is recognised by its file name, as in the LQXGenerator window.
+A layered painting FILE.psd (or .psb) is first imported into its parts folder FILE beside it.
 
 Options:
   -f, --force         replace a document (or -o FILE) that already exists

@@ -2,15 +2,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "base/folder_text.h"
+#include "base/platform_file.h"
 #include "cli/cli_options.h"
 #include "cli/folder_commands.h"
+#include "cli/painting_commands.h"
 #include "cli/preview_command.h"
+#include "import/parts_folder_writer.h"
 #include "messages/message_catalog.h"
 
 namespace {
+
+// A folder named like a painting ("old.psd/") is still a folder.
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(FileSystemPath(path), error);
+}
 
 // Whatever went to standard output (a document, a report, the help) is only done once it has all
 // been taken: a write or the last flush that failed, a full disk or a closed pipe, fails the run.
@@ -48,9 +59,20 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
   bool all_succeeded = true;
   bool report_printed = false;
   for (const std::string& argument : options.folders) {
-    const std::string folder_text = RealFolderText(argument);
+    std::string folder_text = RealFolderText(argument);
     bool succeeded;
-    if (options.check) {
+    const bool painting = IsLayeredFileName(argument) && !IsFolder(argument);
+    if (painting && options.check) {
+      std::ostringstream report;
+      succeeded = CheckPainting(argument, language, report, err);
+      if (!report.str().empty()) {
+        if (report_printed) out << "\n";
+        out << report.str();
+        report_printed = true;
+      }
+    } else if (painting && !ImportPainting(argument, options, language, err, folder_text)) {
+      succeeded = false;
+    } else if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;
       succeeded = CheckFolder(folder_text, disk, language, report, err);
@@ -59,7 +81,7 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
         out << report.str();
         report_printed = true;
       }
-    } else if (options.preview && IsDocumentArgument(argument)) {
+    } else if (options.preview && !painting && IsDocumentArgument(argument)) {
       succeeded = WritePreviewOf(argument, options, language, err);
     } else {
       std::string document_path;

@@ -1,0 +1,87 @@
+// lqxgen on layered paintings: the real program, run as a child process.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "import/test_painting.h"
+#include "test_support/run_program.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
+
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd) {
+  setenv("LC_ALL", "C", 1);
+  unsetenv("LANGUAGE");
+  return RunProgram(LQXGEN_PATH, args, cwd);
+}
+
+// The sample character as a painting: one layer per picture, named as its file, the base at the
+// bottom and the fore layer on top.
+std::string SamplePainting() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kSampleFolder)) {
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n == "base"; });
+  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n != "fore"; });
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  for (const std::string& name : names) {
+    painting.layers.push_back(TestPictureLayer(
+        name, DecodeTestPng(ReadFileBytes(JoinFolderEntry(kSampleFolder, name + ".png")))));
+  }
+  return WritePainting(painting);
+}
+
+TEST(LqxgenImportTest, PaintingGivesTheSampleDocumentAndIsReplacedOnlyWithForce) {
+  const TempFolder work("work");
+  WriteFileBytes(work.File("sample.psd"), SamplePainting());
+  const ProgramRun run = Lqxgen({"sample.psd"}, work.path());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(work.File("sample.lqx")),
+            ReadFileBytes(std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected"));
+
+  const ProgramRun refused = Lqxgen({"sample.psd"}, work.path());
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err, "lqxgen: sample exists (use --force to replace it)\n");
+
+  WriteFileBytes(work.File("sample") + "/mine.png", "");
+  const ProgramRun foreign = Lqxgen({"-f", "sample.psd"}, work.path());
+  EXPECT_EQ(foreign.exit_status, 1);
+  EXPECT_EQ(foreign.err,
+            "lqxgen: sample/mine.png was not written by an import: move it away to import "
+            "sample.psd into its folder\n");
+  fs::remove(work.File("sample") + "/mine.png");
+  EXPECT_EQ(Lqxgen({"-f", "sample.psd"}, work.path()).exit_status, 0);
+}
+
+TEST(LqxgenImportTest, CheckListsEveryLayerAndWritesNothing) {
+  const TempFolder work("work");
+  WriteFileBytes(work.File("sample.psd"), SamplePainting());
+  const ProgramRun run = Lqxgen({"--check", "sample.psd"}, work.path());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.out.find("sample.psd (21 layers, top first)\n  fore "), std::string::npos);
+  EXPECT_NE(run.out.find("  eye_open_p      part eye_open_p.png\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nno warnings\n"), std::string::npos);
+  EXPECT_EQ(std::set<std::string>(ListFolder(work.path())), std::set<std::string>{"sample.psd"});
+}
+
+TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
+  const TempFolder work("work");
+  WriteFileBytes(work.File("broken.psd"), "8BPS");
+  const ProgramRun run = Lqxgen({"broken.psd"}, work.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err.rfind("lqxgen: cannot read broken.psd: ", 0), 0U) << run.err;
+  EXPECT_EQ(ListFolder(work.path()), std::set<std::string>{"broken.psd"});
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+#include "import/import_plan.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "import/layer_name.h"
+#include "import/painter_words.h"
+#include "import/part_name_role.h"
+
+namespace {
+
+using Namer = std::function<std::optional<std::string>(const LayerName&)>;
+
+// A place in the painting's order: a part (or a set of parts) or a layer that goes to a side.
+struct Unit {
+  std::vector<size_t> parts;     // the parts this place gives
+  const Layer* loose = nullptr;  // a layer that is no part
+  size_t fate = 0;               // loose only
+  bool forced = false;           // a layer named as the base or fore picture
+  bool forced_base = false;      // forced: it is the base picture
+};
+
+void Leaves(const Layer& layer, std::vector<const Layer*>& out) {
+  if (!layer.is_group) {
+    out.push_back(&layer);
+    return;
+  }
+  for (const Layer& child : layer.children) Leaves(child, out);
+}
+
+bool OpaqueAt(const Layer& layer, int64_t x, int64_t y) {
+  const LayerRect& r = layer.bounds;
+  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return false;
+  const size_t at = static_cast<size_t>((y - r.top) * r.Width() + (x - r.left)) * 4 + 3;
+  return at < layer.rgba.size() && layer.rgba[at] != 0;
+}
+
+// Whether some pixel is drawn by both layers (leaves only).
+bool Overlap(const Layer& a, const Layer& b) {
+  const int64_t top = std::max(a.bounds.top, b.bounds.top);
+  const int64_t bottom = std::min(a.bounds.bottom, b.bounds.bottom);
+  const int64_t left = std::max(a.bounds.left, b.bounds.left);
+  const int64_t right = std::min(a.bounds.right, b.bounds.right);
+  for (int64_t y = top; y < bottom; ++y) {
+    for (int64_t x = left; x < right; ++x) {
+      if (OpaqueAt(a, x, y) && OpaqueAt(b, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+// A picture's file name from layer words: the characters no file name may hold on some system
+// become their full-width forms, control characters are dropped.
+std::string FileNameOf(const std::string& words) {
+  std::string name;
+  for (const char c : words) {
+    constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+    const size_t at = kForbidden.find(c);
+    if (at != std::string_view::npos) {
+      // U+FF01 + (c - '!') is the full-width form of every printable ASCII character.
+      const auto full = static_cast<char32_t>(0xFF01 + (c - '!'));
+      name += static_cast<char>(0xE0 | (full >> 12));
+      name += static_cast<char>(0x80 | ((full >> 6) & 0x3F));
+      name += static_cast<char>(0x80 | (full & 0x3F));
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      name += c;
+    }
+  }
+  return name;
+}
+
+class Planner {
+ public:
+  explicit Planner(const LayeredFile& file) {
+    plan_.width = file.width;
+    plan_.height = file.height;
+    Walk(file.layers, true);
+    std::reverse(units_.begin(), units_.end());
+    PlaceLooseLayers();
+    AddDrawnPreviews();
+  }
+
+  ImportPlan Take() { return std::move(plan_); }
+
+ private:
+  size_t AddFate(const Layer& layer, LayerFate::Kind kind, std::string part = {}) {
+    plan_.fates.push_back({layer.path, kind, std::move(part)});
+    return plan_.fates.size() - 1;
+  }
+
+  // Every layer inside a group that one picture draws.
+  void MarkInside(const Layer& group, LayerFate::Kind kind, const std::string& part) {
+    for (auto it = group.children.rbegin(); it != group.children.rend(); ++it) {
+      AddFate(*it, kind, part);
+      MarkInside(*it, kind, part);
+    }
+  }
+
+  size_t AddPart(PlannedPart part) {
+    part.file_name = FileNameOf(part.file_name);
+    const auto found = index_.find(part.file_name);
+    if (found != index_.end()) {
+      plan_.warnings.push_back(
+          {ImportWarning::Kind::kSamePart, part.source_path, plan_.parts[found->second].file_name});
+      return found->second;
+    }
+    index_[part.file_name] = plan_.parts.size();
+    plan_.parts.push_back(std::move(part));
+    return plan_.parts.size() - 1;
+  }
+
+  static PartRoleKind RoleOfLayer(const Layer& layer) {
+    const LayerName name = ParseLayerName(layer.name);
+    return name.words.empty() ? PartRoleKind::kOtherLayer : RoleOfPartFileName(name.words);
+  }
+
+  static bool IsNamedPart(PartRoleKind role) {
+    return role != PartRoleKind::kOtherLayer && role != PartRoleKind::kBase &&
+           role != PartRoleKind::kFore;
+  }
+
+  void Walk(const std::vector<Layer>& layers, bool shown_above) {
+    // A layer clipped to a named part is drawn with that part only.
+    std::vector<size_t> owner(layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+      owner[i] = layers[i].clipping && i > 0 ? owner[i - 1] : i;
+    }
+    for (size_t index = layers.size(); index-- > 0;) {
+      const Layer& layer = layers[index];
+      if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
+      const LayerName name = ParseLayerName(layer.name);
+      const bool shown = shown_above && (layer.visible || name.always_shown);
+      const PartRoleKind role =
+          name.words.empty() ? PartRoleKind::kOtherLayer : RoleOfPartFileName(name.words);
+      if (role == PartRoleKind::kBase || role == PartRoleKind::kFore) {
+        const bool base = role == PartRoleKind::kBase;
+        std::string& side_name = base ? base_name_ : fore_name_;
+        side_name = name.words;  // the lowest such layer names the picture
+        units_.push_back(
+            {{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
+        MarkInside(layer, LayerFate::Kind::kInPart, side_name);
+        continue;
+      }
+      if (role != PartRoleKind::kOtherLayer) {
+        const std::string group = name.words.substr(0, name.words.find('_'));
+        std::vector<const Layer*> drawn{&layer};
+        std::vector<const Layer*> clipped;
+        for (size_t k = index + 1; k < layers.size() && owner[k] == index; ++k) {
+          clipped.push_back(&layers[k]);
+          if (layers[k].visible) drawn.push_back(&layers[k]);
+        }
+        const size_t part =
+            AddPart({PlannedPart::Kind::kNamed, name.words, drawn, group, shown, layer.path, {}});
+        const std::string file_name = plan_.parts[part].file_name;
+        for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+          AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
+                  file_name);
+        }
+        AddFate(layer, LayerFate::Kind::kPart, file_name);
+        MarkInside(layer, LayerFate::Kind::kInPart, file_name);
+        units_.push_back({{part}, nullptr, 0, false});
+        continue;
+      }
+      if (layer.is_group && IsEyeGroupWord(name.words)) {
+        AddSet(layer, shown, "eye", PlannedPart::Kind::kEyeFrame,
+               [](const LayerName& child) { return EyeFrameFileName(child.words); });
+      } else if (layer.is_group && IsMouthGroupWord(name.words)) {
+        AddSet(layer, shown, "mouth", PlannedPart::Kind::kMouthShape,
+               [](const LayerName& child) { return MouthShapeFileName(child.words); });
+      } else if (layer.is_group && HasMarkedChild(layer)) {
+        const std::string words = name.words;
+        AddSet(layer, shown, words, PlannedPart::Kind::kChoice,
+               [&words](const LayerName& child) -> std::optional<std::string> {
+                 if (!child.choice_mark || child.words.empty()) return std::nullopt;
+                 return words + "_" + child.words;
+               });
+      } else if (layer.is_group) {
+        Walk(layer.children, shown);
+      } else if (!shown) {
+        AddFate(layer, layer.visible || name.always_shown ? LayerFate::Kind::kInHiddenGroup
+                                                          : LayerFate::Kind::kHidden);
+      } else {
+        units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
+      }
+    }
+  }
+
+  static bool HasMarkedChild(const Layer& group) {
+    return std::any_of(group.children.begin(), group.children.end(),
+                       [](const Layer& child) { return ParseLayerName(child.name).choice_mark; });
+  }
+
+  // A group whose named children are the pictures of one set; its other children are drawn
+  // under each of them.
+  void AddSet(const Layer& group, bool shown, const std::string& set, PlannedPart::Kind kind,
+              const Namer& namer) {
+    const std::vector<Layer>& children = group.children;
+    // Which child each child goes with: itself, or for a clipped layer its clipping base, so
+    // that a shade clipped to one frame or choice is drawn with that picture only.
+    std::vector<size_t> owner(children.size());
+    std::vector<std::optional<std::string>> file_names(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+      owner[i] = children[i].clipping && i > 0 ? owner[i - 1] : i;
+      file_names[i] = namer(ParseLayerName(children[i].name));
+    }
+    const auto drawn = [](const Layer& layer) {
+      return layer.visible || ParseLayerName(layer.name).always_shown;
+    };
+    std::vector<const Layer*> under;
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!file_names[owner[i]] && drawn(children[i])) under.push_back(&children[i]);
+    }
+    Unit unit;
+    for (size_t i = children.size(); i-- > 0;) {
+      const Layer& child = children[i];
+      if (!file_names[owner[i]]) {
+        AddFate(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kHidden,
+                group.path);
+        MarkInside(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kInPart,
+                   group.path);
+        continue;
+      }
+      if (owner[i] != i) continue;  // listed with its clipping base below
+      std::vector<const Layer*> layers = under;
+      std::vector<const Layer*> clipped;
+      for (size_t k = i; k < children.size() && owner[k] == i; ++k) {
+        if (k == i || drawn(children[k])) layers.push_back(&children[k]);
+        if (k != i) clipped.push_back(&children[k]);
+      }
+      const bool child_shown = shown && drawn(child);
+      unit.parts.push_back(
+          AddPart({kind, *file_names[i], layers, set, child_shown, child.path, {}}));
+      const std::string written = plan_.parts[unit.parts.back()].file_name;
+      for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+        AddFate(**c, drawn(**c) ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, written);
+      }
+      AddFate(child, LayerFate::Kind::kPart, written);
+      MarkInside(child, LayerFate::Kind::kInPart, written);
+    }
+    if (kind == PlannedPart::Kind::kChoice) WarnShownNotDefault(unit.parts);
+    units_.push_back(std::move(unit));
+  }
+
+  void WarnShownNotDefault(const std::vector<size_t>& parts) {
+    const PlannedPart* default_part = nullptr;
+    const PlannedPart* shown_part = nullptr;
+    for (const size_t i : parts) {
+      const PlannedPart& part = plan_.parts[i];
+      const std::string state = part.file_name.substr(part.group.size() + 1);
+      if (default_part == nullptr && IsDefaultChoiceWord(state)) default_part = &part;
+      if (shown_part == nullptr && part.shown) shown_part = &part;
+    }
+    if (default_part != nullptr && shown_part != nullptr && shown_part != default_part) {
+      plan_.warnings.push_back({ImportWarning::Kind::kNotDefaultShown, shown_part->source_path,
+                                default_part->source_path});
+    }
+  }
+
+  void PlaceLooseLayers() {
+    std::optional<size_t> lowest;
+    size_t highest = 0;
+    for (size_t i = 0; i < units_.size(); ++i) {
+      if (units_[i].parts.empty()) continue;
+      if (!lowest) lowest = i;
+      highest = i;
+    }
+    std::vector<const Layer*> base;
+    std::vector<const Layer*> fore;
+    for (size_t i = 0; i < units_.size(); ++i) {
+      const Unit& unit = units_[i];
+      if (unit.loose == nullptr) continue;
+      LayerFate& fate = plan_.fates[unit.fate];
+      bool to_base = unit.forced ? unit.forced_base : true;
+      if (!unit.forced && lowest) {
+        to_base = i < *lowest || (i < highest && i - *lowest <= highest - i);
+        if (i > *lowest && i < highest) WarnIfMoveShows(unit, i, to_base);
+      }
+      if (!unit.forced) fate.kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      (to_base ? base : fore).push_back(unit.loose);
+    }
+    if (!lowest && !units_.empty())
+      plan_.warnings.push_back({ImportWarning::Kind::kNoParts, {}, {}});
+    if (!base.empty()) {
+      plan_.parts.insert(plan_.parts.begin(),
+                         {PlannedPart::Kind::kBase, base_name_, base, "", true, "", {}});
+    }
+    if (!fore.empty()) {
+      plan_.parts.insert(plan_.parts.begin() + (base.empty() ? 0 : 1),
+                         {PlannedPart::Kind::kFore, fore_name_, fore, "", true, "", {}});
+    }
+    index_.clear();
+    for (size_t i = 0; i < plan_.parts.size(); ++i) index_[plan_.parts[i].file_name] = i;
+  }
+
+  // A layer between parts that goes below (or above) the parts it passes changes the picture
+  // where it overlaps one of them.
+  void WarnIfMoveShows(const Unit& unit, size_t at, bool to_base) {
+    const size_t from = to_base ? 0 : at + 1;
+    const size_t to = to_base ? at : units_.size();
+    std::vector<const Layer*> leaves;
+    for (size_t i = from; i < to; ++i) {
+      for (const size_t part : units_[i].parts) {
+        for (const Layer* layer : plan_.parts[part].layers) Leaves(*layer, leaves);
+      }
+    }
+    for (const Layer* leaf : leaves) {
+      if (Overlap(*unit.loose, *leaf)) {
+        plan_.warnings.push_back({ImportWarning::Kind::kMovedChangesPicture, unit.loose->path,
+                                  to_base ? "base" : "fore"});
+        return;
+      }
+    }
+  }
+
+  // The parts of the character as the painting shows it, with one group's picture replaced,
+  // bottom to top: the base, one picture of each set as the painting stacks them, the fore.
+  std::vector<size_t> StateParts(const std::string& group, size_t replacement) const {
+    std::vector<size_t> middle;
+    std::set<std::string> groups_done;
+    std::optional<size_t> base;
+    std::optional<size_t> fore;
+    for (size_t i = plan_.parts.size(); i-- > 0;) {  // the walk gave them top first
+      const PlannedPart& part = plan_.parts[i];
+      if (part.kind == PlannedPart::Kind::kBase) {
+        base = i;
+      } else if (part.kind == PlannedPart::Kind::kFore) {
+        fore = i;
+      } else if (part.group == group) {
+        if (groups_done.insert(part.group).second) middle.push_back(replacement);
+      } else if (part.shown && RoleOfPartFileName(part.file_name) != PartRoleKind::kPreview &&
+                 groups_done.insert(part.group).second) {
+        middle.push_back(i);
+      }
+    }
+    std::vector<size_t> state;
+    if (base) state.push_back(*base);
+    state.insert(state.end(), middle.begin(), middle.end());
+    if (fore) state.push_back(*fore);
+    return state;
+  }
+
+  bool HasPreview(const std::string& file_name) const {
+    const std::string prefix = file_name + "_";
+    return std::any_of(plan_.parts.begin(), plan_.parts.end(), [&](const PlannedPart& part) {
+      return part.file_name.starts_with(prefix) &&
+             RoleOfPartFileName(part.file_name) == PartRoleKind::kPreview;
+    });
+  }
+
+  // Each choice and each blink shows in the window as a small picture of the character in that
+  // state; the painting's own preview layer, when it has one, is that picture.
+  void AddDrawnPreviews() {
+    const size_t count = plan_.parts.size();
+    for (size_t i = 0; i < count; ++i) {
+      const PlannedPart part = plan_.parts[i];
+      if (part.kind == PlannedPart::Kind::kDrawnPreview) continue;
+      const PartRoleKind role = RoleOfPartFileName(part.file_name);
+      const bool choice =
+          part.kind == PlannedPart::Kind::kChoice ||
+          (part.kind == PlannedPart::Kind::kNamed && role == PartRoleKind::kOtherState);
+      const bool blink = part.file_name == "eye_open" || part.file_name == "eye_opendark";
+      if ((!choice && !blink) || HasPreview(part.file_name)) continue;
+      plan_.parts.push_back({PlannedPart::Kind::kDrawnPreview,
+                             part.file_name + "_p",
+                             {},
+                             part.group,
+                             false,
+                             part.source_path,
+                             StateParts(part.group, i)});
+    }
+  }
+
+  ImportPlan plan_;
+  std::vector<Unit> units_;
+  std::map<std::string, size_t> index_;
+  std::string base_name_ = "base";
+  std::string fore_name_ = "fore";
+};
+
+}  // namespace
+
+ImportPlan PlanImport(const LayeredFile& file) { return Planner(file).Take(); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layered/layered_file.h"
+
+// How a layered painting becomes a parts folder: which layers each part picture draws, and what
+// became of every layer.
+
+// One picture of the parts folder.
+struct PlannedPart {
+  enum class Kind { kBase, kFore, kNamed, kEyeFrame, kMouthShape, kChoice, kDrawnPreview };
+  Kind kind = Kind::kNamed;
+  std::string file_name;             // without ".png": "eye_open", "眉_通常"
+  std::vector<const Layer*> layers;  // drawn together, in the painting's order
+  std::string group;                 // the set it belongs to: "eye", "mouth" or the group's words
+  bool shown = false;                // the painting shows it (its layer and groups are visible)
+  std::string source_path;           // the layer or group it comes from (empty for base, fore)
+  // kDrawnPreview: the parts (indices into ImportPlan::parts) that show the character in the
+  // previewed state, bottom to top; the preview lays their pictures over each other.
+  std::vector<size_t> state_parts;
+};
+
+// What became of one layer, for the check report.
+struct LayerFate {
+  enum class Kind {
+    kPart,           // drawn into part (its own picture)
+    kInPart,         // inside a group drawn as the picture part
+    kUnderChoices,   // unmarked layer of a set: drawn under each of its pictures
+    kBase,           // merged into the base layer
+    kFore,           // merged into the fore layer
+    kHidden,         // left out: hidden and no part
+    kInHiddenGroup,  // left out: inside a hidden group
+  };
+  std::string path;
+  Kind kind = Kind::kBase;
+  std::string part;  // kPart, kInPart: the file name; kUnderChoices: the set's words
+};
+
+struct ImportWarning {
+  enum class Kind {
+    kMovedChangesPicture,  // layer: a layer between parts, moved to side, changes the picture
+    kNotDefaultShown,      // layer: the painting shows this choice; other: the default choice
+    kSamePart,             // layer: a second layer giving the part other
+    kNoParts,              // nothing of the painting is a part: everything is the base layer
+  };
+  Kind kind;
+  std::string layer;
+  std::string other;  // kMovedChangesPicture: "base" or "fore"
+};
+
+struct ImportPlan {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<PlannedPart> parts;  // file names unique
+  std::vector<LayerFate> fates;    // every layer, top of the stack first as a painter reads it
+  std::vector<ImportWarning> warnings;
+};
+
+ImportPlan PlanImport(const LayeredFile& file);

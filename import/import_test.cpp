@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "base/file_error.h"
+#include "generate/generate_document.h"
+#include "import/import_plan.h"
+#include "import/parts_folder_writer.h"
+#include "import/test_painting.h"
+#include "layered/layer_compositor.h"
+#include "layered/psd_reader.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+const std::string kSampleDir = std::string(LQX_EXAMPLES_DIR) + "/sample";
+
+TestPicture SamplePicture(const std::string& name) {
+  return DecodeTestPng(ReadFileBytes(JoinFolderEntry(kSampleDir, name + ".png")));
+}
+
+// Pixels compare as straight RGBA; a fully transparent pixel has no colour.
+int MaxPixelDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int worst = 0;
+  for (size_t p = 0; p < a.size(); p += 4) {
+    const int channels = a[p + 3] == 0 && b[p + 3] == 0 ? 0 : 4;
+    for (int c = channels == 0 ? 3 : 0; c < 4; ++c) {
+      worst = std::max(worst, std::abs(int{a[p + c]} - int{b[p + c]}));
+    }
+  }
+  return worst;
+}
+
+// Draws straight RGBA src over dst.
+void Over(std::vector<uint8_t>& dst, const std::vector<uint8_t>& src) {
+  for (size_t p = 0; p < dst.size(); p += 4) {
+    const double sa = src[p + 3] / 255.0;
+    const double da = dst[p + 3] / 255.0;
+    const double a = sa + da * (1 - sa);
+    for (int c = 0; c < 3; ++c) {
+      const double v = a == 0 ? 0 : (src[p + c] * sa + dst[p + c] * da * (1 - sa)) / a;
+      dst[p + c] = static_cast<uint8_t>(std::lround(v));
+    }
+    dst[p + 3] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+}
+
+struct Imported {
+  LayeredFile file;
+  ImportPlan plan;
+  PartsFolderRefusal refusal;
+};
+
+Imported ImportInto(const TestPainting& painting, const std::string& painting_path,
+                    bool replace = false) {
+  WriteFileBytes(painting_path, WritePainting(painting));
+  Imported imported;
+  imported.file = ReadLayeredFile(painting_path);
+  imported.plan = PlanImport(imported.file);
+  imported.refusal =
+      WritePartsFolder(imported.file, imported.plan, PartsFolderOf(painting_path), replace);
+  return imported;
+}
+
+TEST(ImportTest, SamplePaintingGivesTheSampleFolderAndDocument) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kSampleDir)) {
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  // The base at the bottom, the fore layer on top, the rest between them.
+  std::stable_partition(names.begin(), names.end(),
+                        [](const std::string& n) { return n == "base"; });
+  std::stable_partition(names.begin(), names.end(),
+                        [](const std::string& n) { return n != "fore"; });
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  for (const std::string& name : names) {
+    painting.layers.push_back(TestPictureLayer(name, SamplePicture(name)));
+  }
+  TempFolder work("work");
+  const Imported imported = ImportInto(painting, work.File("sample.psd"));
+  ASSERT_EQ(imported.refusal.kind, PartsFolderRefusal::Kind::kNone);
+  EXPECT_TRUE(imported.plan.warnings.empty());
+
+  const std::string folder = work.File("sample");
+  std::set<std::string> expected_files{std::string(kImportManifestName)};
+  for (const std::string& name : names) {
+    expected_files.insert(name + ".png");
+    const TestPicture written =
+        DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, name + ".png")));
+    EXPECT_EQ(MaxPixelDifference(written.rgba, SamplePicture(name).rgba), 0) << name;
+  }
+  EXPECT_EQ(ListFolder(folder), expected_files);
+
+  const GenerateResult result =
+      GenerateDocument(folder, {}, [](const std::string&) { return false; });
+  ASSERT_EQ(result.outcome, GenerateOutcome::kFinished);
+  EXPECT_EQ(ReadFileBytes(work.File("sample.lqx")),
+            ReadFileBytes(std::string(LQX_EXAMPLES_DIR) + "/sample.lqx.expected"));
+  EXPECT_TRUE(result.diagnosis.warnings.empty());
+}
+
+// A picture of the sample's size with one colour where the mask picture has any alpha.
+TestPicture Tinted(const std::string& shape, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha = 255) {
+  TestPicture picture = SamplePicture(shape);
+  for (size_t p = 0; p < picture.rgba.size(); p += 4) {
+    if (picture.rgba[p + 3] == 0) continue;
+    picture.rgba[p] = r;
+    picture.rgba[p + 1] = g;
+    picture.rgba[p + 2] = b;
+    picture.rgba[p + 3] = alpha;
+  }
+  return picture;
+}
+
+// A painting as painters lay one out: eye and mouth groups, a group of variations, loose body
+// and hair layers and a clipped multiply shade.
+TestPainting PainterPainting() {
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  auto& layers = painting.layers;
+  layers.push_back(TestPictureLayer("肌", SamplePicture("base")));
+  TestLayer shade = TestPictureLayer("影", Tinted("cheek_blush", 120, 60, 160, 128));
+  shade.clipping = true;
+  shade.blend_key = "mul ";
+  layers.push_back(shade);
+  AppendTestGroup(layers, "!目",
+                  {TestPictureLayer("*閉じ", SamplePicture("eye_close"), true),
+                   TestPictureLayer("*半目", SamplePicture("eye_thin"), true),
+                   TestPictureLayer("*開き", SamplePicture("eye_open"))});
+  std::vector<TestLayer> mouths;
+  const std::pair<const char*, const char*> kMouths[] = {{"*あ", "mouth_a"}, {"*い", "mouth_i"},
+                                                         {"*う", "mouth_u"}, {"*え", "mouth_e"},
+                                                         {"*お", "mouth_o"}, {"*ん", "mouth_n"}};
+  for (const auto& [name, picture] : kMouths) {
+    mouths.push_back(TestPictureLayer(name, SamplePicture(picture), std::string(name) != "*ん"));
+  }
+  AppendTestGroup(layers, "!口", mouths);
+  AppendTestGroup(layers, "眉",
+                  {TestPictureLayer("*怒り", SamplePicture("brow_angry"), true),
+                   TestPictureLayer("*通常", SamplePicture("brow_normal"))});
+  layers.push_back(TestPictureLayer("髪", SamplePicture("fore")));
+  layers.push_back(TestPictureLayer("メモ", Tinted("eye_open", 0, 0, 0), true));
+  return painting;
+}
+
+TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
+  TempFolder work("work");
+  const Imported imported = ImportInto(PainterPainting(), work.File("chara.psd"));
+  ASSERT_EQ(imported.refusal.kind, PartsFolderRefusal::Kind::kNone);
+  std::map<std::string, PlannedPart::Kind> kinds;
+  for (const PlannedPart& part : imported.plan.parts) kinds[part.file_name] = part.kind;
+  using K = PlannedPart::Kind;
+  const std::map<std::string, PlannedPart::Kind> expected{{"base", K::kBase},
+                                                          {"fore", K::kFore},
+                                                          {"eye_open", K::kEyeFrame},
+                                                          {"eye_thin", K::kEyeFrame},
+                                                          {"eye_close", K::kEyeFrame},
+                                                          {"mouth_a", K::kMouthShape},
+                                                          {"mouth_i", K::kMouthShape},
+                                                          {"mouth_u", K::kMouthShape},
+                                                          {"mouth_e", K::kMouthShape},
+                                                          {"mouth_o", K::kMouthShape},
+                                                          {"mouth_n", K::kMouthShape},
+                                                          {"眉_通常", K::kChoice},
+                                                          {"眉_怒り", K::kChoice},
+                                                          {"眉_通常_p", K::kDrawnPreview},
+                                                          {"眉_怒り_p", K::kDrawnPreview},
+                                                          {"eye_open_p", K::kDrawnPreview}};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_TRUE(imported.plan.warnings.empty());
+
+  const std::string folder = work.File("chara");
+  const GenerateResult result =
+      GenerateDocument(folder, {}, [](const std::string&) { return false; });
+  ASSERT_EQ(result.outcome, GenerateOutcome::kFinished);
+  const std::string document = ReadFileBytes(work.File("chara.lqx"));
+  for (const char* expected_text :
+       {"trigger=\"瞬き\"", "path=\"chara/eye_close.png\"", "path=\"chara/mouth_u.png\"",
+        "chara/眉_怒り.png", "chara/眉_通常_p.png"}) {
+    EXPECT_NE(document.find(expected_text), std::string::npos) << expected_text;
+  }
+
+  // The state the painting shows, drawn from the written parts, is the painting's picture.
+  std::vector<uint8_t> state(size_t{256} * 256 * 4, 0);
+  for (const char* part : {"base", "eye_open", "mouth_n", "眉_通常", "fore"}) {
+    Over(state,
+         DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, std::string(part) + ".png"))).rgba);
+  }
+  EXPECT_LE(MaxPixelDifference(state, ComposeVisibleLayers(imported.file).rgba), 2);
+  const TestPicture preview = DecodeTestPng(ReadFileBytes(folder + "/眉_怒り_p.png"));
+  EXPECT_EQ(preview.width, 128);
+}
+
+TEST(ImportTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheImportWroteIt) {
+  TempFolder work("work");
+  const std::string psd = work.File("chara.psd");
+  TestPainting painting = PainterPainting();
+  // No folder yet... but TempFolder made "work" only; a first import creates chara/.
+  ASSERT_EQ(ImportInto(painting, psd).refusal.kind, PartsFolderRefusal::Kind::kNone);
+  EXPECT_EQ(ImportInto(painting, psd).refusal.kind, PartsFolderRefusal::Kind::kFolderExists);
+
+  // A second import without the variation group leaves none of its pictures behind.
+  painting.layers.erase(painting.layers.begin() + 15, painting.layers.begin() + 19);
+  ASSERT_EQ(ImportInto(painting, psd, true).refusal.kind, PartsFolderRefusal::Kind::kNone);
+  const std::set<std::string> files = ListFolder(work.File("chara"));
+  EXPECT_EQ(files.count("眉_通常.png"), 0U);
+  EXPECT_EQ(files.count("eye_open.png"), 1U);
+
+  // A file the import did not write stops the next one.
+  WriteFileBytes(work.File("chara") + "/notes.txt", "mine");
+  const PartsFolderRefusal refusal = ImportInto(painting, psd, true).refusal;
+  EXPECT_EQ(refusal.kind, PartsFolderRefusal::Kind::kForeignFile);
+  EXPECT_EQ(refusal.path, work.File("chara") + "/notes.txt");
+  EXPECT_EQ(ReadFileBytes(work.File("chara") + "/notes.txt"), "mine");
+  EXPECT_EQ(ListFolder(work.File("chara")).count("eye_open.png"), 1U);
+}
+
+TEST(ImportTest, AnUnreadablePaintingWritesNothing) {
+  TempFolder work("work");
+  WriteFileBytes(work.File("broken.psd"), "8BPS not really");
+  EXPECT_THROW(ReadLayeredFile(work.File("broken.psd")), FileError);
+  EXPECT_EQ(ListFolder(work.path()), std::set<std::string>{"broken.psd"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, LayersGoToTheNearerSideAndWarningsNameWhatChanges) {
+  TestPainting painting = PainterPainting();
+  // Between the eye group and the mouth group: nearer the bottom, so merged into the base, and it
+  // overlaps the eye frames it passes. The brows show the angry choice instead of the default.
+  painting.layers.insert(painting.layers.begin() + 7,
+                         TestPictureLayer("まつげ", Tinted("eye_open", 10, 10, 10)));
+  for (TestLayer& layer : painting.layers) {
+    if (layer.name == "*怒り") layer.hidden = false;
+    if (layer.name == "*通常") layer.hidden = true;
+  }
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+
+  std::map<std::string, std::pair<LayerFate::Kind, std::string>> fates;
+  for (const LayerFate& fate : plan.fates) fates[fate.path] = {fate.kind, fate.part};
+  using F = LayerFate::Kind;
+  const std::pair<const char*, std::pair<LayerFate::Kind, std::string>> kExpected[] = {
+      {"肌", {F::kBase, ""}},
+      {"影", {F::kBase, ""}},
+      {"!目/*開き", {F::kPart, "eye_open"}},
+      {"!目/*閉じ", {F::kPart, "eye_close"}},
+      {"まつげ", {F::kBase, ""}},
+      {"!口/*ん", {F::kPart, "mouth_n"}},
+      {"眉/*怒り", {F::kPart, "眉_怒り"}},
+      {"髪", {F::kFore, ""}},
+      {"メモ", {F::kHidden, ""}},
+  };
+  for (const auto& [path, fate] : kExpected) EXPECT_EQ(fates[path], fate) << path;
+  ASSERT_EQ(plan.warnings.size(), 2U);
+  EXPECT_EQ(plan.warnings[0].kind, ImportWarning::Kind::kNotDefaultShown);
+  EXPECT_EQ(plan.warnings[0].layer, "眉/*怒り");
+  EXPECT_EQ(plan.warnings[0].other, "眉/*通常");
+  EXPECT_EQ(plan.warnings[1].kind, ImportWarning::Kind::kMovedChangesPicture);
+  EXPECT_EQ(plan.warnings[1].layer, "まつげ");
+  EXPECT_EQ(plan.warnings[1].other, "base");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, FileNamesHoldNoCharacterAFileSystemRefuses) {
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  painting.layers.push_back(TestPictureLayer("base", SamplePicture("base")));
+  AppendTestGroup(painting.layers, "表情",
+                  {TestPictureLayer("*a/b", SamplePicture("brow_angry")),
+                   TestPictureLayer("*c:d?", SamplePicture("brow_normal"), true)});
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+  std::set<std::string> names;
+  for (const PlannedPart& part : plan.parts) names.insert(part.file_name);
+  const std::set<std::string> expected{"base", "表情_a／b", "表情_c：d？", "表情_a／b_p",
+                                       "表情_c：d？_p"};
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
+  TestPainting painting = PainterPainting();
+  TestLayer shade = TestPictureLayer("目影", Tinted("eye_open", 60, 60, 90, 100));
+  shade.clipping = true;
+  shade.blend_key = "mul ";
+  painting.layers.insert(painting.layers.begin() + 6, shade);  // right above "*開き"
+  painting.layers.push_back(TestPictureLayer("cheek_blush", SamplePicture("cheek_blush")));
+  TestLayer cheek_shade = TestPictureLayer("頬影", Tinted("cheek_blush", 60, 60, 90, 100));
+  cheek_shade.clipping = true;
+  painting.layers.push_back(cheek_shade);
+  TempFolder work("work");
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const LayeredFile file = ReadLayeredFile(work.File("chara.psd"));
+  const ImportPlan plan = PlanImport(file);
+  int found = 0;
+  for (const LayerFate& fate : plan.fates) {
+    if (fate.path == "!目/目影") {
+      ++found;
+      EXPECT_EQ(fate.kind, LayerFate::Kind::kInPart);
+      EXPECT_EQ(fate.part, "eye_open");
+    }
+  }
+  EXPECT_EQ(found, 1);
+  for (const PlannedPart& part : plan.parts) {
+    const auto has = [&part](const char* name) {
+      return std::any_of(part.layers.begin(), part.layers.end(),
+                         [name](const Layer* layer) { return layer->name == name; });
+    };
+    EXPECT_EQ(has("目影"), part.file_name == "eye_open") << part.file_name;
+    EXPECT_EQ(has("頬影"), part.file_name == "cheek_blush") << part.file_name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#pragma once
+
+// Test-only: layered paintings built from canvas-sized RGBA pictures, and PNG pictures read back
+// as RGBA, for the import's tests and its benchmark.
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "layered/psd_test_writer.h"
+
+struct TestPicture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// An 8-bit RGBA (or RGB) non-interlaced PNG as straight RGBA; empty on anything else.
+inline TestPicture DecodeTestPng(const std::string& png) {
+  const auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(png[at + i]);
+    return v;
+  };
+  TestPicture picture;
+  std::string packed;
+  int colour_type = 6;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = u32(at);
+    const std::string type = png.substr(at + 4, 4);
+    if (type == "IHDR") {
+      picture.width = static_cast<int32_t>(u32(at + 8));
+      picture.height = static_cast<int32_t>(u32(at + 12));
+      colour_type = static_cast<uint8_t>(png[at + 17]);
+    }
+    if (type == "IDAT") packed += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const size_t channels = colour_type == 6 ? 4 : 3;
+  const size_t row = static_cast<size_t>(picture.width) * channels;
+  std::vector<uint8_t> raw((row + 1) * static_cast<size_t>(picture.height));
+  uLongf raw_size = raw.size();
+  if (uncompress(raw.data(), &raw_size, reinterpret_cast<const Bytef*>(packed.data()),
+                 packed.size()) != Z_OK) {
+    return {};
+  }
+  std::vector<uint8_t> pixels(row * static_cast<size_t>(picture.height));
+  for (int32_t y = 0; y < picture.height; ++y) {
+    const uint8_t filter = raw[y * (row + 1)];
+    const uint8_t* in = &raw[y * (row + 1) + 1];
+    uint8_t* out = &pixels[y * row];
+    const uint8_t* up = y > 0 ? out - row : nullptr;
+    for (size_t i = 0; i < row; ++i) {
+      const int a = i >= channels ? out[i - channels] : 0;
+      const int b = up ? up[i] : 0;
+      const int c = up && i >= channels ? up[i - channels] : 0;
+      int value = in[i];
+      if (filter == 1) value += a;
+      if (filter == 2) value += b;
+      if (filter == 3) value += (a + b) / 2;
+      if (filter == 4) {
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = static_cast<uint8_t>(value);
+    }
+  }
+  picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+  for (size_t p = 0; p < picture.rgba.size() / 4; ++p) {
+    for (size_t c = 0; c < 4; ++c) {
+      picture.rgba[p * 4 + c] = c < channels ? pixels[p * channels + c] : 255;
+    }
+  }
+  return picture;
+}
+
+// A normal layer covering the whole canvas, with its four channels stored raw.
+inline TestLayer TestPictureLayer(const std::string& name, const TestPicture& picture,
+                                  bool hidden = false) {
+  TestLayer layer;
+  layer.name = name;
+  std::u16string wide;  // the Unicode name the painting program stores beside the legacy one
+  for (size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
+    i += 1 + extra;
+    wide += static_cast<char16_t>(c);
+  }
+  layer.unicode_name = wide;
+  layer.hidden = hidden;
+  // Stored cut to the pixels it draws, as painting programs store a layer.
+  int32_t top = picture.height, left = picture.width, bottom = 0, right = 0;
+  for (int32_t y = 0; y < picture.height; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] == 0) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  if (bottom == 0) top = left = 0;
+  layer.bounds = {top, left, bottom, right};
+  for (const int16_t id : {-1, 0, 1, 2}) {
+    TestChannel channel;
+    channel.id = id;
+    channel.compression = ChannelCompression::kRle;
+    const size_t c = id < 0 ? 3 : static_cast<size_t>(id);
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = left; x < right; ++x) {
+        channel.samples.push_back(
+            picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + c]);
+      }
+    }
+    layer.channels.push_back(std::move(channel));
+  }
+  return layer;
+}
+
+// Appends a group, bottom to top: the divider, its layers, then the group's own record.
+inline void AppendTestGroup(std::vector<TestLayer>& layers, const std::string& name,
+                            const std::vector<TestLayer>& children, bool hidden = false) {
+  TestLayer divider;
+  divider.name = "</Layer group>";
+  divider.section = 3;
+  layers.push_back(divider);
+  layers.insert(layers.end(), children.begin(), children.end());
+  TestLayer group = TestPictureLayer(name, {});
+  group.channels.clear();
+  group.bounds = {};
+  group.section = 1;
+  group.hidden = hidden;
+  group.section_blend_key = "pass";
+  layers.push_back(group);
+}
