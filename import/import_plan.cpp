@@ -112,14 +112,14 @@ class Planner {
     return plan_.parts.size() - 1;
   }
 
-  static PartRoleKind RoleOfLayer(const Layer& layer) {
+  static PartNameRole RoleOfLayer(const Layer& layer) {
     const LayerName name = ParseLayerName(layer.name);
-    return name.words.empty() ? PartRoleKind::kOtherLayer : RoleOfPartFileName(name.words);
+    return name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
   }
 
-  static bool IsNamedPart(PartRoleKind role) {
-    return role != PartRoleKind::kOtherLayer && role != PartRoleKind::kBase &&
-           role != PartRoleKind::kFore;
+  static bool IsNamedPart(PartNameRole role) {
+    return role != PartNameRole::kOtherLayer && role != PartNameRole::kBase &&
+           role != PartNameRole::kFore;
   }
 
   void Walk(const std::vector<Layer>& layers, bool shown_above) {
@@ -133,10 +133,10 @@ class Planner {
       if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
       const LayerName name = ParseLayerName(layer.name);
       const bool shown = shown_above && (layer.visible || name.always_shown);
-      const PartRoleKind role =
-          name.words.empty() ? PartRoleKind::kOtherLayer : RoleOfPartFileName(name.words);
-      if (role == PartRoleKind::kBase || role == PartRoleKind::kFore) {
-        const bool base = role == PartRoleKind::kBase;
+      const PartNameRole role =
+          name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
+      if (role == PartNameRole::kBase || role == PartNameRole::kFore) {
+        const bool base = role == PartNameRole::kBase;
         std::string& side_name = base ? base_name_ : fore_name_;
         side_name = name.words;  // the lowest such layer names the picture
         units_.push_back(
@@ -144,7 +144,7 @@ class Planner {
         MarkInside(layer, LayerFate::Kind::kInPart, side_name);
         continue;
       }
-      if (role != PartRoleKind::kOtherLayer) {
+      if (role != PartNameRole::kOtherLayer) {
         const std::string group = name.words.substr(0, name.words.find('_'));
         std::vector<const Layer*> drawn{&layer};
         std::vector<const Layer*> clipped;
@@ -330,7 +330,7 @@ class Planner {
         fore = i;
       } else if (part.group == group) {
         if (groups_done.insert(part.group).second) middle.push_back(replacement);
-      } else if (part.shown && RoleOfPartFileName(part.file_name) != PartRoleKind::kPreview &&
+      } else if (part.shown && RoleOfPartFileName(part.file_name) != PartNameRole::kPreview &&
                  groups_done.insert(part.group).second) {
         middle.push_back(i);
       }
@@ -346,7 +346,7 @@ class Planner {
     const std::string prefix = file_name + "_";
     return std::any_of(plan_.parts.begin(), plan_.parts.end(), [&](const PlannedPart& part) {
       return part.file_name.starts_with(prefix) &&
-             RoleOfPartFileName(part.file_name) == PartRoleKind::kPreview;
+             RoleOfPartFileName(part.file_name) == PartNameRole::kPreview;
     });
   }
 
@@ -357,10 +357,10 @@ class Planner {
     for (size_t i = 0; i < count; ++i) {
       const PlannedPart part = plan_.parts[i];
       if (part.kind == PlannedPart::Kind::kDrawnPreview) continue;
-      const PartRoleKind role = RoleOfPartFileName(part.file_name);
+      const PartNameRole role = RoleOfPartFileName(part.file_name);
       const bool choice =
           part.kind == PlannedPart::Kind::kChoice ||
-          (part.kind == PlannedPart::Kind::kNamed && role == PartRoleKind::kOtherState);
+          (part.kind == PlannedPart::Kind::kNamed && role == PartNameRole::kOtherState);
       const bool blink = part.file_name == "eye_open" || part.file_name == "eye_opendark";
       if ((!choice && !blink) || HasPreview(part.file_name)) continue;
       plan_.parts.push_back({PlannedPart::Kind::kDrawnPreview,

@@ -59,8 +59,8 @@ TEST(LayerNameTest, PaintersWordsNameFramesAndShapes) {
   for (const char* word : {"目", "eye", "め", "eyes"}) EXPECT_TRUE(IsEyeGroupWord(word)) << word;
   for (const char* word : {"口", "mouth", "くち"}) EXPECT_TRUE(IsMouthGroupWord(word)) << word;
   EXPECT_TRUE(IsDefaultChoiceWord("通常"));
-  EXPECT_EQ(RoleOfPartFileName("brow_angry_p"), PartRoleKind::kPreview);
-  EXPECT_EQ(RoleOfPartFileName("前"), PartRoleKind::kFore);
+  EXPECT_EQ(RoleOfPartFileName("brow_angry_p"), PartNameRole::kPreview);
+  EXPECT_EQ(RoleOfPartFileName("前"), PartNameRole::kFore);
 }
 
 }  // namespace

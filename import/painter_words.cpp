@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "catalog/part_words.h"
+#include "catalog/catalog_slots.h"
 #include "document/document_texts.h"
 
 namespace {
@@ -11,28 +11,28 @@ namespace {
 // One row per part: the program's words and the painters' words that name it.
 struct WordRow {
   std::string_view file_name;
-  WordSet program_words;
+  Slot slot;  // the program's words of the part are its slot's
   std::initializer_list<std::string_view> painter_words;
 };
 
 const WordRow kEyeFrames[] = {
-    {"eye_open", part_words::kOpen, {"開き", "開", "あけ"}},
-    {"eye_thin", part_words::kThin, {"半目", "半開き", "ほぼ閉じ"}},
-    {"eye_close", part_words::kClose, {"閉じ", "閉", "つぶり"}},
-    {"eye_opendark", part_words::kDarkOpen, {}},
-    {"eye_thindark", part_words::kDarkThin, {}},
+    {"eye_open", Slot::kEyeOpen, {"開き", "開", "あけ"}},
+    {"eye_thin", Slot::kEyeThin, {"半目", "半開き", "ほぼ閉じ"}},
+    {"eye_close", Slot::kEyeClose, {"閉じ", "閉", "つぶり"}},
+    {"eye_opendark", Slot::kDarkEyeOpen, {}},
+    {"eye_thindark", Slot::kDarkEyeThin, {}},
 };
 
 const WordRow kMouthShapes[] = {
-    {"mouth_a", part_words::kMouthA, {}},   {"mouth_aa", part_words::kMouthAA, {}},
-    {"mouth_i", part_words::kMouthI, {}},   {"mouth_u", part_words::kMouthU, {}},
-    {"mouth_e", part_words::kMouthE, {}},   {"mouth_o", part_words::kMouthO, {}},
-    {"mouth_xo", part_words::kMouthXO, {}}, {"mouth_n", part_words::kMouthNN, {"閉", "むっ"}},
+    {"mouth_a", Slot::kMouthA, {}},   {"mouth_aa", Slot::kMouthAA, {}},
+    {"mouth_i", Slot::kMouthI, {}},   {"mouth_u", Slot::kMouthU, {}},
+    {"mouth_e", Slot::kMouthE, {}},   {"mouth_o", Slot::kMouthO, {}},
+    {"mouth_xo", Slot::kMouthXO, {}}, {"mouth_n", Slot::kMouthNN, {"閉", "むっ"}},
 };
 
 std::optional<std::string> FindRow(std::span<const WordRow> rows, std::string_view words) {
   for (const WordRow& row : rows) {
-    if (IsWordOf(row.program_words, words) ||
+    if (RowOf(row.slot).words.Contains(words) ||
         std::find(row.painter_words.begin(), row.painter_words.end(), words) !=
             row.painter_words.end()) {
       return std::string(row.file_name);
@@ -48,11 +48,11 @@ bool OneOf(std::string_view words, std::initializer_list<std::string_view> list)
 }  // namespace
 
 bool IsEyeGroupWord(std::string_view words) {
-  return IsWordOf(part_words::kEye, words) || OneOf(words, {"め", "eyes"});
+  return GroupWordsOf(SlotPiece::kEyeState).Contains(words) || OneOf(words, {"め", "eyes"});
 }
 
 bool IsMouthGroupWord(std::string_view words) {
-  return IsWordOf(part_words::kMouth, words) || OneOf(words, {"くち"});
+  return GroupWordsOf(SlotPiece::kMouthState).Contains(words) || OneOf(words, {"くち"});
 }
 
 std::optional<std::string> EyeFrameFileName(std::string_view words) {
@@ -64,5 +64,7 @@ std::optional<std::string> MouthShapeFileName(std::string_view words) {
 }
 
 bool IsDefaultChoiceWord(std::string_view words) {
-  return IsWordOf(document_texts::DefaultStateWords, words);
+  return std::find(std::begin(document_texts::DefaultStateWords),
+                   std::end(document_texts::DefaultStateWords),
+                   words) != std::end(document_texts::DefaultStateWords);
 }
