@@ -29,6 +29,26 @@ uintmax_t Touch(const fs::path& dir, const std::string& name, const std::string&
   return name.size();
 }
 
+std::string Padded(int number, int digits) {
+  std::string text = std::to_string(number);
+  return std::string(static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))),
+                     '0') +
+         text;
+}
+
+// The group and state of variation v in group g.
+std::string StemOf(NameStyle style, int g, int v) {
+  switch (style) {
+    case NameStyle::kLongPadded:
+      return "group" + Padded(g, 5) + "_state" + Padded(v, 6);
+    case NameStyle::kJapanese:
+      return "髪" + std::to_string(g) + "_表情" + std::to_string(v);
+    case NameStyle::kShort:
+      break;
+  }
+  return "part" + std::to_string(g) + "_state" + std::to_string(v);
+}
+
 }  // namespace
 
 uintmax_t MakeFolder(const fs::path& dir, const Shape& shape, const std::string& variation_bytes) {
@@ -47,12 +67,19 @@ uintmax_t MakeFolder(const fs::path& dir, const Shape& shape, const std::string&
     name_bytes += std::string_view(name).size();
     ++made;
   }
+  // A real picture of the base's size, a few hundred bytes: every picture is opened to compare
+  // its size, so the folder must hold what a user's does.
+  const std::string& layer = variation_bytes.empty() ? picture : variation_bytes;
+  if (shape.trouble == Trouble::kWarnings) {
+    name_bytes += Touch(dir, "nolayer_state_p.png", layer);  // its layer is missing
+    name_bytes += Touch(dir, "empty.png");                   // cannot be read
+    made += 2;
+  }
   const int variations = (shape.entries - made) / 2;
   for (int v = 0; v < variations; ++v) {
-    const std::string stem =
-        "part" + std::to_string(v % shape.groups) + "_state" + std::to_string(v);
-    name_bytes += Touch(dir, stem + ".png", variation_bytes);
-    name_bytes += Touch(dir, stem + "_p.png", variation_bytes);
+    const std::string stem = StemOf(shape.names, v % shape.groups, v);
+    name_bytes += Touch(dir, stem + ".png", layer);
+    name_bytes += Touch(dir, stem + "_p.png", layer);
     made += 2;
   }
   for (int extra = 0; made < shape.entries; ++extra, ++made) {

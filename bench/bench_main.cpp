@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,44 +91,56 @@ std::string Format(const char* format, double value) {
   return text.data();
 }
 
-void PrintTargets(const Result& small_few, const Result& large_few, const Result& small_many,
-                  const Result& large_many) {
+// Every 100,000-entry folder gets the time and memory targets; every family with a 10,000- and a
+// 100,000-entry folder gets the growth target.
+void PrintTargets(const std::vector<Result>& results) {
   constexpr double kTimeTarget = 1.5;
   constexpr double kGrowthTarget = 11.0;
-  std::printf("\ntargets at 100,000 entries (groups x entries per group)\n");
+  std::vector<const Result*> large;
+  for (const Result& r : results) {
+    if (r.shape.entries == 100'000) large.push_back(&r);
+  }
+  std::printf("\ntargets at 100,000 entries\n");
   std::printf("  %-44s %12s %14s  %s\n", "", "figure", "target", "met");
-  for (const Result* r : {&large_few, &large_many}) {
+  for (const Result* r : large) {
     PrintTarget(std::string("time / floor, ") + r->shape.label, Format("%.2fx", r->TimeRatio()),
                 Format("<= %.2fx", kTimeTarget), r->TimeRatio() <= kTimeTarget);
   }
-  for (const Result* r : {&large_few, &large_many}) {
+  for (const Result* r : large) {
     PrintTarget(std::string("peak memory, ") + r->shape.label,
                 Format("%.1f MiB", r->tool_peak / kMiB),
                 Format("<= %.1f MiB", r->PeakLimit() / kMiB), r->tool_peak <= r->PeakLimit());
   }
-  const std::pair<const Result*, const Result*> growths[] = {{&small_few, &large_few},
-                                                             {&small_many, &large_many}};
-  for (const auto& [small, large] : growths) {
-    const double growth = large->tool_median / small->tool_median;
-    PrintTarget(std::string("time growth 10k -> 100k, ") + large->shape.family,
+  for (const Result* big : large) {
+    const auto small = std::find_if(results.begin(), results.end(), [&](const Result& r) {
+      return r.shape.entries == 10'000 && std::string_view(r.shape.family) == big->shape.family;
+    });
+    if (small == results.end()) continue;
+    const double growth = big->tool_median / small->tool_median;
+    PrintTarget(std::string("time growth 10k -> 100k, ") + big->shape.family,
                 Format("%.2fx", growth), Format("<= %.0fx", kGrowthTarget),
                 growth <= kGrowthTarget);
+    // The growth compares runs made minutes apart, so drift does not cancel; the floor's own
+    // growth over the same folders shows how much of it the machine accounts for.
+    std::printf("  (the floor grew %.2fx over the same folders)\n",
+                big->floor_median / small->floor_median);
   }
-  // The growth compares runs made minutes apart, so drift does not cancel; the floor's own
-  // growth over the same folders shows how much of it the machine accounts for.
-  std::printf("  (the floor grew %.2fx and %.2fx over the same folders)\n",
-              large_few.floor_median / small_few.floor_median,
-              large_many.floor_median / small_many.floor_median);
 }
 
 void Run(const std::string& lqxgen, const std::string& floor, const fs::path& work, int runs) {
   // Labels read "groups x entries per group"; each variation is two entries.
+  using enum NameStyle;
   const Shape shapes[] = {
       {"1k: 10 x 100", "10 groups", 1'000, 10},
       {"10k: 10 x 1,000", "10 groups", 10'000, 10},
       {"10k: 1,000 x 10", "10 entries per group", 10'000, 1'000},
       {"100k: 10 x 10,000", "10 groups", 100'000, 10},
       {"100k: 10,000 x 10", "10 entries per group", 100'000, 10'000},
+      {"10k: long names", "long names", 10'000, 10, kLongPadded},
+      {"100k: long names", "long names", 100'000, 10, kLongPadded},
+      {"10k: Japanese names", "Japanese names", 10'000, 10, kJapanese},
+      {"100k: Japanese names", "Japanese names", 100'000, 10, kJapanese},
+      {"100k: with warnings", "with warnings", 100'000, 10, kShort, Trouble::kWarnings},
   };
   double load[3] = {};
   getloadavg(load, 3);
@@ -146,7 +159,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
                 static_cast<double>(r.name_bytes) / kMiB);
     std::fflush(stdout);
   }
-  PrintTargets(results[1], results[3], results[2], results[4]);
+  PrintTargets(results);
   RunPreviewBench(lqxgen, work, runs);
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);

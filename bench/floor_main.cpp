@@ -1,6 +1,8 @@
 // The floor lqx_bench measures lqxgen against: the least work any program must do to turn a
 // folder into a document of a known size. It lists the folder, keeps the PNG files, sorts their
-// names byte by byte, and saves BYTES bytes (the sorted names, then padding) the safe way: a
+// names byte by byte, reads the first 33 bytes of every picture (the signature and the IHDR
+// chunk: the least a generator must read to report every picture's size and readability), and
+// saves BYTES bytes (the sorted names, then padding) the safe way: a
 // temporary file beside DOCUMENT, fsync, rename. Written plainly and tightly, so that the gap
 // to lqxgen is work lqxgen could save, not overhead of the yardstick.
 //
@@ -64,6 +66,24 @@ std::vector<std::string_view> ListPngNames(const std::string& folder, std::strin
   return names;
 }
 
+// Reads the signature and the IHDR chunk of every picture, as a generator that checks each
+// picture's size must.
+void ReadHeaders(const std::string& folder, const std::vector<std::string_view>& names) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) Fail(folder, "open");
+  std::array<unsigned char, 33> header{};
+  std::string name;
+  for (const std::string_view each : names) {
+    name.assign(each);
+    const int fd = openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail(name, "open");
+    const ssize_t got = read(fd, header.data(), header.size());
+    if (got < 0) Fail(name, "read");
+    close(fd);
+  }
+  close(dir);
+}
+
 // Writes count bytes to fd: the names one per line, then spaces, through one small buffer so
 // that memory stays flat however large the document is.
 void WriteDocument(int fd, const std::string& path, const std::vector<std::string_view>& names,
@@ -118,6 +138,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> names = ListPngNames(folder, pool);
   // string_view compares with char_traits<char>::compare, which is memcmp: byte order.
   std::sort(names.begin(), names.end());
+  ReadHeaders(folder, names);
 
   const std::string temp = document + ".floor-tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

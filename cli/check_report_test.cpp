@@ -29,8 +29,7 @@ std::vector<std::string> With(std::vector<std::string> names,
 }
 
 std::vector<std::string> Warnings(FakeFolder& folder) {
-  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
-      .warnings;
+  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder).warnings;
 }
 
 std::vector<std::string> Warnings(const std::vector<std::string>& names) {
@@ -45,8 +44,7 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                        "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                        "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture),
-                            Language::kEnglish),
+  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -176,7 +174,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
   for (const std::vector<std::string>& names : folders) {
     FakeFolder folder = CharacterFolder(names);
     const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture);
+    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
       if (diagnosis.uses[i].any()) continue;
       const std::string name(scanned.names[i]);
@@ -233,30 +231,22 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
 
   folder.sizes["mouth_u.png"] = {32, 32};
   folder.sizes["brow_angry.png"] = {16, 16};
-  for (const SizeCheck check : {SizeCheck::kFixedLayers, SizeCheck::kEveryPicture}) {
-    const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, check);
-    const bool every = check == SizeCheck::kEveryPicture;
-    EXPECT_EQ(diagnosis.warnings,
-              std::vector<std::string>{every ? "5 pictures are 32x32 and 1 is 16x16, the base "
-                                               "image base.png is 64x64"
-                                             : "5 pictures are 32x32, the base image base.png is "
-                                               "64x64"});
-    const std::string report = CheckReportText(scanned, diagnosis, Language::kEnglish);
-    EXPECT_EQ(report.substr(report.find("warning: ")),
-              every ? "warning: 5 pictures are 32x32 and 1 is 16x16, the base image base.png is "
-                      "64x64 (32x32: mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, "
-                      "mouth_u.png; 16x16: brow_angry.png)\n"
-                    : "warning: 5 pictures are 32x32, the base image base.png is 64x64 "
-                      "(mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, mouth_u.png)\n");
-  }
+  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
+  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder);
+  EXPECT_EQ(diagnosis.warnings,
+            std::vector<std::string>{
+                "5 pictures are 32x32 and 1 is 16x16, the base image base.png is 64x64"});
+  const std::string report = CheckReportText(scanned, diagnosis, Language::kEnglish);
+  EXPECT_EQ(report.substr(report.find("warning: ")),
+            "warning: 5 pictures are 32x32 and 1 is 16x16, the base image base.png is 64x64 "
+            "(32x32: mouth_a.png, mouth_e.png, mouth_i.png, mouth_n.png, mouth_u.png; 16x16: "
+            "brow_angry.png)\n");
 }
 
 TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   FakeFolder folder = CharacterFolder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
-  const FolderDiagnosis diagnosis =
-      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture);
+  const FolderDiagnosis diagnosis = DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder);
   EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]),
             std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
@@ -279,8 +269,8 @@ TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
       CharacterFolder({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png",
                        "eye_open.png", "eye_thin.png", "mouth_a.png", "x.png"});
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const std::string report = CheckReportText(
-      scanned, DiagnoseFolder(scanned, folder, SizeCheck::kEveryPicture), Language::kJapanese);
+  const std::string report =
+      CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kJapanese);
   // The warnings themselves are the diagnosis's own lines; only their prefix is translated here.
   EXPECT_EQ(report.substr(0, report.find("警告: ")),
             "/work/chara (PNG 画像 8 枚、読み取った順)\n"

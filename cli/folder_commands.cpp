@@ -120,7 +120,7 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
     ReportNoImages(folder_text, language, err);
     return false;
   }
-  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access, SizeCheck::kEveryPicture);
+  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access);
   out << CheckReportText(scanned, diagnosis, language);
   return diagnosis.warnings.empty();
 }

@@ -3,14 +3,13 @@
 #include "base/name_index.h"
 #include "diagnosis/warning_rules.h"
 
-FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
-                               SizeCheck size_check) {
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access) {
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
   const NameIndex names(scanned.names);
   std::vector<size_t> previews_without_layer;
   std::vector<FileUses> uses = MarkUses(scanned, names, previews_without_layer);
-  const PictureSizes sizes = ReadSizes(scanned, names, uses, access, size_check);
+  const PictureSizes sizes = ReadSizes(scanned, names, access);
   const DiagnosisFacts facts(scanned, names, uses, previews_without_layer, sizes);
   Findings findings;
   for (const WarningRule& rule : WarningRules()) rule.apply(facts, findings);

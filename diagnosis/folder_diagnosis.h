@@ -22,5 +22,4 @@ struct FolderDiagnosis {
   std::map<size_t, std::string> counted_files;
 };
 
-FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
-                               SizeCheck size_check);
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access);

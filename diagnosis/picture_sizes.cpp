@@ -5,22 +5,6 @@
 #include "base/platform_path.h"
 #include "catalog/composed_names.h"
 
-namespace {
-
-// The layers every state of the character draws: they must all match the base image.
-bool IsFixedLayer(const FileUses& marks) {
-  static const uint32_t fixed_layer_bits = [] {
-    uint32_t bits = 0;
-    for (const SlotRow& row : SlotRows()) {
-      if (!row.preview) bits |= 1U << SlotIndex(row.slot);
-    }
-    return bits;
-  }();
-  return (marks.slot_bits & fixed_layer_bits) != 0;
-}
-
-}  // namespace
-
 std::optional<PngSize> PictureSizes::Of(size_t i) const {
   const auto it = std::lower_bound(
       of.begin(), of.end(), i, [](const auto& entry, size_t index) { return entry.first < index; });
@@ -29,9 +13,9 @@ std::optional<PngSize> PictureSizes::Of(size_t i) const {
 }
 
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
-                       const std::vector<FileUses>& uses, PartFolderAccess& access,
-                       SizeCheck size_check) {
+                       PartFolderAccess& access) {
   PictureSizes sizes;
+  sizes.of.reserve(scanned.names.size());
   // The scan has read the base image already.
   const TPartCatalog& catalog = scanned.catalog;
   std::optional<size_t> base;
@@ -43,7 +27,6 @@ PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
       sizes.of.emplace_back(i, PngSize{catalog.ImageWidth, catalog.ImageHeight});
       continue;
     }
-    if (size_check == SizeCheck::kFixedLayers && !IsFixedLayer(uses[i])) continue;
     try {
       sizes.of.emplace_back(
           i, access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i])));

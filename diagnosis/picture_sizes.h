@@ -11,14 +11,9 @@
 #include "catalog/part_catalog.h"
 #include "diagnosis/file_uses.h"
 
-// Which pictures the diagnosis opens to compare their size with the base image's. Opening every
-// file of a large folder costs far more than the rest of a generate, so generating looks at the
-// layers every state of the character draws (base, fore, eye frames, mouth shapes) and the check
-// report at every picture.
-enum class SizeCheck { kFixedLayers, kEveryPicture };
-
-// The sizes of the pictures the size check looked at, by name index in scan order, and why the
-// others it looked at cannot be read. Only those pictures take room: generating looks at a few.
+// The size of every picture of the folder, by name index in scan order, and why the others
+// cannot be read. Generating and the check report read the same sizes, so a picture that is
+// broken or of another size is reported by both.
 struct PictureSizes {
   std::vector<std::pair<size_t, PngSize>> of;
   std::map<size_t, std::string> read_errors;
@@ -27,5 +22,4 @@ struct PictureSizes {
 };
 
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
-                       const std::vector<FileUses>& uses, PartFolderAccess& access,
-                       SizeCheck size_check);
+                       PartFolderAccess& access);

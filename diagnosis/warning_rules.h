@@ -24,8 +24,9 @@ struct DiagnosisFacts {
 
   // The file name of a relative image path of the catalogue.
   std::string FileNameOf(const std::string& path) const;
-  // A name of the folder equal to name without regard to letter case. The folded names are made
-  // on the first call, which a folder in order never needs.
+  // A name of the folder equal to name without regard to letter case. The hashes of the folded
+  // names are made on the first call, which a folder in order never needs; only the hashes are
+  // kept, so a large folder costs a few bytes a name, not a folded copy of each.
   std::optional<std::string_view> NameDifferingInCase(const std::string& name) const;
 
   const ScannedFolder& scanned;
@@ -39,7 +40,8 @@ struct DiagnosisFacts {
   std::set<std::string, std::less<>> explained;
 
  private:
-  mutable std::unordered_map<std::string, std::string_view> names_by_folded_case_;
+  // (hash of the folded name, index in scan order), sorted.
+  mutable std::vector<std::pair<size_t, size_t>> folded_hashes_;
 };
 
 // What the rules found so far: the warnings in order, and for a warning that counts pictures

@@ -95,6 +95,8 @@ std::string Render(MessageId id, const MessageArg* args, size_t count) {
 
 }  // namespace
 
+std::string_view TemplateOf(MessageId id) { return kTemplates[static_cast<size_t>(id)].text; }
+
 std::string MessageText(const Message& message) {
   return Render(message.id, message.args.data(), message.args.size());
 }

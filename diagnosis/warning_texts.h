@@ -71,6 +71,9 @@ struct Message {
   std::vector<MessageArg> args;
 };
 
+// The English template of id, with its {name} placeholders: the msgid of its translations.
+std::string_view TemplateOf(MessageId id);
+
 // The message in English: its template with every {name} replaced by the argument of that name.
 std::string MessageText(const Message& message);
 std::string MessageText(MessageId id, std::initializer_list<MessageArg> args = {});

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "messages/translate.h"
 
 namespace {
 
@@ -22,6 +25,25 @@ TEST(WarningTextsTest, EveryTemplateIsWellFormed) {
   for (int id = 0; id <= static_cast<int>(MessageId::kVariationLayer); ++id) {
     const std::string text = MessageText(static_cast<MessageId>(id));
     EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << id << ": " << text;
+  }
+}
+
+// Every template is a msgid of the catalogues: Japanese has its own text for it, with the same
+// placeholders, and so do the list joints.
+TEST(WarningTextsTest, EveryTemplateHasAJapaneseTextWithTheSamePlaceholders) {
+  const auto sorted = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string_view> msgids = {", "};
+  for (int id = 0; id <= static_cast<int>(MessageId::kVariationLayer); ++id) {
+    msgids.push_back(TemplateOf(static_cast<MessageId>(id)));
+  }
+  for (const std::string_view msgid : msgids) {
+    const std::string_view japanese = Translate(Language::kJapanese, msgid);
+    EXPECT_NE(japanese, msgid) << "no Japanese text for \"" << msgid << "\"";
+    EXPECT_EQ(sorted(PlaceholderNames(japanese)), sorted(PlaceholderNames(msgid))) << msgid;
+    EXPECT_EQ(Translate(Language::kEnglish, msgid), msgid);
   }
 }
 

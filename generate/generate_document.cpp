@@ -84,9 +84,8 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   if (scanned.names.empty()) return result;
   // The diagnosis reads the scan and the folder's pictures, the writer only the catalogue, so the
   // diagnosis runs beside the writing: on a second processor it costs no time of its own.
-  std::future<FolderDiagnosis> diagnosis = std::async(std::launch::async, [&scanned, &access] {
-    return DiagnoseFolder(scanned, access, SizeCheck::kFixedLayers);
-  });
+  std::future<FolderDiagnosis> diagnosis = std::async(
+      std::launch::async, [&scanned, &access] { return DiagnoseFolder(scanned, access); });
   const SaveResult saved =
       target.sink != nullptr
           ? WriteConfigDocument(scanned.catalog, *target.sink, result.document_path)

@@ -36,8 +36,8 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
   }
 }
 
-// The result carries the folder's diagnosis for every front end to show; the sizes of the layers
-// every state draws are compared with the base image's.
+// The result carries the folder's diagnosis for every front end to show; the size of every
+// picture is compared with the base image's.
 TEST(GenerateDocumentTest, TheResultCarriesTheWarnings) {
   const TempFolder folder("chara");
   folder.AddPng("base.png", 8, 8);

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "messages/language.h"
+#include "messages/translate.h"
 
 // A value for a named placeholder: {"file", "chara/base.png"} fills "{file}".
 struct MessageArg {
   std::string_view name;
   std::string_view value;
 };
-
-// The text of msgid (the English source text of a po/*.po entry) in language; msgid itself when
-// the catalogue has no entry for it.
-std::string_view Translate(Language language, std::string_view msgid);
 
 // The text with every "{name}" of args replaced by its value; other braces stay as they are.
 // Values are not searched again, so a file name holding "{file}" stays as it is.
@@ -25,7 +22,3 @@ std::string FormatMessage(std::string_view text, std::initializer_list<MessageAr
 // {{"file", path}, {"reason", why}}).
 std::string Message(Language language, std::string_view msgid,
                     std::initializer_list<MessageArg> args = {});
-
-// The names of the "{name}" placeholders of a text, in order, each as often as it occurs: a name
-// is one or more of a-z, 0-9 and "_".
-std::vector<std::string> PlaceholderNames(std::string_view text);
