@@ -58,9 +58,8 @@ QMessageBox::Icon IconFor(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// The shown details of a box, in pixels.
-constexpr int kDetailsMinimumWidth = 560;
-constexpr int kDetailsMinimumHeight = 220;
+// The least width of a box's shown details, in pixels.
+constexpr int kDetailsWidth = 560;
 
 QRect RectOf(const FormPlace& place) { return {place.left, place.top, place.width, place.height}; }
 
@@ -101,10 +100,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage&
   if (!message.details.empty()) {
     box->setDetailedText(FromText(message.details));
     // The details area would otherwise take the width of the short text above it: wide enough
-    // for a typical warning line, and tall enough for a few paragraphs.
-    if (auto* details = box->findChild<QTextEdit*>()) {
-      details->setMinimumSize(kDetailsMinimumWidth, kDetailsMinimumHeight);
-    }
+    // for a typical warning line.
+    if (auto* details = box->findChild<QTextEdit*>()) details->setMinimumWidth(kDetailsWidth);
   }
   return box;
 }
