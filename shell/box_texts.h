@@ -10,7 +10,8 @@
 // that list them, and why a folder gave no picture.
 
 // At most this many warnings are shown in the details, and at most this many names of a list.
-inline constexpr size_t kShownWarnings = 20;
+// The Windows box cannot scroll its details: ten paragraphs of a line or two still fit a screen.
+inline constexpr size_t kShownWarnings = 10;
 inline constexpr size_t kShownNames = 5;
 
 // "3 warnings: see the details."; empty without warnings.

@@ -42,15 +42,16 @@ TEST(WarningDetails, ShowsTheFirstWarningsAndCountsTheRest) {
   const std::string details = WarningDetails(diagnosis, Language::kEnglish);
 
   std::string expected;
-  for (int index = 0; index < 20; ++index) {
+  for (size_t index = 0; index < kShownWarnings; ++index) {
     expected += std::to_string(index) + ".png is not used\n\n";
   }
-  EXPECT_EQ(details, expected + "... and 19983 more warnings");
+  EXPECT_EQ(details,
+            expected + "... and " + std::to_string(20003 - kShownWarnings) + " more warnings");
 
-  diagnosis.warnings.resize(21);
+  diagnosis.warnings.resize(kShownWarnings + 1);
   EXPECT_NE(WarningDetails(diagnosis, Language::kJapanese).find("…ほかに警告が 1 件あります"),
             std::string::npos);
-  diagnosis.warnings.resize(20);
+  diagnosis.warnings.resize(kShownWarnings);
   EXPECT_EQ(WarningDetails(diagnosis, Language::kEnglish).find("more"), std::string::npos);
 }
 
