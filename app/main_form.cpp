@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTextEdit>
 #include <QUrl>
 #include <optional>
 #include <string>
@@ -57,12 +58,15 @@ QMessageBox::Icon IconFor(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The least width of a box's shown details, in pixels.
+constexpr int kDetailsWidth = 560;
+
 QRect RectOf(const FormPlace& place) { return {place.left, place.top, place.width, place.height}; }
 
 void SetUpButton(QPushButton& button, const char* caption, const FormPlace& place) {
   button.setText(QString::fromUtf8(caption));
   button.setGeometry(RectOf(place));
-  // Enter must not run a command: no button is the default, not even the focused one.
+  // No button is the default, not even the focused one: Enter on a button runs nothing.
   button.setAutoDefault(false);
   button.setDefault(false);
 }
@@ -93,7 +97,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const ShellMessage&
   auto box = std::make_unique<QMessageBox>(IconFor(message.icon), FromText(message.caption),
                                            FromText(message.text), QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
-  if (!message.details.empty()) box->setDetailedText(FromText(message.details));
+  if (!message.details.empty()) {
+    box->setDetailedText(FromText(message.details));
+    // The details area would otherwise take the width of the short text above it: wide enough
+    // for a typical warning line.
+    if (auto* details = box->findChild<QTextEdit*>()) details->setMinimumWidth(kDetailsWidth);
+  }
   return box;
 }
 
@@ -147,6 +156,9 @@ TMainForm::TMainForm(QWidget* parent)
           [this] { RunGuarded(this, [this] { ReferButtonClick(); }); });
   connect(&ExecuteButton, &QPushButton::clicked, this,
           [this] { RunGuarded(this, [this] { ExecuteButtonClick(); }); });
+  // Enter in the folder box runs 実行 as well; no button becomes the default for it.
+  connect(&PathEdit, &QLineEdit::returnPressed, this,
+          [this] { RunGuarded(this, [this] { ExecuteButtonClick(); }); });
 
   RunGuarded(this, [this] { FormCreate(); });
 }
@@ -154,7 +166,8 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-  // A dialog would close on Escape; this window has no cancel button and stays.
+  // A dialog would close on Escape; this window has no cancel button and stays. Enter only runs
+  // 実行 from the folder box (its returnPressed), never through a default button.
   if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
       event->key() == Qt::Key_Enter) {
     event->accept();

@@ -14,11 +14,15 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <vector>
 
+#include "catalog/missing_pictures.h"
+#include "messages/user_language.h"
+#include "shell/box_texts.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -73,6 +77,12 @@ QPushButton& ButtonOf(TMainForm& form, const char* name) {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The finished box's text for a folder of a base image alone, whose one warning is the missing
+// mouth shapes.
+QString FinishedWithOneWarning() {
+  return Utf8("＼(^o^)／オワタ\n" + WarningCountLine(1, UserLanguage()));
+}
+
 TEST(MainForm, IsTheFixedDialogOfTheFormTable) {
   TMainForm form;
 
@@ -123,7 +133,7 @@ TEST(MainForm, TabsThroughEditBrowseRun) {
   EXPECT_EQ(QApplication::focusWidget(), &PathEditOf(form));
 }
 
-TEST(MainForm, EnterAndEscapeDoNothing) {
+TEST(MainForm, EnterOnAButtonAndEscapeDoNothing) {
   const TempFolder folder;
   TMainForm form;
   // A run here would show the not-found box, a browse the browser: either would be seen.
@@ -136,6 +146,7 @@ TEST(MainForm, EnterAndEscapeDoNothing) {
                                                 &ButtonOf(form, "ExecuteButton")}) {
     focused->setFocus();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      if (focused == &PathEditOf(form) && key != Qt::Key_Escape) continue;  // runs 実行
       QTest::keyClick(focused, key);
       QTest::qWait(30);
     }
@@ -143,6 +154,42 @@ TEST(MainForm, EnterAndEscapeDoNothing) {
 
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(answerer.seen.empty()) << answerer.seen[0].text.toStdString();
+}
+
+TEST(MainForm, EnterInTheFolderBoxRunsExecute) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    const TempFolder folder;
+    folder.AddPng("base.png", 40, 30);
+    TMainForm form;
+    PathEditOf(form).setText(Utf8(folder.path()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    PathEditOf(form).setFocus();
+    const ModalAnswerer answerer(Qt::Key_Return);
+
+    QTest::keyClick(&PathEditOf(form), key);
+
+    ASSERT_EQ(answerer.seen.size(), 1u) << key;
+    EXPECT_EQ(answerer.seen[0].text.section('\n', 0, 0), "＼(^o^)／オワタ");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() + ".lqx")) << key;
+    EXPECT_TRUE(form.isVisible());
+  }
+}
+
+TEST(MainForm, NotFoundBoxSaysWhyAndWhere) {
+  const TempFolder folder;
+  const std::string missing = folder.path() + "-missing";
+  TMainForm form;
+  PathEditOf(form).setText(Utf8(missing));
+  form.show();
+  const ModalAnswerer answerer(Qt::Key_Return);
+
+  QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
+
+  const ShellMessage expected = NotFoundMessage(missing, WhyNoPictures(missing), UserLanguage());
+  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"LQXGenerator", Utf8(expected.text)}}));
+  EXPECT_EQ(answerer.seen[0].text.section('\n', 0, 0), "リップシンクイメージが見付かりません");
+  EXPECT_TRUE(answerer.seen[0].text.section('\n', 1).contains(Utf8(missing)));
 }
 
 TEST(MainForm, RunWritesTheDocumentAndSaysFinished) {
@@ -155,7 +202,7 @@ TEST(MainForm, RunWritesTheDocumentAndSaysFinished) {
 
   QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
 
-  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"", "＼(^o^)／オワタ"}}));
+  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"", FinishedWithOneWarning()}}));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() + ".lqx"));
   EXPECT_EQ(form.catalog().SizeText, "40,30") << "the window keeps the catalogue";
 }
@@ -177,7 +224,7 @@ TEST(MainForm, OverwriteQuestionEscapeKeepsTheDocumentAndEnterReplacesIt) {
   {
     const ModalAnswerer answerer(Qt::Key_Return);
     QTest::mouseClick(&ButtonOf(form, "ExecuteButton"), Qt::LeftButton);
-    EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{question, {"", "＼(^o^)／オワタ"}}));
+    EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{question, {"", FinishedWithOneWarning()}}));
     EXPECT_NE(ReadFileBytes(folder.path() + ".lqx"), "old");
   }
 }
@@ -304,6 +351,32 @@ TEST(MessageBoxes, HaveTheCaptionsButtonsAndIcons) {
     EXPECT_EQ(box->icon(), c.icon) << c.message.text;
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok) << c.message.text;
   }
+}
+
+TEST(MessageBoxes, FinishedBoxWithWarningsHasReadableDetails) {
+  FolderDiagnosis diagnosis;
+  diagnosis.warnings = {"a.png is not used: x", "b.png is not used: y"};
+  const ShellMessage message = FinishedMessage(diagnosis, Language::kJapanese);
+  const auto box = MakeMessageBox(nullptr, message);
+
+  EXPECT_EQ(box->text(), "＼(^o^)／オワタ\n警告が 2 件あります。詳細を見てください。");
+  EXPECT_EQ(box->detailedText(), "a.png is not used: x\n\nb.png is not used: y");
+  const auto* details = box->findChild<QTextEdit*>();
+  ASSERT_NE(details, nullptr);
+  EXPECT_GE(details->minimumWidth(), 500) << "a typical warning line fits";
+  // Opened, the details widen the box to their width.
+  box->show();
+  QAbstractButton* show_details = nullptr;
+  for (QAbstractButton* button : box->buttons()) {
+    if (box->buttonRole(button) == QMessageBox::ActionRole) show_details = button;
+  }
+  ASSERT_NE(show_details, nullptr);
+  show_details->click();
+  EXPECT_TRUE(details->isVisible());
+  EXPECT_GE(box->width(), details->minimumWidth());
+  box->hide();
+
+  EXPECT_TRUE(MakeMessageBox(nullptr, FinishedMessage())->detailedText().isEmpty());
 }
 
 TEST(FolderBrowser, PicksFoldersOnlyFromTheEditFolder) {

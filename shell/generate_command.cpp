@@ -1,5 +1,6 @@
 #include "shell/generate_command.h"
 
+#include "shell/box_texts.h"
 #include "shell/shell_texts.h"
 
 namespace {
@@ -19,10 +20,19 @@ ShellQuestion OverwriteQuestion() {
 
 ShellMessage NotFoundMessage() { return {kAppTitle, kNotFound, MessageIcon::kNone, ""}; }
 
-ShellMessage FinishedMessage(const std::vector<std::string>& warnings) {
-  ShellMessage message{"", kFinished, MessageIcon::kNone, ""};
-  for (const std::string& warning : warnings) message.details += warning + "\n";
-  return message;
+ShellMessage NotFoundMessage(const std::string& folder_text, const MissingPictures& missing,
+                             Language language) {
+  return {kAppTitle,
+          std::string(kNotFound) + "\n" + NoPicturesReason(folder_text, missing, language),
+          MessageIcon::kNone, ""};
+}
+
+ShellMessage FinishedMessage() { return {"", kFinished, MessageIcon::kNone, ""}; }
+
+ShellMessage FinishedMessage(const FolderDiagnosis& diagnosis, Language language) {
+  if (diagnosis.warnings.empty()) return FinishedMessage();
+  return {"", std::string(kFinished) + "\n" + WarningCountLine(diagnosis.warnings.size(), language),
+          MessageIcon::kNone, WarningDetails(diagnosis, language)};
 }
 
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason) {
@@ -37,7 +47,8 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }
 
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs) {
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+                               Language language) {
   GenerateResult result = GenerateDocument(
       folder_text, DocumentTarget{},
       [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
@@ -45,7 +56,7 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
     case GenerateOutcome::kCancelled:
       break;
     case GenerateOutcome::kNotFound:
-      dialogs.ShowMessage(NotFoundMessage());
+      dialogs.ShowMessage(NotFoundMessage(folder_text, WhyNoPictures(folder_text), language));
       break;
     case GenerateOutcome::kReadFailed:
       dialogs.ShowMessage(ReadFailedMessage(result.failed_path, result.reason));
@@ -54,7 +65,7 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
       dialogs.ShowMessage(SaveFailedMessage(result.failed_path, result.reason));
       break;
     case GenerateOutcome::kFinished:
-      dialogs.ShowMessage(FinishedMessage(result.diagnosis.warnings));
+      dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));
       break;
   }
   return result;

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/missing_pictures.h"
 #include "generate/generate_document.h"
+#include "messages/language.h"
+#include "messages/user_language.h"
 
 // The generate command without a toolkit: each front end answers the question and shows the boxes
 // through GenerateDialogs, and takes every word from here.
@@ -44,10 +47,14 @@ class GenerateDialogs {
 };
 
 ShellQuestion OverwriteQuestion();
+// The not-found box; with a folder text, a second line says why it gave no picture.
 ShellMessage NotFoundMessage();
-// The finished box; a folder's warnings go into its collapsed details, one line each, so that the
-// box itself stays as it always is.
-ShellMessage FinishedMessage(const std::vector<std::string>& warnings = {});
+ShellMessage NotFoundMessage(const std::string& folder_text, const MissingPictures& missing,
+                             Language language);
+// The finished box; with warnings, a line below its text says how many there are, and the
+// warnings themselves go into its collapsed details, a paragraph each.
+ShellMessage FinishedMessage();
+ShellMessage FinishedMessage(const FolderDiagnosis& diagnosis, Language language);
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason);
 ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& reason);
 // For an exception that escaped an event handler; what is its message.
@@ -57,4 +64,6 @@ ShellMessage UnexpectedErrorMessage(const std::string& what);
 // replaced, scans the folder into a catalogue, writes the document beside the folder and says
 // how it went. Errors of the scan and the save become message boxes; anything else propagates.
 // The result carries the catalogue for the window to keep (GenerateSession).
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs);
+// The added lines are in language.
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+                               Language language = UserLanguage());

@@ -48,14 +48,18 @@ void AddCharacter(const TempFolder& folder) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-// The finished box is the box it always is; the character's warnings are in its details only.
+// The finished box keeps its text and says below it that there are warnings; the character's
+// warnings are in its details, a paragraph each.
 void ExpectFinishedBoxWithWarnings(const std::vector<ShellMessage>& messages) {
   ASSERT_EQ(messages.size(), 1u);
   const ShellMessage& box = messages[0];
-  EXPECT_EQ((ShellMessage{box.caption, box.text, box.icon, ""}), FinishedMessage());
-  EXPECT_NE(box.details.find("missing mouth shapes: i, u, e, o, xo, nn\n"), std::string::npos)
+  EXPECT_EQ(box.caption, "");
+  EXPECT_EQ(box.icon, MessageIcon::kNone);
+  EXPECT_EQ(box.text.rfind("＼(^o^)／オワタ\n", 0), 0u) << box.text;
+  EXPECT_GT(box.text.size(), std::string("＼(^o^)／オワタ\n").size()) << "no count line";
+  EXPECT_NE(box.details.find("missing mouth shapes: i, u, e, o, xo, nn"), std::string::npos)
       << box.details;
-  EXPECT_NE(box.details.find("eye_open.png is 1x1, the base image base.png is 40x30\n"),
+  EXPECT_NE(box.details.find("\n\neye_open.png is 1x1, the base image base.png is 40x30"),
             std::string::npos)
       << box.details;
 }
@@ -163,7 +167,10 @@ TEST(ExecuteGenerate, NothingToFindShowsNotFoundAndWritesNothing) {
 
     EXPECT_EQ(result.outcome, GenerateOutcome::kNotFound);
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{NotFoundMessage()});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              NotFoundMessage(folder_text, WhyNoPictures(folder_text), UserLanguage()));
+    EXPECT_EQ(dialogs.messages[0].text.rfind("リップシンクイメージが見付かりません\n", 0), 0u);
     EXPECT_FALSE(result.catalog) << "a window would lose the catalogue it keeps";
     if (!folder_text.empty()) {
       EXPECT_FALSE(Exists(folder_text + ".lqx"));

@@ -116,7 +116,15 @@ bool TMainForm::TakeKeyboardMessage(MSG& msg) const {
   if (!window_ || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
   if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) &&
       (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
-    return true;  // not even a focused button takes Enter: no key runs a command
+    // Enter in the folder box runs 実行, as a click would; on a button (not even a focused one)
+    // and Escape anywhere, no key runs a command.
+    const bool repeated = (msg.lParam & (1 << 30)) != 0;  // a held key: one run only
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == PathEdit &&
+        !repeated) {
+      PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kExecuteButtonId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(ExecuteButton));
+    }
+    return true;
   }
   return IsDialogMessageW(window_, &msg);
 }

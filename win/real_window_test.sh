@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Drives LQXGenerator.exe under Wine as a user would, on a virtual X display:
-# - started without argument: the not-found box for the starting folder; then a file of one copy
+# - started without argument: the not-found box for the starting folder, its second line saying
+#   why; then a file of one copy
 #   of the sample character and a second folder dropped on the window as Explorer drops them,
 #   実行 clicked and the document compared byte for byte with the expected one; then a second copy
-#   typed into the edit box, 実行, compared; the overwrite question answered with Escape (nothing
+#   typed into the edit box, Enter there (as 実行), compared; the overwrite question answered with Escape (nothing
 #   written) and with Enter (written again); then Alt+F4;
 # - started with the first copy's folder as its argument (as when a folder is dropped on the
 #   program file): 実行 asks to overwrite that folder's document, Enter writes it again;
 # - started with a copy that lacks a mouth picture: 実行 writes the document without it, and the
-#   finished box holds the warning as collapsed details; a click on the expand control shows it,
+#   finished box keeps its text, says below it that there is a warning and holds the warning as
+#   collapsed details; a click on the expand control shows it,
 #   a click on OK closes the box.
 # Without warnings the finished box is the system message box, with them a task dialog.
 # Screenshots (start.png, window.png, finished.png, question.png, details.png) go to the output
@@ -119,9 +121,10 @@ start_program() {
   wait_for 120 "the LQXGenerator window" found_main_window  # a first start creates the prefix
   if program_ended; then fail "the program ended at start"; fi
 }
-# run_to_finish FOLDER: clicks 実行 and closes the finished box; FOLDER's document is as expected.
+# run_to_finish FOLDER [enter]: clicks 実行 (or presses Enter in the edit box) and closes the
+# finished box; FOLDER's document is as expected.
 run_to_finish() {
-  click_execute
+  if [ "${2:-}" = enter ]; then press Return "$main_window"; else click_execute; fi
   wait_for 30 "the finished box" found_box
   wait_for 10 "the document $1.lqx" test -s "$1.lqx"
   import -window root "$out/finished.png" || fail "cannot take a screenshot"
@@ -145,6 +148,10 @@ import -window "$main_window" "$out/start.png" || fail "cannot take a screenshot
 # The starting text is the program's own folder, which holds no PNG file.
 click_execute
 wait_for 30 "the not-found box" found_box
+describe_box
+[ -n "$(controls '$2 == 65535 && index($6, "リップシンクイメージが見付かりません\\n") == 1')" ] ||
+  fail "the not-found box does not say why below its text:
+$box_lines"
 close_box "not-found box"
 
 # A file of the folder dropped, with another item after it: the first item's folder is taken.
@@ -159,7 +166,7 @@ timeout 10 xdotool key --clearmodifiers ctrl+a
 timeout 30 xdotool type --clearmodifiers --delay 10 "$windows_typed"
 sleep 0.3  # let the last keystroke paint; the picture is for people, the checks do not need it
 import -window "$main_window" "$out/window.png" || fail "cannot take a screenshot"
-run_to_finish "$typed"
+run_to_finish "$typed" enter
 
 # The overwrite question: Escape answers no, and nothing is scanned, written or shown.
 printf 'old' >"$typed.lqx"
@@ -191,7 +198,8 @@ close_box "overwrite question"
 run_to_finish "$dropped"
 close_program
 
-# A folder with a warning: the finished box keeps its text and empty caption, the warning waits
+# A folder with a warning: the finished box keeps its text and empty caption, a line below it
+# counts the warnings, the warning waits
 # collapsed behind the expand control, and the document is written all the same.
 start_program "$windows_warned"
 click_execute
@@ -200,8 +208,9 @@ wait_for 10 "the document $warned.lqx" test -s "$warned.lqx"
 describe_box
 [ -z "$(box_caption)" ] || fail "the finished box has the caption $(box_caption)"
 [ "$(box_owner)" = disabled ] || fail "the finished box is not modal over the window"
-[ -n "$(controls '$1 == "Static" && $4 == "shown" && $6 == "'"$finished_text"'"')" ] ||
-  fail "the finished box does not show $finished_text:
+[ -n "$(controls '$1 == "Static" && $4 == "shown" && index($6, "'"$finished_text"'\\n") == 1 &&
+                  $6 ~ /[^0-9]1[^0-9]/')" ] ||
+  fail "the finished box does not show $finished_text and the count of warnings below it:
 $box_lines"
 [ -n "$(controls '$1 == "Static" && $4 == "hidden" && $6 == "'"$warning"'"')" ] ||
   fail "the finished box does not hold the collapsed details \"$warning\":

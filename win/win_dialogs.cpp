@@ -8,6 +8,9 @@
 
 namespace {
 
+// The width of a box with details, in dialog units (about 1.5 pixels each at 96 dpi).
+constexpr UINT kDetailsWidth = 360;
+
 UINT IconStyle(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::kQuestion:
@@ -58,6 +61,8 @@ void ShowShellMessage(HWND owner, const ShellMessage& message) {
   config.hMainIcon = SystemIcon(message.icon);
   config.pszContent = text.c_str();
   config.pszExpandedInformation = details.c_str();
+  // Wide enough for a typical warning line; the dialog would otherwise fit the short text above.
+  config.cxWidth = kDetailsWidth;
   if (SUCCEEDED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
   // Only without the common controls 6 (a damaged manifest): the details below the text rather
   // than lost.
