@@ -68,7 +68,8 @@ char32_t XmlCharacter(FuzzedDataProvider& input) {
 
 // long_budget: the bytes that long texts may still take in this document. A few texts that
 // cross the writer's 64 KiB output chunk reach every path of the writer; documents of megabytes
-// only cost time, most of it in reading them back.
+// only cost time, most of it in reading them back. Long lengths are spread evenly over their
+// powers of two, so that most long texts stay short and a few reach the chunk size.
 std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
   std::string text;
   switch (input.ConsumeIntegralInRange(0, 3)) {
@@ -76,7 +77,8 @@ std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
       return std::string(input.PickValueInArray(kTrickyTexts));
     case 1: {  // long texts go into storage of their own and across the writer's output chunks
       const std::string piece = std::string(input.PickValueInArray(kTrickyTexts)) + "x";
-      for (int n = input.ConsumeIntegralInRange(1, 1 << 14);
+      const int most = 1 << input.ConsumeIntegralInRange(0, 14);
+      for (int n = input.ConsumeIntegralInRange(1, most);
            n > 0 && text.size() + piece.size() <= long_budget; --n) {
         text += piece;
       }
@@ -91,17 +93,26 @@ std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
   }
 }
 
+constexpr size_t kLongDocumentBudget = size_t{80} * 1024;
+constexpr size_t kShortDocumentBudget = size_t{4} * 1024;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  std::string bytes;
-  const ByteSink sink = [&bytes](std::string_view piece) {
+  // Kept from run to run, so that its storage is not grown afresh for every document.
+  static std::string bytes;
+  bytes.clear();
+  const ByteSink sink = [](std::string_view piece) {
     bytes += piece;
     return true;
   };
   XmlWriter writer(sink);
-  size_t long_budget = size_t{256} * 1024;
+  // Only one document in eight may hold long texts, and then just enough of them for one text of
+  // clean bytes to pass a whole output chunk (the writer hands such a piece on as it is). The
+  // others keep to texts of a few KiB, which the fuzzer runs through many times faster.
+  size_t long_budget =
+      input.ConsumeIntegralInRange(0, 7) == 0 ? kLongDocumentBudget : kShortDocumentBudget;
   const std::string_view root_name = input.PickValueInArray(kElementNames);
   writer.StartElement(root_name);
   XmlNode expected{std::string(root_name), {}, {}, {}};
