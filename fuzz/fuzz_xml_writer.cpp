@@ -78,10 +78,16 @@ std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
     case 1: {  // long texts go into storage of their own and across the writer's output chunks
       const std::string piece = std::string(input.PickValueInArray(kTrickyTexts)) + "x";
       const int most = 1 << input.ConsumeIntegralInRange(0, 14);
-      for (int n = input.ConsumeIntegralInRange(1, most);
-           n > 0 && text.size() + piece.size() <= long_budget; --n) {
-        text += piece;
-      }
+      const size_t count = std::min(static_cast<size_t>(input.ConsumeIntegralInRange(1, most)),
+                                    long_budget / piece.size());
+      // The pieces are repeated by doubling: a loop of a piece a step, with the harness's
+      // comparisons traced, took more time than writing and reading the document.
+      const size_t length = count * piece.size();
+      text.reserve(length);
+      if (count == 0) return text;
+      text = piece;
+      while (text.size() * 2 <= length) text.append(text);
+      text.append(text, 0, length - text.size());
       long_budget -= text.size();
       return text;
     }
