@@ -115,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   };
   XmlWriter writer(sink);
-  // Only one document in eight may hold long texts, and then just enough of them for one text of
+  // Only one document in sixteen may hold long texts, and then just enough of them for one text of
   // clean bytes to pass a whole output chunk (the writer hands such a piece on as it is). The
   // others keep to texts of a few KiB, which the fuzzer runs through many times faster.
   size_t long_budget =
-      input.ConsumeIntegralInRange(0, 7) == 0 ? kLongDocumentBudget : kShortDocumentBudget;
+      input.ConsumeIntegralInRange(0, 15) == 0 ? kLongDocumentBudget : kShortDocumentBudget;
   const std::string_view root_name = input.PickValueInArray(kElementNames);
   writer.StartElement(root_name);
   XmlNode expected{std::string(root_name), {}, {}, {}};
