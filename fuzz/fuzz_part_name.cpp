@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/composed_names.h"
-#include "catalog/part_name.h"
 #include "base/platform_path.h"
 #include "base/utf8.h"
+#include "catalog/composed_names.h"
+#include "catalog/part_name.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -40,28 +40,27 @@ std::string Rebuilt(const PartPieces& pieces) {
 
 void CheckSplit(std::string_view name) {
   const PartPieces pieces = SplitPartName(name);
-  const std::string shown(name);
-  FUZZ_CHECK(pieces.count >= 1 && pieces.count <= 3, shown);
+  FUZZ_CHECK(pieces.count >= 1 && pieces.count <= 3, name);
   FUZZ_CHECK(
       Inside(pieces.first, name) && Inside(pieces.second, name) && Inside(pieces.third, name),
-      shown);
-  FUZZ_CHECK(Rebuilt(pieces) == ExpectedCut(name), shown);
-  FUZZ_CHECK(pieces.first.find('_') == std::string_view::npos, shown);
-  FUZZ_CHECK(pieces.second.find('_') == std::string_view::npos, shown);
-  FUZZ_CHECK(pieces.count >= 2 || pieces.second.empty(), shown);
-  FUZZ_CHECK(pieces.count == 3 || pieces.third.empty(), shown);
+      name);
+  FUZZ_CHECK(Rebuilt(pieces) == ExpectedCut(name), name);
+  FUZZ_CHECK(pieces.first.find('_') == std::string_view::npos, name);
+  FUZZ_CHECK(pieces.second.find('_') == std::string_view::npos, name);
+  FUZZ_CHECK(pieces.count >= 2 || pieces.second.empty(), name);
+  FUZZ_CHECK(pieces.count == 3 || pieces.third.empty(), name);
   // The variation name read off the name is the one composed from its words.
   if (pieces.count >= 2) {
-    FUZZ_CHECK(VariationNameIn(pieces) == VariationName(pieces.first, pieces.second), shown);
+    FUZZ_CHECK(VariationNameIn(pieces) == VariationName(pieces.first, pieces.second), name);
   }
   // The count follows the underscores: none gives one piece, one gives two, more give three.
   const std::string_view cut = ExpectedCut(name);
   const size_t underscores = static_cast<size_t>(std::count(cut.begin(), cut.end(), '_'));
-  FUZZ_CHECK(pieces.count == static_cast<int>(underscores < 2 ? underscores + 1 : 3), shown);
+  FUZZ_CHECK(pieces.count == static_cast<int>(underscores < 2 ? underscores + 1 : 3), name);
   // "_" is ASCII: a split of well-formed UTF-8 never cuts a character.
   if (FindInvalidUtf8(name) == std::string_view::npos) {
     for (const std::string_view piece : {pieces.first, pieces.second, pieces.third}) {
-      FUZZ_CHECK(FindInvalidUtf8(piece) == std::string_view::npos, shown);
+      FUZZ_CHECK(FindInvalidUtf8(piece) == std::string_view::npos, name);
     }
   }
 }

@@ -40,25 +40,30 @@ std::optional<PngSize> Parse(const uint8_t* data, size_t size, std::string& reas
   }
 }
 
+// What a report shows of a run; built only when a check fails, as most runs take a few
+// microseconds and this would be the largest part of them.
+std::string Shown(size_t size, const std::string& reason) {
+  return "size " + std::to_string(size) + ", reason \"" + reason + "\"";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string reason;
   const auto png = Parse(data, size, reason);
-  const std::string shown = "size " + std::to_string(size) + ", reason \"" + reason + "\"";
-  FUZZ_CHECK(png.has_value() == IsValidHeader(data, size), shown);
+  FUZZ_CHECK(png.has_value() == IsValidHeader(data, size), Shown(size, reason));
   if (png) {
-    FUZZ_CHECK(static_cast<uint32_t>(png->width) == BigEndian32(data + 16), shown);
-    FUZZ_CHECK(static_cast<uint32_t>(png->height) == BigEndian32(data + 20), shown);
+    FUZZ_CHECK(static_cast<uint32_t>(png->width) == BigEndian32(data + 16), Shown(size, reason));
+    FUZZ_CHECK(static_cast<uint32_t>(png->height) == BigEndian32(data + 20), Shown(size, reason));
   } else {
-    FUZZ_CHECK(!reason.empty(), shown);
+    FUZZ_CHECK(!reason.empty(), Shown(size, reason));
   }
 
   // ReadPngSize hands over only the first kPngHeaderBytes: they alone must decide the answer.
   if (size > kPngHeaderBytes) {
     std::string head_reason;
     const auto head = Parse(data, kPngHeaderBytes, head_reason);
-    FUZZ_CHECK(head.has_value() == png.has_value() && head_reason == reason, shown);
+    FUZZ_CHECK(head.has_value() == png.has_value() && head_reason == reason, Shown(size, reason));
   }
   return 0;
 }

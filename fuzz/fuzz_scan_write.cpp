@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // Every keyword, plus words that stress the document: XML specials and the names it composes.
 const std::vector<std::string_view>& Vocabulary() {
   static const std::vector<std::string_view> words = [] {
@@ -75,6 +74,19 @@ std::string Name(FuzzedDataProvider& input) {
   return StorableName(name);
 }
 
+// A complete picture of at most 8 by 8 pixels, made once per size: compressing it afresh would
+// set up a deflate state of a quarter megabyte for every file of every run.
+const std::string& SmallPicture(int width, int height) {
+  static const std::vector<std::string> pictures = [] {
+    std::vector<std::string> all;
+    for (int h = 1; h <= 8; ++h) {
+      for (int w = 1; w <= 8; ++w) all.push_back(MakePngBytes(w, h));
+    }
+    return all;
+  }();
+  return pictures[static_cast<size_t>((height - 1) * 8 + (width - 1))];
+}
+
 // A folder in memory, entry by entry as the disk would hold them: what the listing shows
 // (regular files and links that lead to one, hidden names left out) and what a read finds.
 struct MemoryFolder {
@@ -97,7 +109,7 @@ void AddEntry(FuzzedDataProvider& input, MemoryFolder& folder, std::vector<std::
       break;
     }
     case 2:  // a complete small picture
-      bytes = MakePngBytes(input.ConsumeIntegralInRange(1, 8), input.ConsumeIntegralInRange(1, 8));
+      bytes = SmallPicture(input.ConsumeIntegralInRange(1, 8), input.ConsumeIntegralInRange(1, 8));
       break;
     case 3: {  // a valid header with some of its bytes changed, or cut short
       bytes = MakePngHeaderBytes(input.ConsumeIntegral<uint16_t>(), 1);

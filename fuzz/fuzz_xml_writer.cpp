@@ -68,7 +68,8 @@ char32_t XmlCharacter(FuzzedDataProvider& input) {
 
 // long_budget: the bytes that long texts may still take in this document. A few texts that
 // cross the writer's 64 KiB output chunk reach every path of the writer; documents of megabytes
-// only cost time, most of it in reading them back.
+// only cost time, most of it in reading them back. Long lengths are spread evenly over their
+// powers of two, so that most long texts stay short and a few reach the chunk size.
 std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
   std::string text;
   switch (input.ConsumeIntegralInRange(0, 3)) {
@@ -76,10 +77,17 @@ std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
       return std::string(input.PickValueInArray(kTrickyTexts));
     case 1: {  // long texts go into storage of their own and across the writer's output chunks
       const std::string piece = std::string(input.PickValueInArray(kTrickyTexts)) + "x";
-      for (int n = input.ConsumeIntegralInRange(1, 1 << 14);
-           n > 0 && text.size() + piece.size() <= long_budget; --n) {
-        text += piece;
-      }
+      const int most = 1 << input.ConsumeIntegralInRange(0, 14);
+      const size_t count = std::min(static_cast<size_t>(input.ConsumeIntegralInRange(1, most)),
+                                    long_budget / piece.size());
+      // The pieces are repeated by doubling: a loop of a piece a step, with the harness's
+      // comparisons traced, took more time than writing and reading the document.
+      const size_t length = count * piece.size();
+      text.reserve(length);
+      if (count == 0) return text;
+      text = piece;
+      while (text.size() * 2 <= length) text.append(text);
+      text.append(text, 0, length - text.size());
       long_budget -= text.size();
       return text;
     }
@@ -91,17 +99,27 @@ std::string XmlText(FuzzedDataProvider& input, size_t& long_budget) {
   }
 }
 
+constexpr size_t kLongDocumentBudget = size_t{80} * 1024;
+constexpr size_t kShortDocumentBudget = size_t{4} * 1024;
+constexpr size_t kMaxDepth = 100;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  std::string bytes;
-  const ByteSink sink = [&bytes](std::string_view piece) {
+  // Kept from run to run, so that its storage is not grown afresh for every document.
+  static std::string bytes;
+  bytes.clear();
+  const ByteSink sink = [](std::string_view piece) {
     bytes += piece;
     return true;
   };
   XmlWriter writer(sink);
-  size_t long_budget = size_t{256} * 1024;
+  // Only one document in sixteen may hold long texts, and then just enough of them for one text of
+  // clean bytes to pass a whole output chunk (the writer hands such a piece on as it is). The
+  // others keep to texts of a few KiB, which the fuzzer runs through many times faster.
+  size_t long_budget =
+      input.ConsumeIntegralInRange(0, 15) == 0 ? kLongDocumentBudget : kShortDocumentBudget;
   const std::string_view root_name = input.PickValueInArray(kElementNames);
   writer.StartElement(root_name);
   XmlNode expected{std::string(root_name), {}, {}, {}};
@@ -118,10 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return *node;
   };
 
-  for (int step = 0; step < 400 && input.remaining_bytes() > 0; ++step) {
+  // 160 steps make documents of every shape the writer can meet; more only slow each run.
+  for (int step = 0; step < 160 && input.remaining_bytes() > 0; ++step) {
     XmlNode& node = model(paths.back());
     switch (input.ConsumeIntegralInRange(0, 3)) {
       case 0: {
+        // libxml2 refuses documents nested deeper than 256 elements; the writer keeps no depth.
+        if (paths.size() >= kMaxDepth) break;
         const std::string_view name = input.PickValueInArray(kElementNames);
         writer.StartElement(name);
         node.children.push_back({std::string(name), {}, {}, {}});
