@@ -30,8 +30,7 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
 
   DiskFolderAccess disk;
   EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
-            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png",
-                                      "UPPER.PNG"}));
+            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png", "UPPER.PNG"}));
 }
 
 // A pipe or a device under a picture's name never makes a run wait or read without end: the
@@ -130,11 +129,15 @@ TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
   }
 }
 
-TEST(DiskFolderTest, NameThatIsNotUtf8IsAnError) {
+TEST(DiskFolderTest, NameThatIsNotUtf8IsLeftOut) {
   TempFolder folder;
   folder.AddFile("eye_\x82\xA0.png");  // Shift-JIS bytes, not UTF-8
-  TPartCatalog catalog;
-  EXPECT_THROW(ScanIntoCatalog(catalog, folder.path()), FileError);
+  folder.AddFile("fore.png");
+  DiskFolderAccess disk;
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_FALSE(scanned.failure);
+  EXPECT_EQ(scanned.names_left_out, std::vector<std::string>{"eye_\x82\xA0.png"});
+  EXPECT_EQ(scanned.catalog.slot(Slot::kFore), scanned.catalog.Title + "/fore.png");
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ enum class MessageId {
   kFolderNameOutsideDocument,
   kNameOutsideDocument,
   kDocumentElsewhere,
+  kPreviewCopy,
+  kNameLeftOut,
+  kShiftJisNameLeftOut,
   // Why a file is not used.
   kEmptyPiece,
   kSeparatorSlip,
