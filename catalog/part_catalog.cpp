@@ -1,5 +1,6 @@
 #include "catalog/part_catalog.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/platform_path.h"
@@ -140,11 +141,13 @@ ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& a
   // An empty text names no folder; it must not fall back to the current directory or the root.
   if (folder_text.empty()) return scanned;
   try {
-    scanned.names = access.ListPngNames(folder_text);
+    scanned.names = access.ListPngEntries(folder_text, scanned.not_files);
   } catch (const FileError& error) {
     scanned.failure = error;
     return scanned;
   }
+  std::sort(scanned.not_files.begin(), scanned.not_files.end(),
+            [](const NotAFile& a, const NotAFile& b) { return a.name < b.name; });
   if (scanned.names.empty()) return scanned;
   SortNamesInListingOrder(scanned.names);
 

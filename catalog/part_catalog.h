@@ -59,6 +59,9 @@ struct ScannedFolder {
   // The names that cannot go into the document (not UTF-8, or a character XML cannot carry), in
   // scan order: they are left out, since the document could only name them wrongly.
   std::vector<std::string> names_left_out;
+  // The entries with a picture's name that are no file (a folder, a pipe, a device, a socket, a
+  // link that leads nowhere), sorted by name: never opened, only warned of.
+  std::vector<NotAFile> not_files;
   // Why no document may be written from this scan: the folder cannot be listed, the first base
   // image cannot be read, or the folder's own name cannot go into the document. Apart from it the
   // catalogue holds what the scan could read.

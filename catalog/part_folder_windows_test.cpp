@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "base/file_error.h"
-#include "catalog/part_catalog.h"
-#include "catalog/part_folder.h"
-#include "catalog/part_name.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "base/windows_text.h"
+#include "catalog/part_catalog.h"
+#include "catalog/part_folder.h"
+#include "catalog/part_name.h"
 #include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
@@ -45,8 +45,7 @@ TEST(WindowsDiskFolderTest, LeavesOutHiddenSystemAndFoldersKeepsReadOnly) {
 
   DiskFolderAccess disk;
   EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
-            NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png",
-                                      "UPPER.PNG"}));
+            NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png", "UPPER.PNG"}));
 }
 
 TEST(WindowsDiskFolderTest, ReadOnlyFirstEntryDoesNotEndTheScan) {

@@ -206,6 +206,32 @@ void CaseDifferingGroups(const DiagnosisFacts& facts, Findings& findings) {
   }
 }
 
+MessageId NotAFileMessage(NotAFileKind kind) {
+  switch (kind) {
+    case NotAFileKind::kFolder:
+      return MessageId::kNotAFileFolder;
+    case NotAFileKind::kNamedPipe:
+      return MessageId::kNotAFileNamedPipe;
+    case NotAFileKind::kDevice:
+      return MessageId::kNotAFileDevice;
+    case NotAFileKind::kSocket:
+      return MessageId::kNotAFileSocket;
+    case NotAFileKind::kDanglingLink:
+      return MessageId::kNotAFileDanglingLink;
+    case NotAFileKind::kOther:
+      break;
+  }
+  return MessageId::kNotAFileOther;
+}
+
+// An entry named like a picture that is no file: without this line only its absence would show
+// ("no base image" for a base.png that is a pipe).
+void NotFiles(const DiagnosisFacts& facts, Findings& findings) {
+  for (const NotAFile& entry : facts.scanned.not_files) {
+    findings.warnings.push_back({NotAFileMessage(entry.kind), {{"file", entry.name}}});
+  }
+}
+
 void PreviewCopies(const DiagnosisFacts& facts, Findings& findings) {
   for (const ScannedFolder::PreviewCopy& copy : facts.scanned.preview_copies) {
     findings.warnings.push_back(
@@ -344,6 +370,7 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
 // Most file-specific first. Generating to a file in another folder adds one more line after
 // these: that a player will not find the pictures from there.
 constexpr WarningRule kWarningRules[] = {
+    {"entries named like pictures that are no file", NotFiles},
     {"files nothing uses, and why", UnusedFiles},
     {"pictures taken although a piece of their name is empty", EmptyPieces},
     {"incomplete blink sets", IncompleteBlinkSets},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "diagnosis/folder_diagnosis.h"
 #include "test_support/fake_folder.h"
 
@@ -15,6 +17,28 @@ std::vector<std::string> Warnings(std::vector<std::string> more) {
   FakeFolder folder(std::move(names), PngSize{64, 64});
   return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
       .warnings;
+}
+
+TEST(WarningRulesTest, EntriesThatAreNoFileAreNamedWithWhatTheyAre) {
+  FakeFolder folder(
+      {"mouth_a.png", "mouth_e.png", "mouth_i.png", "mouth_n.png", "mouth_o.png", "mouth_u.png"},
+      PngSize{64, 64});
+  folder.not_files = {
+      {"base.png", NotAFileKind::kNamedPipe},        {"brow_x.png", NotAFileKind::kFolder},
+      {"eye_open.png", NotAFileKind::kDanglingLink}, {"fore.png", NotAFileKind::kDevice},
+      {"x\x1b.png", NotAFileKind::kSocket},          {"y.png", NotAFileKind::kOther}};
+  EXPECT_EQ(
+      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, SizeCheck::kEveryPicture)
+          .warnings,
+      (std::vector<std::string>{
+          "base.png is a named pipe, not a picture", "brow_x.png is a folder, not a picture",
+          "eye_open.png is a link that leads nowhere, not a picture",
+          "fore.png is a device, not a picture", "x\\x1b.png is a socket, not a picture",
+          "y.png is not a regular file, so it is not read as a picture",
+          "no base image: no one-piece name with a base word (base, back, ベース, body, 後, 体)"}));
+  // No entry that is no file is ever opened.
+  EXPECT_EQ(std::find(folder.opened.begin(), folder.opened.end(), "/work/chara/base.png"),
+            folder.opened.end());
 }
 
 TEST(WarningRulesTest, StrayFilesAreNamedVisiblyAndLeftOut) {

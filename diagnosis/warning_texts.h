@@ -31,6 +31,12 @@ enum class MessageId {
   kPreviewCopy,
   kNameLeftOut,
   kShiftJisNameLeftOut,
+  kNotAFileFolder,
+  kNotAFileNamedPipe,
+  kNotAFileDevice,
+  kNotAFileSocket,
+  kNotAFileDanglingLink,
+  kNotAFileOther,
   // Why a file is not used.
   kEmptyPiece,
   kSeparatorSlip,
