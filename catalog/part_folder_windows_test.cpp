@@ -44,8 +44,10 @@ TEST(WindowsDiskFolderTest, LeavesOutHiddenSystemAndFoldersKeepsReadOnly) {
   std::filesystem::create_directory(FileSystemPath(folder.File("dir.png")));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_EQ(scanned.names,
             NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png", "UPPER.PNG"}));
+  EXPECT_EQ(scanned.not_files, (std::vector<NotAFile>{{"dir.png", NotAFileKind::kFolder}}));
 }
 
 TEST(WindowsDiskFolderTest, ReadOnlyFirstEntryDoesNotEndTheScan) {
