@@ -6,11 +6,11 @@ namespace {
 
 char32_t FoldLetter(char32_t cp) {
   if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
-  if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;       // Latin-1
-  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 0x20;     // Greek
-  if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;                    // Cyrillic
-  if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;                    // Cyrillic Ѐ..Џ
-  if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 0x20;                  // full-width Ａ..Ｚ
+  if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;   // Latin-1
+  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 0x20;  // Greek
+  if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;                 // Cyrillic
+  if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;                 // Cyrillic Ѐ..Џ
+  if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 0x20;               // full-width Ａ..Ｚ
   return cp;
 }
 

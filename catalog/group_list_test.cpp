@@ -6,11 +6,12 @@ namespace {
 
 TEST(GroupListTest, AddsEachWordOnceIgnoringCase) {
   GroupList groups;
-  for (const char* word : {"Hair", "hair", "HAIR", "目", "Ｅｙｅ", "ｅｙｅ", "Éclat", "éclat", "",
-                           "brow", ""}) {
+  for (const char* word :
+       {"Hair", "hair", "HAIR", "目", "Ｅｙｅ", "ｅｙｅ", "Éclat", "éclat", "", "brow", ""}) {
     groups.Add(word);
   }
-  EXPECT_EQ(groups.words(), (std::vector<std::string>{"Hair", "目", "Ｅｙｅ", "Éclat", "", "brow"}));
+  EXPECT_EQ(groups.words(),
+            (std::vector<std::string>{"Hair", "目", "Ｅｙｅ", "Éclat", "", "brow"}));
   EXPECT_TRUE(groups.ContainsIgnoringCase("BROW"));
   EXPECT_FALSE(groups.ContainsIgnoringCase("brows"));
   groups.Clear();

@@ -13,16 +13,28 @@ namespace {
 
 TEST(NameOrderTest, SortsLikeAnNtfsListing) {
   NameList names({
-      "b.png", "a_b.png", "A.png", "a.png", "_x.png", "Z.png", "[.png", "目.png", "ｱ.png",
-      "😀.png", "\xEF\xBF\xBD.png" /* U+FFFD */, "ab.png", "aB.png", "AB.png",
+      "b.png",
+      "a_b.png",
+      "A.png",
+      "a.png",
+      "_x.png",
+      "Z.png",
+      "[.png",
+      "目.png",
+      "ｱ.png",
+      "😀.png",
+      "\xEF\xBF\xBD.png" /* U+FFFD */,
+      "ab.png",
+      "aB.png",
+      "AB.png",
   });
   SortNamesInListingOrder(names);
   // Case-blind for ASCII: "[" (0x5B) and "_" (0x5F) sort after the upper-cased letters, so
-  // "AB" comes before "a_b"; ties go to the plain code units (upper case first). U+1F600 is a surrogate pair (0xD83D ...) and so
-  // sorts before U+FF71 and U+FFFD, as in UTF-16.
-  EXPECT_EQ(names, NameList({"A.png", "a.png", "AB.png", "aB.png", "ab.png",
-                                             "a_b.png", "b.png", "Z.png", "[.png", "_x.png",
-                                             "目.png", "😀.png", "ｱ.png", "\xEF\xBF\xBD.png"}));
+  // "AB" comes before "a_b"; ties go to the plain code units (upper case first). U+1F600 is a
+  // surrogate pair (0xD83D ...) and so sorts before U+FF71 and U+FFFD, as in UTF-16.
+  EXPECT_EQ(names,
+            NameList({"A.png", "a.png", "AB.png", "aB.png", "ab.png", "a_b.png", "b.png", "Z.png",
+                      "[.png", "_x.png", "目.png", "😀.png", "ｱ.png", "\xEF\xBF\xBD.png"}));
 }
 
 // The order spelled out plainly: the UTF-16 units with a-z taken as A-Z, then the plain units,
@@ -52,7 +64,7 @@ bool PlainLess(const std::string& a, const std::string& b) {
 // Random names of long shared beginnings, names that are beginnings of others, case twins,
 // characters of every UTF-8 length and stray bytes: the sort must agree with the plain order.
 TEST(NameOrderTest, AgreesWithThePlainOrderOnRandomNames) {
-  const std::vector<std::string> pieces = {"a", "A", "b", "_", "part3_state1", "0", "9", "[",
+  const std::vector<std::string> pieces = {"a",  "A", "b", "_",    "part3_state1", "0",   "9", "[",
                                            "目", "😀", "ｱ", "\xFF", "\xED\xA0\x80", ".png"};
   std::mt19937 random(12);
   for (int round = 0; round < 50; ++round) {

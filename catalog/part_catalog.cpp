@@ -1,5 +1,8 @@
 #include "catalog/part_catalog.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "base/platform_path.h"
 #include "base/xml_text.h"
 #include "catalog/composed_names.h"
@@ -37,6 +40,7 @@ class FolderScanner {
 
   void Add(std::string_view name) {
     const PartRole role = RoleOfPartName(name);
+    if (role.kind == PartRoleKind::kPreview && IsPreviewCopy(name, role.pieces)) return;
     // Most files of a large folder are variation layers, which the catalogue does not hold: their
     // path is made only where a slot or the preview list keeps it.
     if (!role.slot &&
@@ -87,6 +91,18 @@ class FolderScanner {
   }
 
  private:
+  // True when a preview of the same group and state came first: one choice per variation, the
+  // first in scan order is its preview. The group and state are the front of the name, so the
+  // key is a view into the name list, which outlives the scan.
+  bool IsPreviewCopy(std::string_view name, const PartPieces& pieces) {
+    const std::string_view variation = name.substr(
+        0, static_cast<size_t>(pieces.second.data() + pieces.second.size() - name.data()));
+    const auto [it, added] = first_preview_.emplace(variation, name);
+    if (added) return false;
+    scanned_.preview_copies.push_back({std::string(name), std::string(it->second)});
+    return true;
+  }
+
   // The file takes the slot its name selects, and the slots that follow that one take it too.
   void Fill(Slot slot, const std::string& path, std::string_view name) {
     catalog_.slot(slot) = path;
@@ -114,16 +130,8 @@ class FolderScanner {
   ScannedFolder& scanned_;
   TPartCatalog& catalog_;
   PartFolderAccess& access_;
+  std::unordered_map<std::string_view, std::string_view> first_preview_;
 };
-
-void CheckDocumentText(ScannedFolder& scanned, std::string_view folder, std::string_view name,
-                       std::string_view text) {
-  if (scanned.failure) return;
-  if (auto reason = WhyNotDocumentText(text)) {
-    scanned.failure =
-        FileError(name.empty() ? std::string(folder) : JoinFolderEntry(folder, name), *reason);
-  }
-}
 
 }  // namespace
 
@@ -133,21 +141,31 @@ ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& a
   // An empty text names no folder; it must not fall back to the current directory or the root.
   if (folder_text.empty()) return scanned;
   try {
-    scanned.names = access.ListPngNames(folder_text);
+    scanned.names = access.ListPngEntries(folder_text, scanned.not_files);
   } catch (const FileError& error) {
     scanned.failure = error;
     return scanned;
   }
+  std::sort(scanned.not_files.begin(), scanned.not_files.end(),
+            [](const NotAFile& a, const NotAFile& b) { return a.name < b.name; });
   if (scanned.names.empty()) return scanned;
   SortNamesInListingOrder(scanned.names);
 
-  // Names that cannot go into the document are found before anything is read.
+  // A folder name that cannot go into the document is found before anything is read.
   scanned.catalog.Title = std::string(LastPathComponent(folder_text));
-  CheckDocumentText(scanned, folder_text, "", scanned.catalog.Title);
-  for (const std::string_view name : scanned.names)
-    CheckDocumentText(scanned, folder_text, name, name);
+  if (auto reason = WhyNotDocumentText(scanned.catalog.Title)) {
+    scanned.failure = FileError(folder_text, *reason);
+  }
   FolderScanner scanner(scanned, access);
-  for (const std::string_view name : scanned.names) scanner.Add(name);
+  for (const std::string_view name : scanned.names) {
+    // No slot or choice word holds a byte that cannot go into the document, so such a file can
+    // only be a stray one (a name from another system's encoding): it is left out and warned of.
+    if (WhyNotDocumentText(name)) {
+      scanned.names_left_out.emplace_back(name);
+      continue;
+    }
+    scanner.Add(name);
+  }
   scanner.CloseBlinkSets();
   return scanned;
 }

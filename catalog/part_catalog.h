@@ -49,13 +49,27 @@ struct ScannedFolder {
   // The blink previews just before incomplete blink sets were dropped.
   std::string eye_preview_before_close;
   std::string dark_eye_preview_before_close;
+  // A second preview of a variation already met (a copy a file manager made: "brow_angry_p -
+  // コピー.png"): it adds no choice. Each with the preview that was kept, in scan order.
+  struct PreviewCopy {
+    std::string copy;
+    std::string kept;
+  };
+  std::vector<PreviewCopy> preview_copies;
+  // The names that cannot go into the document (not UTF-8, or a character XML cannot carry), in
+  // scan order: they are left out, since the document could only name them wrongly.
+  std::vector<std::string> names_left_out;
+  // The entries with a picture's name that are no file (a folder, a pipe, a device, a socket, a
+  // link that leads nowhere), sorted by name: never opened, only warned of.
+  std::vector<NotAFile> not_files;
   // Why no document may be written from this scan: the folder cannot be listed, the first base
-  // image cannot be read, or the first name cannot go into the document. Apart from it the
+  // image cannot be read, or the folder's own name cannot go into the document. Apart from it the
   // catalogue holds what the scan could read.
   std::optional<FileError> failure;
 };
 
 // Lists the folder and sorts every PNG into the catalogue. It throws nothing: a folder that
-// cannot be listed, a base image that cannot be read or a name that cannot go into the document
-// is kept in failure. An empty folder text names no folder and gives no names.
+// cannot be listed, a base image that cannot be read or a folder name that cannot go into the
+// document is kept in failure; a file name that cannot go into it is left out. An empty folder text
+// names no folder and gives no names.
 ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& access);

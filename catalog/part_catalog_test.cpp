@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "base/file_error.h"
@@ -204,35 +205,87 @@ TEST(ScanPartFolderTest, FailuresLeaveTheCatalogueAsItWas) {
 
   const struct {
     const char* what;
+    const char* folder;
     std::vector<std::string> names;
     std::string path;
     const char* reason;
   } cases[] = {
       {"unreadable base",
+       "/x/d",
        {"base.png", "fore.png"},
        JoinFolderEntry("/x/d", "base.png"),
        "not a PNG file"},
-      {"invalid UTF-8",
-       {"a.png", "b\xff.png"},
-       JoinFolderEntry("/x/d", "b\xff.png"),
+      // A file name that cannot go into the document is left out (see below); the folder's own
+      // name is in every path of it.
+      {"folder name not valid UTF-8",
+       "/x/d\xff",
+       {"a.png"},
+       "/x/d\xff",
        "the name is not valid UTF-8 (byte 0xFF at offset 1)"},
-      {"control character",
-       {"a\x01.png"},
-       JoinFolderEntry("/x/d", "a\x01.png"),
-       "the name holds the character U+0001, which an XML document cannot carry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FakeFolder bad;
     bad.names = c.names;
     try {
-      ScanIntoCatalog(catalog, "/x/d", bad);
+      ScanIntoCatalog(catalog, c.folder, bad);
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), c.path);
       EXPECT_EQ(error.reason(), c.reason);
     }
     EXPECT_EQ(catalog, before);
+  }
+}
+
+TEST(ScanPartFolderTest, StrayNamesAndPreviewCopiesAddNothing) {
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<std::string> left_out;
+    std::vector<std::string> copies;  // "copy < kept"
+    const char* triggers;
+  } cases[] = {
+      {"a file manager's copy of a preview",
+       {"brow_angry_p.png", "brow_angry_p - コピー.png", "brow_angry.png"},
+       {},
+       // The copy sorts first, so it is the preview; either picture shows the same.
+       {"brow_angry_p.png < brow_angry_p - コピー.png"},
+       "c/brow_angry_p - コピー.png"},
+      {"numbered copies of a default choice",
+       {"brow_normal_p.png", "brow_normal_p (1).png", "brow_normal_p (2).png", "brow_normal.png"},
+       {},
+       {"brow_normal_p (2).png < brow_normal_p (1).png",
+        "brow_normal_p.png < brow_normal_p (1).png"},
+       "c/brow_normal_p (1).png"},
+      {"the same state in another group is another choice",
+       {"brow_angry_p.png", "mouth_angry_p.png"},
+       {},
+       {},
+       "c/brow_angry_p.png|c/mouth_angry_p.png"},
+      {"names that cannot go into the document",
+       {"base.png", "\x96\xda_\x8aJ\x96\xda.png", "a\x01.png", "brow_x_p\x1b.png"},
+       {"\x96\xda_\x8aJ\x96\xda.png", "a\x01.png", "brow_x_p\x1b.png"},
+       {},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFolder folder(c.names, PngSize{8, 8});
+    const ScannedFolder scanned = ScanPartFolder("/x/c", folder);
+    EXPECT_FALSE(scanned.failure);
+    std::vector<std::string> left_out(scanned.names_left_out.begin(), scanned.names_left_out.end());
+    std::sort(left_out.begin(), left_out.end());
+    std::vector<std::string> expected_left_out = c.left_out;
+    std::sort(expected_left_out.begin(), expected_left_out.end());
+    EXPECT_EQ(left_out, expected_left_out);
+    std::vector<std::string> copies;
+    for (const auto& copy : scanned.preview_copies) copies.push_back(copy.copy + " < " + copy.kept);
+    EXPECT_EQ(copies, c.copies);
+    std::string triggers;
+    for (const std::string& t : scanned.catalog.TriggerImages)
+      triggers += (triggers.empty() ? "" : "|") + t;
+    EXPECT_EQ(triggers, c.triggers);
   }
 }
 

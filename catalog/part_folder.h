@@ -7,6 +7,16 @@
 #include "base/name_list.h"
 #include "catalog/png_size.h"
 
+// An entry with a picture's name that is no file to read: it is never opened, only named.
+enum class NotAFileKind { kFolder, kNamedPipe, kDevice, kSocket, kDanglingLink, kOther };
+
+struct NotAFile {
+  std::string name;
+  NotAFileKind kind;
+
+  bool operator==(const NotAFile&) const = default;
+};
+
 // What the scan needs from the file system: the names of a folder's PNG entries and the size of
 // one PNG file. Tests pass a list of names; the program passes the disk.
 class PartFolderAccess {
@@ -16,7 +26,14 @@ class PartFolderAccess {
   // The names (without directory) of the folder's catalogued entries: regular files, or links to
   // them, whose names end in ".png" in any letter case, hidden ones left out. Any order. An empty
   // list when the folder does not exist; throws FileError when it exists but cannot be read.
-  virtual NameList ListPngNames(const std::string& folder) = 0;
+  NameList ListPngNames(const std::string& folder) {
+    std::vector<NotAFile> not_files;
+    return ListPngEntries(folder, not_files);
+  }
+
+  // The same, and the other entries with such a name (a folder, a pipe, a device, a socket, a
+  // link that leads nowhere) in not_files, in any order.
+  virtual NameList ListPngEntries(const std::string& folder, std::vector<NotAFile>& not_files) = 0;
 
   // Throws FileError when the file is missing or not a readable PNG.
   virtual PngSize ReadPngSize(const std::string& path) = 0;
@@ -25,7 +42,7 @@ class PartFolderAccess {
 // The real file system of this platform.
 class DiskFolderAccess : public PartFolderAccess {
  public:
-  NameList ListPngNames(const std::string& folder) override;
+  NameList ListPngEntries(const std::string& folder, std::vector<NotAFile>& not_files) override;
   PngSize ReadPngSize(const std::string& path) override;
 };
 

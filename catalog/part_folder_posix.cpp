@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "base/file_error.h"
-#include "catalog/part_folder.h"
 #include "base/platform_path.h"
+#include "catalog/part_folder.h"
 
 namespace {
 
@@ -17,12 +18,40 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-bool IsRegularFile(const std::string& folder, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  // A link counts when it leads to a regular file; stat follows it.
-  struct stat info;
-  return stat(JoinFolderEntry(folder, entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+NotAFileKind KindOfMode(mode_t mode) {
+  if (S_ISDIR(mode)) return NotAFileKind::kFolder;
+  if (S_ISFIFO(mode)) return NotAFileKind::kNamedPipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NotAFileKind::kDevice;
+  if (S_ISSOCK(mode)) return NotAFileKind::kSocket;
+  return NotAFileKind::kOther;
+}
+
+// What the entry is unless it is a regular file, or a link to one. The type readdir gives settles
+// most entries without a stat; a link (or a file system that gives no type) is followed.
+std::optional<NotAFileKind> NotAFileKindOf(const std::string& folder, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return std::nullopt;
+    case DT_DIR:
+      return NotAFileKind::kFolder;
+    case DT_FIFO:
+      return NotAFileKind::kNamedPipe;
+    case DT_CHR:
+    case DT_BLK:
+      return NotAFileKind::kDevice;
+    case DT_SOCK:
+      return NotAFileKind::kSocket;
+    default:
+      break;
+  }
+  const std::string path = JoinFolderEntry(folder, entry.d_name);
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    return KindOfMode(info.st_mode);
+  }
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return NotAFileKind::kDanglingLink;
+  return NotAFileKind::kOther;
 }
 
 struct FileCloser {
@@ -32,7 +61,8 @@ struct FileCloser {
 
 }  // namespace
 
-NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
+NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
+                                          std::vector<NotAFile>& not_files) {
   NameList names;
   const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) {
@@ -43,8 +73,12 @@ NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     // Names beginning with "." are hidden on POSIX.
-    if (name[0] != '.' && HasPngExtension(name) && IsRegularFile(folder, *entry)) {
-      names.push_back(name);
+    if (name[0] != '.' && HasPngExtension(name)) {
+      if (const auto kind = NotAFileKindOf(folder, *entry)) {
+        not_files.push_back({std::string(name), *kind});
+      } else {
+        names.push_back(name);
+      }
     }
     errno = 0;
   }

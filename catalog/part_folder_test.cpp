@@ -29,13 +29,16 @@ TEST(DiskFolderTest, ListsRegularPngFilesOnly) {
   std::filesystem::create_symlink("dir.png", folder.File("dirlink.png"));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
-            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png",
-                                      "UPPER.PNG"}));
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_EQ(scanned.names,
+            NameList({"base.png", "link.png", "Mixed.Png", "readonly.png", "UPPER.PNG"}));
+  EXPECT_EQ(scanned.not_files, (std::vector<NotAFile>{{"dangling.png", NotAFileKind::kDanglingLink},
+                                                      {"dir.png", NotAFileKind::kFolder},
+                                                      {"dirlink.png", NotAFileKind::kFolder}}));
 }
 
 // A pipe or a device under a picture's name never makes a run wait or read without end: the
-// listing leaves them out, and a read of one (the name changed after the listing) fails at once.
+// listing names them apart, and a read of one (the name changed after the listing) fails at once.
 TEST(DiskFolderTest, PipesAndDevicesAreNeitherListedNorRead) {
   TempFolder folder;
   folder.AddPng("eye_open.png", 2, 3);
@@ -43,7 +46,10 @@ TEST(DiskFolderTest, PipesAndDevicesAreNeitherListedNorRead) {
   std::filesystem::create_symlink("/dev/zero", folder.File("mouth_a.png"));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names, NameList({"eye_open.png"}));
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_EQ(scanned.names, NameList({"eye_open.png"}));
+  EXPECT_EQ(scanned.not_files, (std::vector<NotAFile>{{"base.png", NotAFileKind::kNamedPipe},
+                                                      {"mouth_a.png", NotAFileKind::kDevice}}));
   for (const char* name : {"base.png", "mouth_a.png"}) {
     try {
       disk.ReadPngSize(folder.File(name));
@@ -130,11 +136,15 @@ TEST(DiskFolderTest, BadBaseImagesAreErrorsNamingTheFile) {
   }
 }
 
-TEST(DiskFolderTest, NameThatIsNotUtf8IsAnError) {
+TEST(DiskFolderTest, NameThatIsNotUtf8IsLeftOut) {
   TempFolder folder;
   folder.AddFile("eye_\x82\xA0.png");  // Shift-JIS bytes, not UTF-8
-  TPartCatalog catalog;
-  EXPECT_THROW(ScanIntoCatalog(catalog, folder.path()), FileError);
+  folder.AddFile("fore.png");
+  DiskFolderAccess disk;
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_FALSE(scanned.failure);
+  EXPECT_EQ(scanned.names_left_out, std::vector<std::string>{"eye_\x82\xA0.png"});
+  EXPECT_EQ(scanned.catalog.slot(Slot::kFore), scanned.catalog.Title + "/fore.png");
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ struct FindCloser {
   void operator()(HANDLE search) const { FindClose(search); }
 };
 
-// Hidden and system entries are what Explorer does not show; folders are no images. Read-only,
-// archive, plain (FILE_ATTRIBUTE_NORMAL), compressed, not-indexed and all other files count.
-constexpr DWORD kLeftOut = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+// Hidden and system entries are what Explorer does not show. Read-only, archive, plain
+// (FILE_ATTRIBUTE_NORMAL), compressed, not-indexed and all other files count; a folder is named
+// as one.
+constexpr DWORD kLeftOut = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 std::wstring SearchPattern(const std::string& folder) {
   std::wstring pattern = Utf8ToWide(folder);
@@ -36,7 +37,8 @@ bool NamesNoFolder(DWORD error) {
 
 }  // namespace
 
-NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
+NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
+                                          std::vector<NotAFile>& not_files) {
   NameList names;
   WIN32_FIND_DATAW entry;
   const HANDLE search = FindFirstFileExW(SearchPattern(folder).c_str(), FindExInfoBasic, &entry,
@@ -50,7 +52,12 @@ NameList DiskFolderAccess::ListPngNames(const std::string& folder) {
   do {
     if ((entry.dwFileAttributes & kLeftOut) != 0) continue;
     const std::string name = WideToUtf8(entry.cFileName);
-    if (HasPngExtension(name)) names.push_back(name);
+    if (!HasPngExtension(name)) continue;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      not_files.push_back({name, NotAFileKind::kFolder});
+    } else {
+      names.push_back(name);
+    }
   } while (FindNextFileW(search, &entry));
   if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) {
     throw FileError(folder, WindowsErrorText(error));

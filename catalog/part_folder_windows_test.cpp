@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "base/file_error.h"
-#include "catalog/part_catalog.h"
-#include "catalog/part_folder.h"
-#include "catalog/part_name.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "base/windows_text.h"
+#include "catalog/part_catalog.h"
+#include "catalog/part_folder.h"
+#include "catalog/part_name.h"
 #include "test_support/scan_into_catalog.h"
 #include "test_support/test_folder.h"
 
@@ -44,9 +44,10 @@ TEST(WindowsDiskFolderTest, LeavesOutHiddenSystemAndFoldersKeepsReadOnly) {
   std::filesystem::create_directory(FileSystemPath(folder.File("dir.png")));
 
   DiskFolderAccess disk;
-  EXPECT_EQ(ScanPartFolder(folder.path(), disk).names,
-            NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png",
-                                      "UPPER.PNG"}));
+  const ScannedFolder scanned = ScanPartFolder(folder.path(), disk);
+  EXPECT_EQ(scanned.names,
+            NameList({"base.png", "Mixed.Png", "plain.png", "readonly.png", "UPPER.PNG"}));
+  EXPECT_EQ(scanned.not_files, (std::vector<NotAFile>{{"dir.png", NotAFileKind::kFolder}}));
 }
 
 TEST(WindowsDiskFolderTest, ReadOnlyFirstEntryDoesNotEndTheScan) {

@@ -42,7 +42,7 @@ PngSize ParsePngHeader(const unsigned char* data, size_t size, const std::string
   for (const auto& [what, value] : {std::pair{"width", width}, std::pair{"height", height}}) {
     if (value == 0 || value > 0x7FFFFFFFu) {
       throw FileError(path, std::string("image ") + what + " " + std::to_string(value) +
-               " is out of range (1 to 2147483647)");
+                                " is out of range (1 to 2147483647)");
     }
   }
   return PngSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};

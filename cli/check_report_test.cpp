@@ -251,10 +251,9 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
             std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
-                "bad\xff.png is not used: \"bad\xff\" is not a base or fore word " + kLayerWords,
                 "base.png cannot be read: not a PNG file",
-                "bad\xff.png cannot go into the document: the name is not valid UTF-8 (byte 0xFF "
-                "at offset 3)"}));
+                "bad\\xff.png is left out of the document, whose text cannot carry its name: the "
+                "name is not valid UTF-8 (byte 0xFF at offset 3); rename it"}));
 }
 
 TEST(CheckReportTest, NoPngGivesNoFacts) {

@@ -1,6 +1,7 @@
 #include "diagnosis/folder_diagnosis.h"
 
 #include "base/name_index.h"
+#include "diagnosis/shown_name.h"
 #include "diagnosis/warning_rules.h"
 
 FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access) {
@@ -13,6 +14,12 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   const DiagnosisFacts facts(scanned, names, uses, previews_without_layer, sizes);
   Findings findings;
   for (const WarningRule& rule : WarningRules()) rule.apply(facts, findings);
+  // Names reach the warnings only as arguments (or inside a reason made from them), so this is
+  // where every control character and stray byte of a name is made visible.
+  for (Message& warning : findings.warnings) {
+    for (MessageArg& arg : warning.args) arg.value = ShownName(arg.value);
+  }
+  for (auto& [index, files] : findings.counted_files) files = ShownName(files);
   diagnosis.warnings.reserve(findings.warnings.size());
   for (const Message& warning : findings.warnings)
     diagnosis.warnings.push_back(MessageText(warning));

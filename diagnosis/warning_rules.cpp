@@ -4,11 +4,13 @@
 #include <array>
 #include <unordered_set>
 
+#include "base/utf8.h"
 #include "base/xml_text.h"
 #include "catalog/composed_names.h"
 #include "catalog/group_list.h"
 #include "catalog/part_name.h"
 #include "catalog/part_role.h"
+#include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
 
 namespace {
@@ -204,6 +206,40 @@ void CaseDifferingGroups(const DiagnosisFacts& facts, Findings& findings) {
   }
 }
 
+MessageId NotAFileMessage(NotAFileKind kind) {
+  switch (kind) {
+    case NotAFileKind::kFolder:
+      return MessageId::kNotAFileFolder;
+    case NotAFileKind::kNamedPipe:
+      return MessageId::kNotAFileNamedPipe;
+    case NotAFileKind::kDevice:
+      return MessageId::kNotAFileDevice;
+    case NotAFileKind::kSocket:
+      return MessageId::kNotAFileSocket;
+    case NotAFileKind::kDanglingLink:
+      return MessageId::kNotAFileDanglingLink;
+    case NotAFileKind::kOther:
+      break;
+  }
+  return MessageId::kNotAFileOther;
+}
+
+// An entry named like a picture that is no file: without this line only its absence would show
+// ("no base image" for a base.png that is a pipe).
+void NotFiles(const DiagnosisFacts& facts, Findings& findings) {
+  for (const NotAFile& entry : facts.scanned.not_files) {
+    findings.warnings.push_back({NotAFileMessage(entry.kind), {{"file", entry.name}}});
+  }
+}
+
+void PreviewCopies(const DiagnosisFacts& facts, Findings& findings) {
+  for (const ScannedFolder::PreviewCopy& copy : facts.scanned.preview_copies) {
+    findings.warnings.push_back(
+        {MessageId::kPreviewCopy,
+         {{"file", copy.copy}, {"variation", VariationOf(copy.kept)}, {"kept", copy.kept}}});
+  }
+}
+
 void SlotConflicts(const DiagnosisFacts& facts, Findings& findings) {
   for (const SlotRow& row : SlotRows()) {
     const std::vector<std::string>& claims = facts.scanned.slot_claims[SlotIndex(row.slot)];
@@ -310,28 +346,38 @@ void UnreadableFiles(const DiagnosisFacts& facts, Findings& findings) {
 }
 
 void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
-  // The scan checked every name; without a failure there is nothing to say.
-  if (!facts.scanned.failure) return;
-  if (auto reason = WhyNotDocumentText(facts.catalog.Title)) {
-    findings.warnings.push_back({MessageId::kFolderNameOutsideDocument, {{"reason", *reason}}});
-  }
-  for (const std::string_view name : facts.scanned.names) {
-    if (auto reason = WhyNotDocumentText(name)) {
-      findings.warnings.push_back(
-          {MessageId::kNameOutsideDocument, {{"file", std::string(name)}, {"reason", *reason}}});
+  if (facts.scanned.failure) {
+    if (auto reason = WhyNotDocumentText(facts.catalog.Title)) {
+      findings.warnings.push_back({MessageId::kFolderNameOutsideDocument, {{"reason", *reason}}});
     }
+  }
+  for (const std::string& name : facts.scanned.names_left_out) {
+    // A name that is not UTF-8 but reads as Shift_JIS came from a Japanese system: saying what
+    // it reads as tells which file it is.
+    if (FindInvalidUtf8(name) != std::string_view::npos) {
+      if (auto reading = ShiftJisReading(name)) {
+        findings.warnings.push_back(
+            {MessageId::kShiftJisNameLeftOut, {{"file", name}, {"sjis", *reading}}});
+        continue;
+      }
+    }
+    findings.warnings.push_back(
+        {MessageId::kNameLeftOut,
+         {{"file", name}, {"reason", WhyNotDocumentText(name).value_or("")}}});
   }
 }
 
 // Most file-specific first. Generating to a file in another folder adds one more line after
 // these: that a player will not find the pictures from there.
 constexpr WarningRule kWarningRules[] = {
+    {"entries named like pictures that are no file", NotFiles},
     {"files nothing uses, and why", UnusedFiles},
     {"pictures taken although a piece of their name is empty", EmptyPieces},
     {"incomplete blink sets", IncompleteBlinkSets},
     {"previews of dropped blink sets", DroppedPreviews},
     {"variations without a layer file", MissingLayers},
     {"group words that differ only in letter case", CaseDifferingGroups},
+    {"copies of a variation's preview", PreviewCopies},
     {"files competing for one slot", SlotConflicts},
     {"no base image", MissingBase},
     {"missing mouth shapes", MissingMouthShapes},
@@ -354,6 +400,8 @@ DiagnosisFacts::DiagnosisFacts(const ScannedFolder& scanned_in, const NameIndex&
       sizes(sizes_in) {
   for (const IncompleteSet& set : IncompleteSetsOf(*this))
     explained.insert(set.found.begin(), set.found.end());
+  for (const ScannedFolder::PreviewCopy& copy : scanned.preview_copies) explained.insert(copy.copy);
+  explained.insert(scanned.names_left_out.begin(), scanned.names_left_out.end());
   for (const std::vector<std::string>& claims : scanned.slot_claims) {
     for (size_t k = 0; k + 1 < claims.size(); ++k) explained.insert(claims[k]);
   }

@@ -28,7 +28,12 @@ class FakeFolder : public PartFolderAccess {
   std::map<std::string, std::string> contents;  // by file name: bytes read as a PNG file's
   std::vector<std::string> opened;              // the full paths read, in order
 
-  NameList ListPngNames(const std::string&) override { return NameList(names); }
+  std::vector<NotAFile> not_files;  // listed beside the names
+
+  NameList ListPngEntries(const std::string&, std::vector<NotAFile>& not_files_out) override {
+    not_files_out = not_files;
+    return NameList(names);
+  }
 
   PngSize ReadPngSize(const std::string& path) override {
     opened.push_back(path);
