@@ -62,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string error = ReadXmlStartTags(
       text, [&](const XmlStartTag& tag) { read.push_back(Line(tag.name, tag.attributes)); });
 
-  // libxml2 converts other encodings to UTF-8, which this reader leaves to the browser.
+  // libxml2 converts other encodings to UTF-8, which this reader leaves to the browser, and it
+  // takes a NUL byte as the end of the document, which XML does not allow and this reader refuses.
   XmlNode root;
   std::string libxml_error;
   if (IsWellFormedUtf8(text) && text.find("encoding") == std::string_view::npos &&
-      ParseXmlTree(text, root, libxml_error)) {
+      text.find('\0') == std::string_view::npos && ParseXmlTree(text, root, libxml_error)) {
     std::vector<std::string> expected;
     ListTree(root, expected);
     FUZZ_CHECK(error.empty(), "libxml2 reads it, the reader says: " + error);
