@@ -216,7 +216,10 @@ TEST(ImportTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheImportWrot
   WriteFileBytes(work.File("chara") + "/notes.txt", "mine");
   const PartsFolderRefusal refusal = ImportInto(painting, psd, true).refusal;
   EXPECT_EQ(refusal.kind, PartsFolderRefusal::Kind::kForeignFile);
-  EXPECT_EQ(refusal.path, work.File("chara") + "/notes.txt");
+  // The refusal names the file with the platform's own separator.
+  const std::filesystem::path refused(refusal.path);
+  EXPECT_EQ(refused.filename().string(), "notes.txt");
+  EXPECT_EQ(refused.parent_path().filename().string(), "chara");
   EXPECT_EQ(ReadFileBytes(work.File("chara") + "/notes.txt"), "mine");
   EXPECT_EQ(ListFolder(work.File("chara")).count("eye_open.png"), 1U);
 }

@@ -206,9 +206,9 @@ TEST(PreviewPageTest, PicturesOutsideTheDocumentsFolderStayOffThePage) {
     EXPECT_EQ(pictures.find("data:"), std::string::npos) << pictures;
     EXPECT_EQ(CountCaseless(pictures, "the page shows only"), warnings.size()) << pictures;
     EXPECT_TRUE(pictures.starts_with("{\"paths\":[\"../../secret/private.png\",")) << pictures;
-    EXPECT_NE(pictures.find("\"problems\":[[0,\"" + up + "\"],[1,\"" + absolute + "\"],"),
-              std::string::npos)
-        << pictures;
+    std::string problems = "\"problems\":[[0,\"";
+    problems.append(up).append("\"],[1,\"").append(absolute).append("\"],");
+    EXPECT_NE(pictures.find(problems), std::string::npos) << pictures;
   }
 }
 
