@@ -2,38 +2,8 @@
 
 #include <algorithm>
 
-#include "catalog/composed_names.h"
-#include "catalog/part_name.h"
 #include "cli/text_width.h"
 #include "messages/message_catalog.h"
-
-namespace {
-
-// The roles of a file in the user's language: the slot roles through the catalogue, by their
-// English words, and the variation the file's own name gives.
-std::vector<std::string> RoleWords(std::string_view name, const FileUses& uses, Language language) {
-  FileUses slots_only = uses;
-  slots_only.variation_preview = false;
-  slots_only.variation_layer = false;
-  std::vector<std::string> words;
-  for (const std::string& role : FileUseWords(name, slots_only)) {
-    words.emplace_back(Translate(language, role));
-  }
-  if (uses.variation_preview || uses.variation_layer) {
-    const PartPieces pieces = SplitPartName(name);
-    const std::string variation = VariationLabel(pieces.first, pieces.second);
-    if (uses.variation_preview) {
-      words.push_back(
-          Message(language, "variation preview {variation}", {{"variation", variation}}));
-    }
-    if (uses.variation_layer) {
-      words.push_back(Message(language, "variation layer {variation}", {{"variation", variation}}));
-    }
-  }
-  return words;
-}
-
-}  // namespace
 
 std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis& diagnosis,
                             Language language) {
@@ -50,7 +20,8 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
   for (size_t i = 0; i < count; ++i) {
     std::string line = "  " + std::string(scanned.names[i]);
     line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
-    const std::vector<std::string> uses = RoleWords(scanned.names[i], diagnosis.uses[i], language);
+    const std::vector<std::string> uses =
+        FileUseWords(scanned.names[i], diagnosis.uses[i], language);
     if (uses.empty()) {
       line += not_used;
     } else {

@@ -29,7 +29,7 @@ std::vector<std::string> With(std::vector<std::string> names,
 }
 
 std::vector<std::string> Warnings(FakeFolder& folder) {
-  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder).warnings;
+  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, Language::kEnglish).warnings;
 }
 
 std::vector<std::string> Warnings(const std::vector<std::string>& names) {
@@ -44,7 +44,8 @@ TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
                        "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
                        "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kEnglish),
+  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, Language::kEnglish),
+                            Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -174,7 +175,7 @@ TEST(CheckReportTest, EveryUnusedFileIsNamedInAWarning) {
   for (const std::vector<std::string>& names : folders) {
     FakeFolder folder = CharacterFolder(names);
     const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder);
+    const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, Language::kEnglish);
     for (size_t i = 0; i < scanned.names.size(); ++i) {
       if (diagnosis.uses[i].any()) continue;
       const std::string name(scanned.names[i]);
@@ -232,7 +233,7 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
   folder.sizes["mouth_u.png"] = {32, 32};
   folder.sizes["brow_angry.png"] = {16, 16};
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder);
+  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, folder, Language::kEnglish);
   EXPECT_EQ(diagnosis.warnings,
             std::vector<std::string>{
                 "5 pictures are 32x32 and 1 is 16x16, the base image base.png is 64x64"});
@@ -246,8 +247,9 @@ TEST(CheckReportTest, PicturesOfAnotherSizeAreCountedWhenMany) {
 TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
   FakeFolder folder = CharacterFolder(With(kMouths, {"base.png", "fore.png", "bad\xff.png"}));
   folder.broken["base.png"] = "not a PNG file";
-  const FolderDiagnosis diagnosis = DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder);
-  EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1]),
+  const FolderDiagnosis diagnosis =
+      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, Language::kEnglish);
+  EXPECT_EQ(FileUseWords("base.png", diagnosis.uses[1], Language::kEnglish),
             std::vector<std::string>{"base"});  // still the base, unreadable
   EXPECT_EQ(diagnosis.warnings,
             (std::vector<std::string>{
@@ -268,9 +270,8 @@ TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
       CharacterFolder({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png",
                        "eye_open.png", "eye_thin.png", "mouth_a.png", "x.png"});
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const std::string report =
-      CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kJapanese);
-  // The warnings themselves are the diagnosis's own lines; only their prefix is translated here.
+  const std::string report = CheckReportText(
+      scanned, DiagnoseFolder(scanned, folder, Language::kJapanese), Language::kJapanese);
   EXPECT_EQ(report.substr(0, report.find("警告: ")),
             "/work/chara (PNG 画像 8 枚、読み取った順)\n"
             "  base.png          ベース\n"
@@ -281,6 +282,11 @@ TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
             "  eye_thin.png      目のコマ 半目\n"
             "  mouth_a.png       口の形 a, 口の形 aa\n"
             "  x.png             使われていません\n");
+  // The warnings are Japanese through and through: their pieces and joints too.
+  EXPECT_EQ(report.substr(report.find("警告: ")),
+            "警告: x.png は使われていません: \"x\" はベースや前面の語ではありません (base, back, "
+            "ベース, body, 後, 体; fore, front, 前)\n"
+            "警告: 口の形がありません: i、u、e、o、xo、nn\n");
   // Every role a slot can give has its Japanese words.
   for (const SlotRow& slot : SlotRows()) {
     EXPECT_NE(Translate(Language::kJapanese, slot.role), slot.role) << slot.role;

@@ -58,7 +58,7 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
   // Each folder is scanned into a catalogue of its own: nothing carries over from the folder
   // before.
   const GenerateResult result = GenerateDocument(
-      folder_text, target, [&options](const std::string&) { return options.force; });
+      folder_text, target, [&options](const std::string&) { return options.force; }, language);
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
   switch (result.outcome) {
@@ -74,7 +74,8 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
     case GenerateOutcome::kReadFailed:
       err << "lqxgen: "
           << Message(language, "cannot read {file}: {reason}",
-                     {{"file", result.failed_path}, {"reason", result.reason}})
+                     {{"file", result.failed_path},
+                      {"reason", TranslateMadeText(language, result.reason)}})
           << "\n";
       return false;
     case GenerateOutcome::kSaveFailed:
@@ -86,7 +87,8 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
       } else {
         err << "lqxgen: "
             << Message(language, "cannot save {file}: {reason}",
-                       {{"file", result.failed_path}, {"reason", result.reason}})
+                       {{"file", result.failed_path},
+                        {"reason", TranslateMadeText(language, result.reason)}})
             << "\n";
       }
       return false;
@@ -112,7 +114,8 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
   if (scanned.names.empty() && scanned.failure) {
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",
-                   {{"file", scanned.failure->path()}, {"reason", scanned.failure->reason()}})
+                   {{"file", scanned.failure->path()},
+                    {"reason", TranslateMadeText(language, scanned.failure->reason())}})
         << "\n";
     return false;
   }
@@ -120,7 +123,7 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
     ReportNoImages(folder_text, language, err);
     return false;
   }
-  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access);
+  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access, language);
   out << CheckReportText(scanned, diagnosis, language);
   return diagnosis.warnings.empty();
 }

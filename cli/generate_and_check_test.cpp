@@ -25,8 +25,8 @@ std::vector<std::string> With(std::vector<std::string> names,
 // The lines of the check report that start with "warning: ".
 std::vector<std::string> ReportWarningLines(FakeFolder& folder) {
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  std::istringstream report(
-      CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kEnglish));
+  std::istringstream report(CheckReportText(
+      scanned, DiagnoseFolder(scanned, folder, Language::kEnglish), Language::kEnglish));
   std::vector<std::string> lines;
   for (std::string line; std::getline(report, line);) {
     if (line.starts_with("warning: ")) lines.push_back(line);

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "import/test_painting.h"
+#include "layered/layered_file.h"
+#include "messages/translate.h"
 #include "test_support/run_program.h"
 #include "test_support/test_folder.h"
 
@@ -82,6 +84,26 @@ TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err.rfind("lqxgen: cannot read broken.psd: ", 0), 0U) << run.err;
   EXPECT_EQ(ListFolder(work.path()), std::set<std::string>{"broken.psd"});
+}
+
+// What the import says of a layer it cannot draw as painted, and why it refuses a painting, reads
+// in Japanese too.
+TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
+  std::vector<std::string> texts = {
+      "not a layered painting (no 8BPS signature)",
+      "colour mode CMYK is not supported (only RGB and grayscale are)",
+      "32-bit RGB is not supported (only 8 and 16 bits a channel are)",
+      "canvas size 40000x1 is out of range (1 to 30000)"};
+  for (uint32_t bit = 1; bit <= kFeatureArtboard; bit <<= 1) {
+    const auto feature = static_cast<LayerFeature>(bit);
+    texts.push_back(std::string("Group/Shadow: ") + LayerFeatureName(feature) + " " +
+                    LayerFeatureConsequence(feature));
+  }
+  for (const std::string& text : texts) {
+    const std::string japanese = TranslateMadeText(Language::kJapanese, text);
+    EXPECT_NE(japanese, text);
+    EXPECT_EQ(japanese.find_first_of("{}"), std::string::npos) << japanese;
+  }
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ std::optional<LayeredFile> ReadPainting(const std::string& painting, Language la
     return ReadLayeredFile(painting);
   } catch (const FileError& error) {
     err << "lqxgen: "
-        << Message(language, "cannot read {file}: {reason}",
-                   {{"file", error.path()}, {"reason", error.reason()}})
+        << Message(
+               language, "cannot read {file}: {reason}",
+               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
         << "\n";
     return std::nullopt;
   }
@@ -57,7 +58,9 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
 std::vector<std::string> WarningTexts(const LayeredFile& file, const ImportPlan& plan,
                                       Language language) {
   std::vector<std::string> texts;
-  for (const LayeredWarning& warning : file.warnings) texts.push_back(warning.message);
+  for (const LayeredWarning& warning : file.warnings) {
+    texts.push_back(TranslateMadeText(language, warning.message));
+  }
   for (const ImportWarning& warning : plan.warnings) {
     texts.push_back(ImportWarningText(warning, language));
   }
@@ -97,8 +100,9 @@ bool ImportPainting(const std::string& painting, const CliOptions& options, Lang
     refusal = WritePartsFolder(*file, plan, folder, options.force);
   } catch (const FileError& error) {
     err << "lqxgen: "
-        << Message(language, "cannot save {file}: {reason}",
-                   {{"file", error.path()}, {"reason", error.reason()}})
+        << Message(
+               language, "cannot save {file}: {reason}",
+               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
         << "\n";
     return false;
   }

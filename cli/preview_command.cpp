@@ -31,8 +31,9 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     document = ReadFileContent(document_path);
   } catch (const FileError& error) {
     err << "lqxgen: "
-        << Message(language, "cannot read {file}: {reason}",
-                   {{"file", error.path()}, {"reason", error.reason()}})
+        << Message(
+               language, "cannot read {file}: {reason}",
+               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
         << "\n";
     return false;
   }
@@ -54,7 +55,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
   if (!saved.saved) {
     err << "lqxgen: "
         << Message(language, "cannot save {file}: {reason}",
-                   {{"file", saved.path}, {"reason", saved.reason}})
+                   {{"file", saved.path}, {"reason", TranslateMadeText(language, saved.reason)}})
         << "\n";
     return false;
   }
@@ -62,7 +63,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     for (const std::string& warning : warnings) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
-                     {{"where", page_path}, {"warning", warning}})
+                     {{"where", page_path}, {"warning", TranslateMadeText(language, warning)}})
           << "\n";
     }
   }

@@ -3,6 +3,7 @@
 #include "catalog/composed_names.h"
 #include "catalog/part_name.h"
 #include "diagnosis/warning_texts.h"
+#include "messages/translate.h"
 
 static_assert(kSlotCount <= 32, "FileUses::slot_bits holds one bit a slot");
 
@@ -37,19 +38,21 @@ std::vector<FileUses> MarkUses(const ScannedFolder& scanned, const NameIndex& in
   return marks;
 }
 
-std::vector<std::string> FileUseWords(std::string_view name, const FileUses& marks) {
+std::vector<std::string> FileUseWords(std::string_view name, const FileUses& marks,
+                                      Language language) {
   std::vector<std::string> words;
   for (const SlotRow& row : SlotRows()) {
-    if ((marks.slot_bits >> SlotIndex(row.slot) & 1U) != 0) words.emplace_back(row.role);
+    if ((marks.slot_bits >> SlotIndex(row.slot) & 1U) != 0)
+      words.emplace_back(Translate(language, row.role));
   }
   // A layer is named by the group and state words of its preview, so its own name gives them.
   const PartPieces pieces = SplitPartName(name);
   if (marks.variation_preview) {
-    words.push_back(MessageText(MessageId::kVariationPreview,
+    words.push_back(MessageText(MessageId::kVariationPreview, language,
                                 {{"variation", VariationLabel(pieces.first, pieces.second)}}));
   }
   if (marks.variation_layer) {
-    words.push_back(MessageText(MessageId::kVariationLayer,
+    words.push_back(MessageText(MessageId::kVariationLayer, language,
                                 {{"variation", VariationLabel(pieces.first, pieces.second)}}));
   }
   return words;

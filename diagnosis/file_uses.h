@@ -7,6 +7,7 @@
 
 #include "base/name_index.h"
 #include "catalog/part_catalog.h"
+#include "messages/language.h"
 
 // What the document uses one file for, as marks; FileUseWords puts them into words.
 struct FileUses {
@@ -25,5 +26,6 @@ std::vector<FileUses> MarkUses(const ScannedFolder& scanned, const NameIndex& in
 
 // The roles the document gives a file, in words: "base", "eye frame open", "mouth shape a",
 // "preview of the blink", "variation preview brow/angry", "variation layer brow/angry" and so
-// on. Empty for a file nothing uses.
-std::vector<std::string> FileUseWords(std::string_view name, const FileUses& uses);
+// on, in language. Empty for a file nothing uses.
+std::vector<std::string> FileUseWords(std::string_view name, const FileUses& uses,
+                                      Language language);

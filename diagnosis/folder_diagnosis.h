@@ -8,6 +8,7 @@
 #include "catalog/part_folder.h"
 #include "diagnosis/file_uses.h"
 #include "diagnosis/picture_sizes.h"
+#include "messages/language.h"
 
 // What the document makes of each picture of a folder, and what a user should look at.
 struct FolderDiagnosis {
@@ -22,4 +23,6 @@ struct FolderDiagnosis {
   std::map<size_t, std::string> counted_files;
 };
 
-FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access);
+// The warnings and every word in them are in language.
+FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
+                               Language language);

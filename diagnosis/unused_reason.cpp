@@ -8,6 +8,7 @@
 #include "catalog/composed_names.h"
 #include "catalog/group_list.h"
 #include "catalog/part_role.h"
+#include "messages/translate.h"
 
 namespace {
 
@@ -18,33 +19,35 @@ struct NamedWords {
 };
 
 // The word sets that the piece of a name of this kind is compared with, in the slot table's order.
-std::vector<NamedWords> WordSetsOf(SlotPiece piece) {
+std::vector<NamedWords> WordSetsOf(SlotPiece piece, Language language) {
   std::vector<NamedWords> sets;
   for (const SlotRow& row : SlotRows()) {
     if (row.piece != piece || row.preview || row.words.empty()) continue;
     switch (piece) {
       case SlotPiece::kLayerWord:
-        sets.push_back(
-            {MessageText(MessageId::kLayerWord, {{"role", std::string(row.role)}}), &row.words});
+        sets.push_back({MessageText(MessageId::kLayerWord, language,
+                                    {{"role", std::string(Translate(language, row.role))}}),
+                        &row.words});
         break;
       case SlotPiece::kEyeState:
-        sets.push_back({MessageText(MessageId::kEyeStateWord), &row.words});
+        sets.push_back({MessageText(MessageId::kEyeStateWord, language), &row.words});
         break;
       case SlotPiece::kMouthState:
-        sets.push_back({MessageText(MessageId::kMouthShapeWord), &row.words});
+        sets.push_back({MessageText(MessageId::kMouthShapeWord, language), &row.words});
         break;
     }
   }
   return sets;
 }
 
-std::vector<NamedWords> GroupWordSets() {
-  return {{MessageText(MessageId::kEyeGroupWord), &GroupWordsOf(SlotPiece::kEyeState)},
-          {MessageText(MessageId::kMouthGroupWord), &GroupWordsOf(SlotPiece::kMouthState)}};
+std::vector<NamedWords> GroupWordSets(Language language) {
+  return {
+      {MessageText(MessageId::kEyeGroupWord, language), &GroupWordsOf(SlotPiece::kEyeState)},
+      {MessageText(MessageId::kMouthGroupWord, language), &GroupWordsOf(SlotPiece::kMouthState)}};
 }
 
 // The words of a place as a user should read them: the words of one meaning joined by ", ",
-// the meanings by "; ".
+// the meanings by "; ". The words are the names' own, in every language.
 std::string WordList(const std::vector<NamedWords>& sets) {
   std::string text;
   for (const NamedWords& set : sets) {
@@ -79,14 +82,14 @@ std::string NarrowWidth(std::string_view text) {
 // Why piece misses a keyword of the sets that it nearly is: it has full-width characters where
 // the keyword has ASCII ones ("開目（暗）" for "開目(暗)"), or it differs only in letter case.
 std::optional<std::string> NearWordReason(std::string_view piece,
-                                          const std::vector<NamedWords>& sets) {
+                                          const std::vector<NamedWords>& sets, Language language) {
   const std::string narrow = NarrowWidth(piece);
   const std::string folded = FoldCase(piece);
   for (const NamedWords& set : sets) {
     for (const std::string_view word : *set.words) {
       if (narrow != piece && word == narrow) {
         return MessageText(
-            MessageId::kFullWidthWord,
+            MessageId::kFullWidthWord, language,
             {{"piece", std::string(piece)}, {"what", set.what}, {"word", std::string(word)}});
       }
     }
@@ -95,7 +98,7 @@ std::optional<std::string> NearWordReason(std::string_view piece,
     for (const std::string_view word : *set.words) {
       if (word != piece && FoldCase(word) == folded) {
         return MessageText(
-            MessageId::kCaseOfWord,
+            MessageId::kCaseOfWord, language,
             {{"piece", std::string(piece)}, {"what", set.what}, {"word", std::string(word)}});
       }
     }
@@ -104,11 +107,12 @@ std::optional<std::string> NearWordReason(std::string_view piece,
 }
 
 std::string NotAWordReason(std::string_view piece, MessageId place,
-                           const std::vector<NamedWords>& sets) {
-  if (auto reason = NearWordReason(piece, sets)) return *reason;
-  return MessageText(
-      MessageId::kNotAWord,
-      {{"piece", std::string(piece)}, {"place", MessageText(place)}, {"words", WordList(sets)}});
+                           const std::vector<NamedWords>& sets, Language language) {
+  if (auto reason = NearWordReason(piece, sets, language)) return *reason;
+  return MessageText(MessageId::kNotAWord, language,
+                     {{"piece", std::string(piece)},
+                      {"place", MessageText(place, language)},
+                      {"words", WordList(sets)}});
 }
 
 // Characters typed where "_" joins two pieces: the hyphen and the space, and their full-width
@@ -118,7 +122,7 @@ constexpr std::string_view kSeparatorSlips[] = {"-", " ", "\uFF3F", "\uFF0D", "\
 // "pieces are joined with "_", not "-": name it mouth_e.png" when a slip stands where "_" would
 // make an eye frame or a mouth shape of the name ("mouth-e.png"). A three-piece result would be a
 // preview, whose last piece is free text: "eye_open-2.png" is no slip.
-std::optional<std::string> SeparatorSlipReason(std::string_view name) {
+std::optional<std::string> SeparatorSlipReason(std::string_view name, Language language) {
   const std::string_view file_name = LastPathComponent(name);
   const std::string_view stem = PartNameStem(file_name);
   for (const std::string_view slip : kSeparatorSlips) {
@@ -130,7 +134,7 @@ std::optional<std::string> SeparatorSlipReason(std::string_view name) {
     const PartRole role = RoleOfPartName(mended);
     if (role.slot &&
         (role.kind == PartRoleKind::kEyeState || role.kind == PartRoleKind::kMouthState)) {
-      return MessageText(MessageId::kSeparatorSlip,
+      return MessageText(MessageId::kSeparatorSlip, language,
                          {{"slip", std::string(slip)}, {"name", mended}});
     }
   }
@@ -139,31 +143,34 @@ std::optional<std::string> SeparatorSlipReason(std::string_view name) {
 
 }  // namespace
 
-std::string UnusedReason(std::string_view name) {
+std::string UnusedReason(std::string_view name, Language language) {
   if (auto place = EmptyPiecePlace(name)) {
-    return MessageText(MessageId::kEmptyPiece, {{"place", MessageText(*place)}});
+    return MessageText(MessageId::kEmptyPiece, language,
+                       {{"place", MessageText(*place, language)}});
   }
-  if (auto reason = SeparatorSlipReason(name)) return *reason;
+  if (auto reason = SeparatorSlipReason(name, language)) return *reason;
   const PartRole role = RoleOfPartName(name);
   const PartPieces& p = role.pieces;
   // A name that selects a slot is used, or named by another warning; should neither hold, its
   // first word is read as a one-piece name's, as below.
   if (role.kind == PartRoleKind::kEyeState && !role.slot) {
-    return NotAWordReason(p.second, MessageId::kAnEyeStateWord, WordSetsOf(SlotPiece::kEyeState));
+    return NotAWordReason(p.second, MessageId::kAnEyeStateWord,
+                          WordSetsOf(SlotPiece::kEyeState, language), language);
   }
   if (role.kind == PartRoleKind::kMouthState && !role.slot) {
     return NotAWordReason(p.second, MessageId::kAMouthShapeWord,
-                          WordSetsOf(SlotPiece::kMouthState));
+                          WordSetsOf(SlotPiece::kMouthState, language), language);
   }
   if (role.kind == PartRoleKind::kOtherState) {
-    const std::vector<NamedWords> groups = GroupWordSets();
-    if (auto reason = NearWordReason(p.first, groups)) return *reason;
-    return MessageText(MessageId::kNotAGroupWord,
+    const std::vector<NamedWords> groups = GroupWordSets(language);
+    if (auto reason = NearWordReason(p.first, groups, language)) return *reason;
+    return MessageText(MessageId::kNotAGroupWord, language,
                        {{"piece", std::string(p.first)},
                         {"words", WordList(groups)},
                         {"variation", VariationName(p.first, p.second)}});
   }
-  return NotAWordReason(p.first, MessageId::kALayerWord, WordSetsOf(SlotPiece::kLayerWord));
+  return NotAWordReason(p.first, MessageId::kALayerWord,
+                        WordSetsOf(SlotPiece::kLayerWord, language), language);
 }
 
 std::optional<MessageId> EmptyPiecePlace(std::string_view name) {

@@ -12,22 +12,21 @@
 #include "catalog/part_role.h"
 #include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
+#include "messages/translate.h"
 
 namespace {
 
 // Up to this many pictures of another size than the base get a line each; more are counted.
 constexpr size_t kMostSizeLinesOneByOne = 4;
 
-std::string Text(MessageId id) { return MessageText(id); }
-
-std::string NameOf(FixedSet set) {
+std::string NameOf(FixedSet set, Language language) {
   switch (set) {
     case FixedSet::kBlink:
-      return Text(MessageId::kBlinkSet);
+      return MessageText(MessageId::kBlinkSet, language);
     case FixedSet::kDarkBlink:
-      return Text(MessageId::kDarkBlinkSet);
+      return MessageText(MessageId::kDarkBlinkSet, language);
     case FixedSet::kLipFlap:
-      return Text(MessageId::kLipFlapSet);
+      return MessageText(MessageId::kLipFlapSet, language);
     case FixedSet::kNone:
       break;
   }
@@ -72,7 +71,8 @@ struct IncompleteSet {
   std::vector<std::string> found;    // the file names
 };
 
-std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts) {
+// The missing frames by their words in language; only the files found are needed without one.
+std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts, Language language) {
   std::vector<IncompleteSet> sets;
   for (const FixedSet set : kBlinkSets) {
     if (!facts.catalog.GroupOf(set).empty() || !LooksIntended(facts.catalog, set)) continue;
@@ -80,7 +80,7 @@ std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts) {
     for (const SlotRow* frame : FramesOf(set)) {
       const std::string& path = facts.catalog.slot(frame->slot);
       if (path.empty()) {
-        incomplete.missing.emplace_back(frame->frame_word);
+        incomplete.missing.emplace_back(Translate(language, frame->frame_word));
       } else {
         incomplete.found.push_back(facts.FileNameOf(path));
       }
@@ -95,7 +95,8 @@ void UnusedFiles(const DiagnosisFacts& facts, Findings& findings) {
     const std::string_view name = facts.scanned.names[i];
     if (facts.uses[i].any() || facts.explained.contains(name)) continue;
     findings.warnings.push_back(
-        {MessageId::kNotUsed, {{"file", std::string(name)}, {"reason", UnusedReason(name)}}});
+        {MessageId::kNotUsed,
+         {{"file", std::string(name)}, {"reason", UnusedReason(name, facts.language)}}});
   }
 }
 
@@ -106,21 +107,23 @@ void EmptyPieces(const DiagnosisFacts& facts, Findings& findings) {
     if (!facts.uses[i].any()) continue;  // its "not used" line says it
     const std::string_view name = facts.scanned.names[i];
     if (auto place = EmptyPiecePlace(name)) {
-      findings.warnings.push_back({MessageId::kEmptyPieceUsed,
-                                   {{"file", std::string(name)},
-                                    {"place", Text(*place)},
-                                    {"uses", JoinWithAnd(FileUseWords(name, facts.uses[i]))}}});
+      findings.warnings.push_back(
+          {MessageId::kEmptyPieceUsed,
+           {{"file", std::string(name)},
+            {"place", MessageText(*place, facts.language)},
+            {"uses",
+             JoinWithAnd(FileUseWords(name, facts.uses[i], facts.language), facts.language)}}});
     }
   }
 }
 
 void IncompleteBlinkSets(const DiagnosisFacts& facts, Findings& findings) {
-  for (const IncompleteSet& set : IncompleteSetsOf(facts)) {
+  for (const IncompleteSet& set : IncompleteSetsOf(facts, facts.language)) {
     findings.warnings.push_back({set.missing.size() > 1 ? MessageId::kBlinkSetMissingFrames
                                                         : MessageId::kBlinkSetMissingFrame,
-                                 {{"set", NameOf(set.set)},
-                                  {"frames", JoinWithAnd(set.missing)},
-                                  {"files", JoinWithCommas(set.found)}}});
+                                 {{"set", NameOf(set.set, facts.language)},
+                                  {"frames", JoinWithAnd(set.missing, facts.language)},
+                                  {"files", JoinWithCommas(set.found, facts.language)}}});
   }
 }
 
@@ -134,9 +137,9 @@ void DroppedPreviews(const DiagnosisFacts& facts, Findings& findings) {
       {facts.scanned.dark_eye_preview_before_close, Slot::kDarkBlinkPreview, FixedSet::kDarkBlink}};
   for (const auto& preview : previews) {
     if (preview.before_close.empty() || !facts.catalog.slot(preview.preview).empty()) continue;
-    findings.warnings.push_back(
-        {MessageId::kDroppedBlinkPreview,
-         {{"file", facts.FileNameOf(preview.before_close)}, {"set", NameOf(preview.set)}}});
+    findings.warnings.push_back({MessageId::kDroppedBlinkPreview,
+                                 {{"file", facts.FileNameOf(preview.before_close)},
+                                  {"set", NameOf(preview.set, facts.language)}}});
   }
 }
 
@@ -145,10 +148,10 @@ void MissingLayers(const DiagnosisFacts& facts, Findings& findings) {
     const std::string& preview = facts.catalog.TriggerImages[k];
     const PartPieces pieces = SplitPartName(preview);
     std::string layer = VariationLayerFile(pieces.first, pieces.second);
-    Message line{MessageId::kMissingLayer,
-                 {{"variation", VariationOf(preview)},
-                  {"file", facts.FileNameOf(preview)},
-                  {"layer", layer}}};
+    DiagnosisMessage line{MessageId::kMissingLayer,
+                          {{"variation", VariationOf(preview)},
+                           {"file", facts.FileNameOf(preview)},
+                           {"layer", layer}}};
     if (const auto near = facts.NameDifferingInCase(layer)) {
       line.id = MessageId::kMissingLayerNearName;
       line.args.push_back({"near", std::string(*near)});
@@ -193,16 +196,18 @@ void CaseDifferingGroups(const DiagnosisFacts& facts, Findings& findings) {
     for (const FixedSet set : kFixedSets) {
       const std::string& fixed_word = catalog.GroupOf(set);
       if (!fixed_word.empty() && fixed_word == word) {
-        show(MessageText(MessageId::kTheSet, {{"set", NameOf(set)}}));
+        show(MessageText(MessageId::kTheSet, facts.language,
+                         {{"set", NameOf(set, facts.language)}}));
       }
     }
     for (const std::string& preview : catalog.TriggerImages) {
       if (SplitPartName(preview).first == word) show(VariationOf(preview));
     }
-    findings.warnings.push_back(
-        {shown_items.size() > 1 ? MessageId::kCaseDifferingGroupMany
-                                : MessageId::kCaseDifferingGroupOne,
-         {{"kept", *kept}, {"word", std::string(word)}, {"lost", JoinWithAnd(shown_items)}}});
+    findings.warnings.push_back({shown_items.size() > 1 ? MessageId::kCaseDifferingGroupMany
+                                                        : MessageId::kCaseDifferingGroupOne,
+                                 {{"kept", *kept},
+                                  {"word", std::string(word)},
+                                  {"lost", JoinWithAnd(shown_items, facts.language)}}});
   }
 }
 
@@ -245,8 +250,8 @@ void SlotConflicts(const DiagnosisFacts& facts, Findings& findings) {
     const std::vector<std::string>& claims = facts.scanned.slot_claims[SlotIndex(row.slot)];
     if (claims.size() < 2) continue;
     findings.warnings.push_back({MessageId::kSlotConflict,
-                                 {{"role", std::string(row.role)},
-                                  {"files", JoinWithCommas(claims)},
+                                 {{"role", std::string(Translate(facts.language, row.role))},
+                                  {"files", JoinWithCommas(claims, facts.language)},
                                   {"winner", claims.back()}}});
   }
 }
@@ -255,7 +260,8 @@ void MissingBase(const DiagnosisFacts& facts, Findings& findings) {
   if (!facts.catalog.slot(Slot::kBase).empty()) return;
   const SlotWords& base_words = RowOf(Slot::kBase).words;
   const std::vector<std::string> words(base_words.begin(), base_words.end());
-  findings.warnings.push_back({MessageId::kNoBase, {{"words", JoinWithCommas(words)}}});
+  findings.warnings.push_back(
+      {MessageId::kNoBase, {{"words", JoinWithCommas(words, facts.language)}}});
 }
 
 void MissingMouthShapes(const DiagnosisFacts& facts, Findings& findings) {
@@ -267,7 +273,7 @@ void MissingMouthShapes(const DiagnosisFacts& facts, Findings& findings) {
   }
   if (missing.empty()) return;
   findings.warnings.push_back(
-      {MessageId::kMissingMouthShapes, {{"shapes", JoinWithCommas(missing)}}});
+      {MessageId::kMissingMouthShapes, {{"shapes", JoinWithCommas(missing, facts.language)}}});
 }
 
 std::string SizeText(const PngSize& size) {
@@ -326,29 +332,32 @@ void SizesDifferingFromBase(const DiagnosisFacts& facts, Findings& findings) {
     const MessageId id =
         k == 0 ? (count == 1 ? MessageId::kFirstSizeCountOne : MessageId::kFirstSizeCountMany)
                : (count == 1 ? MessageId::kNextSizeCountOne : MessageId::kNextSizeCountMany);
-    counts.push_back(MessageText(id, {{"count", std::to_string(count)}, {"size", size}}));
+    counts.push_back(
+        MessageText(id, facts.language, {{"count", std::to_string(count)}, {"size", size}}));
     if (k > 0) files += "; ";
     if (groups.size() > 1) files += size + ": ";
-    files += JoinWithCommas(groups[k].names);
+    files += JoinWithCommas(groups[k].names, facts.language);
   }
   findings.counted_files.emplace(findings.warnings.size(), std::move(files));
-  findings.warnings.push_back(
-      {MessageId::kSizesCounted,
-       {{"counts", JoinWithAnd(counts)}, {"base", base}, {"base_size", SizeText(*base_size)}}});
+  findings.warnings.push_back({MessageId::kSizesCounted,
+                               {{"counts", JoinWithAnd(counts, facts.language)},
+                                {"base", base},
+                                {"base_size", SizeText(*base_size)}}});
 }
 
 void UnreadableFiles(const DiagnosisFacts& facts, Findings& findings) {
   for (const auto& [i, reason] : facts.sizes.read_errors) {
-    findings.warnings.push_back(
-        {MessageId::kUnreadable,
-         {{"file", std::string(facts.scanned.names[i])}, {"reason", reason}}});
+    findings.warnings.push_back({MessageId::kUnreadable,
+                                 {{"file", std::string(facts.scanned.names[i])},
+                                  {"reason", TranslateMadeText(facts.language, reason)}}});
   }
 }
 
 void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
   if (facts.scanned.failure) {
     if (auto reason = WhyNotDocumentText(facts.catalog.Title)) {
-      findings.warnings.push_back({MessageId::kFolderNameOutsideDocument, {{"reason", *reason}}});
+      findings.warnings.push_back({MessageId::kFolderNameOutsideDocument,
+                                   {{"reason", TranslateMadeText(facts.language, *reason)}}});
     }
   }
   for (const std::string& name : facts.scanned.names_left_out) {
@@ -363,7 +372,8 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
     }
     findings.warnings.push_back(
         {MessageId::kNameLeftOut,
-         {{"file", name}, {"reason", WhyNotDocumentText(name).value_or("")}}});
+         {{"file", name},
+          {"reason", TranslateMadeText(facts.language, WhyNotDocumentText(name).value_or(""))}}});
   }
 }
 
@@ -391,14 +401,15 @@ constexpr WarningRule kWarningRules[] = {
 DiagnosisFacts::DiagnosisFacts(const ScannedFolder& scanned_in, const NameIndex& names_in,
                                const std::vector<FileUses>& uses_in,
                                const std::vector<size_t>& previews_without_layer_in,
-                               const PictureSizes& sizes_in)
+                               const PictureSizes& sizes_in, Language language_in)
     : scanned(scanned_in),
       catalog(scanned_in.catalog),
       names(names_in),
       uses(uses_in),
       previews_without_layer(previews_without_layer_in),
-      sizes(sizes_in) {
-  for (const IncompleteSet& set : IncompleteSetsOf(*this))
+      sizes(sizes_in),
+      language(language_in) {
+  for (const IncompleteSet& set : IncompleteSetsOf(*this, language))
     explained.insert(set.found.begin(), set.found.end());
   for (const ScannedFolder::PreviewCopy& copy : scanned.preview_copies) explained.insert(copy.copy);
   explained.insert(scanned.names_left_out.begin(), scanned.names_left_out.end());

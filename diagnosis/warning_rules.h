@@ -20,7 +20,8 @@
 struct DiagnosisFacts {
   DiagnosisFacts(const ScannedFolder& scanned, const NameIndex& names,
                  const std::vector<FileUses>& uses,
-                 const std::vector<size_t>& previews_without_layer, const PictureSizes& sizes);
+                 const std::vector<size_t>& previews_without_layer, const PictureSizes& sizes,
+                 Language language);
 
   // The file name of a relative image path of the catalogue.
   std::string FileNameOf(const std::string& path) const;
@@ -35,6 +36,8 @@ struct DiagnosisFacts {
   const std::vector<FileUses>& uses;
   const std::vector<size_t>& previews_without_layer;
   const PictureSizes& sizes;
+  // The language of every piece the rules put into their messages.
+  Language language;
   // The files that an incomplete blink set or a slot conflict names: they get no "not used"
   // line of their own.
   std::set<std::string, std::less<>> explained;
@@ -47,7 +50,7 @@ struct DiagnosisFacts {
 // What the rules found so far: the warnings in order, and for a warning that counts pictures
 // instead of naming them, those pictures by the warning's index.
 struct Findings {
-  std::vector<Message> warnings;
+  std::vector<DiagnosisMessage> warnings;
   std::map<size_t, std::string> counted_files;
 };
 

@@ -15,8 +15,7 @@ std::vector<std::string> Warnings(std::vector<std::string> more) {
                                     "mouth_n.png", "mouth_o.png", "mouth_u.png"};
   names.insert(names.end(), more.begin(), more.end());
   FakeFolder folder(std::move(names), PngSize{64, 64});
-  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder)
-      .warnings;
+  return DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, Language::kEnglish).warnings;
 }
 
 TEST(WarningRulesTest, EntriesThatAreNoFileAreNamedWithWhatTheyAre) {
@@ -28,8 +27,7 @@ TEST(WarningRulesTest, EntriesThatAreNoFileAreNamedWithWhatTheyAre) {
       {"eye_open.png", NotAFileKind::kDanglingLink}, {"fore.png", NotAFileKind::kDevice},
       {"x\x1b.png", NotAFileKind::kSocket},          {"y.png", NotAFileKind::kOther}};
   EXPECT_EQ(
-      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder)
-          .warnings,
+      DiagnoseFolder(ScanPartFolder("/work/chara", folder), folder, Language::kEnglish).warnings,
       (std::vector<std::string>{
           "base.png is a named pipe, not a picture", "brow_x.png is a folder, not a picture",
           "eye_open.png is a link that leads nowhere, not a picture",

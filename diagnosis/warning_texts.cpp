@@ -1,5 +1,7 @@
 #include "diagnosis/warning_texts.h"
 
+#include "messages/translate.h"
+
 namespace {
 
 struct MessageTemplate {
@@ -77,8 +79,8 @@ constexpr bool TemplatesFollowTheIds() {
 }
 static_assert(TemplatesFollowTheIds(), "one template per MessageId, in the order of the ids");
 
-std::string Render(MessageId id, const MessageArg* args, size_t count) {
-  const std::string_view text = kTemplates[static_cast<size_t>(id)].text;
+std::string Render(MessageId id, Language language, const DiagnosisArg* args, size_t count) {
+  const std::string_view text = Translate(language, kTemplates[static_cast<size_t>(id)].text);
   std::string out;
   out.reserve(text.size() + 32);
   size_t i = 0;
@@ -106,25 +108,31 @@ std::string Render(MessageId id, const MessageArg* args, size_t count) {
 
 std::string_view TemplateOf(MessageId id) { return kTemplates[static_cast<size_t>(id)].text; }
 
-std::string MessageText(const Message& message) {
-  return Render(message.id, message.args.data(), message.args.size());
+std::string MessageText(const DiagnosisMessage& message, Language language) {
+  return Render(message.id, language, message.args.data(), message.args.size());
 }
 
-std::string MessageText(MessageId id, std::initializer_list<MessageArg> args) {
-  return Render(id, args.begin(), args.size());
+std::string MessageText(MessageId id, Language language, std::initializer_list<DiagnosisArg> args) {
+  return Render(id, language, args.begin(), args.size());
 }
 
-std::string JoinWithAnd(const std::vector<std::string>& items) {
+std::string JoinWithAnd(const std::vector<std::string>& items, Language language) {
+  const std::string_view comma = Translate(language, ", ");
+  const std::string_view conjunction = Translate(language, TemplateOf(MessageId::kListAnd));
   std::string text;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? MessageText(MessageId::kListAnd) : ", ";
+    if (i > 0) text += i + 1 == items.size() ? conjunction : comma;
     text += items[i];
   }
   return text;
 }
 
-std::string JoinWithCommas(const std::vector<std::string>& items) {
+std::string JoinWithCommas(const std::vector<std::string>& items, Language language) {
+  const std::string_view comma = Translate(language, ", ");
   std::string text;
-  for (size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ", " : "") + items[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += comma;
+    text += items[i];
+  }
   return text;
 }

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
-// Every sentence of the diagnosis that a user reads, as an id into one table of templates whose
-// {name} placeholders take the message's arguments. Rules make messages; only MessageText makes
-// text, so the table is the one place to reword or translate.
+#include "messages/language.h"
+
+// Every sentence of the diagnosis that a user reads, as an id into one table of English templates
+// whose {name} placeholders take the message's arguments. Rules make messages; only MessageText
+// makes text, through the user's catalogue (po/*.po, keyed by these templates), so the table is
+// the one place to reword and the catalogues the one place to translate.
 enum class MessageId {
   // Warnings, one line each.
   kNotUsed,
@@ -70,23 +73,27 @@ enum class MessageId {
   kVariationLayer,
 };
 
-struct MessageArg {
+// An argument's value is text as it is shown: a name, a number, or a piece already rendered in the
+// same language as the message.
+struct DiagnosisArg {
   std::string_view name;
   std::string value;
 };
 
-struct Message {
+struct DiagnosisMessage {
   MessageId id;
-  std::vector<MessageArg> args;
+  std::vector<DiagnosisArg> args;
 };
 
 // The English template of id, with its {name} placeholders: the msgid of its translations.
 std::string_view TemplateOf(MessageId id);
 
-// The message in English: its template with every {name} replaced by the argument of that name.
-std::string MessageText(const Message& message);
-std::string MessageText(MessageId id, std::initializer_list<MessageArg> args = {});
+// The message in language: its template's text there with every {name} replaced by the argument
+// of that name.
+std::string MessageText(const DiagnosisMessage& message, Language language);
+std::string MessageText(MessageId id, Language language,
+                        std::initializer_list<DiagnosisArg> args = {});
 
-// The items joined by ", ", and the last two by the table's "and" in JoinWithAnd.
-std::string JoinWithCommas(const std::vector<std::string>& items);
-std::string JoinWithAnd(const std::vector<std::string>& items);
+// The items joined by the language's comma, and the last two by its "and" in JoinWithAnd.
+std::string JoinWithCommas(const std::vector<std::string>& items, Language language);
+std::string JoinWithAnd(const std::vector<std::string>& items, Language language);

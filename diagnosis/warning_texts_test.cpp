@@ -10,20 +10,24 @@
 namespace {
 
 TEST(WarningTextsTest, FillsEveryPlaceholderByName) {
-  EXPECT_EQ(MessageText(MessageId::kDroppedBlinkPreview,
+  EXPECT_EQ(MessageText(MessageId::kDroppedBlinkPreview, Language::kEnglish,
                         {{"set", "dark blink"}, {"file", "eye_dark_p.png"}}),
             "eye_dark_p.png previews the dark blink, but the dark blink set is incomplete, so it "
             "has no trigger");
   // An argument may hold braces of its own: it is not read as a template.
-  EXPECT_EQ(MessageText(MessageId::kNotUsed, {{"file", "{x}.png"}, {"reason", "{reason}"}}),
+  EXPECT_EQ(MessageText(MessageId::kNotUsed, Language::kEnglish,
+                        {{"file", "{x}.png"}, {"reason", "{reason}"}}),
             "{x}.png is not used: {reason}");
+  EXPECT_EQ(
+      MessageText(MessageId::kNotUsed, Language::kJapanese, {{"file", "x.png"}, {"reason", "?"}}),
+      "x.png は使われていません: ?");
 }
 
 TEST(WarningTextsTest, EveryTemplateIsWellFormed) {
   // Rendered without arguments, a template loses its placeholders; a stray or unclosed brace, or
   // an id without a template, would show.
   for (int id = 0; id <= static_cast<int>(MessageId::kVariationLayer); ++id) {
-    const std::string text = MessageText(static_cast<MessageId>(id));
+    const std::string text = MessageText(static_cast<MessageId>(id), Language::kEnglish);
     EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << id << ": " << text;
   }
 }
@@ -47,12 +51,15 @@ TEST(WarningTextsTest, EveryTemplateHasAJapaneseTextWithTheSamePlaceholders) {
   }
 }
 
-TEST(WarningTextsTest, JoinsListsTheEnglishWay) {
-  EXPECT_EQ(JoinWithAnd({}), "");
-  EXPECT_EQ(JoinWithAnd({"open"}), "open");
-  EXPECT_EQ(JoinWithAnd({"open", "thin"}), "open and thin");
-  EXPECT_EQ(JoinWithAnd({"open", "thin", "close"}), "open, thin and close");
-  EXPECT_EQ(JoinWithCommas({"a.png", "b.png"}), "a.png, b.png");
+TEST(WarningTextsTest, JoinsListsTheWayOfTheLanguage) {
+  constexpr Language kEn = Language::kEnglish;
+  EXPECT_EQ(JoinWithAnd({}, kEn), "");
+  EXPECT_EQ(JoinWithAnd({"open"}, kEn), "open");
+  EXPECT_EQ(JoinWithAnd({"open", "thin"}, kEn), "open and thin");
+  EXPECT_EQ(JoinWithAnd({"open", "thin", "close"}, kEn), "open, thin and close");
+  EXPECT_EQ(JoinWithCommas({"a.png", "b.png"}, kEn), "a.png, b.png");
+  EXPECT_EQ(JoinWithAnd({"開き", "半目", "閉じ"}, Language::kJapanese), "開き、半目と閉じ");
+  EXPECT_EQ(JoinWithCommas({"a.png", "b.png"}, Language::kJapanese), "a.png、b.png");
 }
 
 }  // namespace

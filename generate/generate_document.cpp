@@ -25,7 +25,7 @@ GenerateResult Failed(GenerateOutcome outcome, GenerateResult result, std::strin
 // else, the document points a player at pictures that are not there.
 std::optional<std::string> ElsewhereWarning(const std::string& folder_text,
                                             const std::string& document_path,
-                                            const std::string& title) {
+                                            const std::string& title, Language language) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::path folder = fs::absolute(FileSystemPath(folder_text), error).lexically_normal();
@@ -37,9 +37,10 @@ std::optional<std::string> ElsewhereWarning(const std::string& folder_text,
   if (error || document_folder == pictures_base) return std::nullopt;
   // Another spelling of the same folder (letter case on Windows, a link) is no other folder.
   if (fs::equivalent(document_folder, pictures_base, error)) return std::nullopt;
-  return MessageText(MessageId::kDocumentElsewhere, {{"folder", Utf8OfPath(document_folder)},
-                                                     {"title", title},
-                                                     {"parent", Utf8OfPath(pictures_base)}});
+  return MessageText(MessageId::kDocumentElsewhere, language,
+                     {{"folder", Utf8OfPath(document_folder)},
+                      {"title", title},
+                      {"parent", Utf8OfPath(pictures_base)}});
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ bool DocumentFileExists(const std::string& document_path) {
 }
 
 GenerateResult GenerateDocument(const std::string& typed_folder_text, const DocumentTarget& target,
-                                const ReplaceQuestion& may_replace, PartFolderAccess& access) {
+                                const ReplaceQuestion& may_replace, PartFolderAccess& access,
+                                Language language) {
   // The document goes beside the folder under its real name, whatever separators or dots the
   // text ends in.
   const std::string folder_text = RealFolderText(typed_folder_text);
@@ -85,7 +87,8 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   // The diagnosis reads the scan and the folder's pictures, the writer only the catalogue, so the
   // diagnosis runs beside the writing: on a second processor it costs no time of its own.
   std::future<FolderDiagnosis> diagnosis = std::async(
-      std::launch::async, [&scanned, &access] { return DiagnoseFolder(scanned, access); });
+      std::launch::async,
+      [&scanned, &access, language] { return DiagnoseFolder(scanned, access, language); });
   const SaveResult saved =
       target.sink != nullptr
           ? WriteConfigDocument(scanned.catalog, *target.sink, result.document_path)
@@ -104,7 +107,8 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
                   saved.reason);
   }
   if (target.sink == nullptr && !target.path.empty()) {
-    if (auto warning = ElsewhereWarning(folder_text, result.document_path, catalog.Title)) {
+    if (auto warning =
+            ElsewhereWarning(folder_text, result.document_path, catalog.Title, language)) {
       result.diagnosis.warnings.push_back(std::move(*warning));
     }
   }
@@ -113,7 +117,7 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
 }
 
 GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
-                                const ReplaceQuestion& may_replace) {
+                                const ReplaceQuestion& may_replace, Language language) {
   DiskFolderAccess disk;
-  return GenerateDocument(folder_text, target, may_replace, disk);
+  return GenerateDocument(folder_text, target, may_replace, disk, language);
 }

@@ -50,8 +50,11 @@ std::string DocumentPathOf(const std::string& folder_text, const DocumentTarget&
 // True when something other than a folder is at the path.
 bool DocumentFileExists(const std::string& document_path);
 
-// Scans the folder into a catalogue and writes its document; the result carries the catalogue.
+// Scans the folder into a catalogue and writes its document; the result carries the catalogue and
+// the warnings, in language.
 GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
-                                const ReplaceQuestion& may_replace, PartFolderAccess& access);
+                                const ReplaceQuestion& may_replace, PartFolderAccess& access,
+                                Language language = Language::kEnglish);
 GenerateResult GenerateDocument(const std::string& folder_text, const DocumentTarget& target,
-                                const ReplaceQuestion& may_replace);
+                                const ReplaceQuestion& may_replace,
+                                Language language = Language::kEnglish);

@@ -43,4 +43,26 @@ TEST(MessageCatalogTest, TranslatesByTheEnglishText) {
   EXPECT_EQ(Translate(Language::kJapanese, ""), "");
 }
 
+// Reasons made below the fronts as English text come out in Japanese with the values they were
+// made with; a system's own text stays as it is.
+TEST(MessageCatalogTest, TranslatesTextMadeFromATemplate) {
+  const struct {
+    std::string_view english;
+    std::string_view japanese;
+  } cases[] = {
+      {"not a PNG file", "PNG ファイルではありません"},
+      {"IHDR chunk length is 9, not 13", "IHDR チャンクの長さが 13 ではなく 9 です"},
+      {"the name is not valid UTF-8 (byte 0xFF at offset 3)",
+       "名前が正しい UTF-8 ではありません (位置 3 のバイト 0xFF)"},
+      {"image width 0 is out of range (1 to 2147483647)",
+       "画像の幅 0 が範囲 (1 から 2147483647) の外です"},
+      {"No such file or directory", "No such file or directory"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslateMadeText(Language::kJapanese, c.english), c.japanese) << c.english;
+    EXPECT_EQ(TranslateMadeText(Language::kEnglish, c.english), c.english);
+  }
+}
+
 }  // namespace

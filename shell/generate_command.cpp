@@ -1,5 +1,6 @@
 #include "shell/generate_command.h"
 
+#include "messages/translate.h"
 #include "shell/box_texts.h"
 #include "shell/shell_texts.h"
 
@@ -51,7 +52,7 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
                                Language language) {
   GenerateResult result = GenerateDocument(
       folder_text, DocumentTarget{},
-      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
+      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); }, language);
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
       break;
@@ -59,10 +60,12 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
       dialogs.ShowMessage(NotFoundMessage(folder_text, WhyNoPictures(folder_text), language));
       break;
     case GenerateOutcome::kReadFailed:
-      dialogs.ShowMessage(ReadFailedMessage(result.failed_path, result.reason));
+      dialogs.ShowMessage(
+          ReadFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kSaveFailed:
-      dialogs.ShowMessage(SaveFailedMessage(result.failed_path, result.reason));
+      dialogs.ShowMessage(
+          SaveFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kFinished:
       dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));

@@ -219,6 +219,27 @@ TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
   EXPECT_FALSE(Exists(folder.path() + ".lqx"));
 }
 
+// A Japanese user reads the warnings and the reasons in Japanese, in every piece.
+TEST(ExecuteGenerate, SpeaksTheUsersLanguageInWarningsAndReasons) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  FakeDialogs dialogs;
+  ExecuteGenerate(folder.path(), dialogs, Language::kJapanese);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].details.find("口の形がありません: i、u、e、o、xo、nn"),
+            std::string::npos)
+      << dialogs.messages[0].details;
+
+  folder.AddFile("base.png", "not a picture");
+  std::filesystem::remove(folder.path() + ".lqx");
+  FakeDialogs unreadable;
+  EXPECT_EQ(ExecuteGenerate(folder.path(), unreadable, Language::kJapanese).outcome,
+            GenerateOutcome::kReadFailed);
+  ASSERT_EQ(unreadable.messages.size(), 1u);
+  EXPECT_TRUE(unreadable.messages[0].text.ends_with("\nPNG ファイルではありません"))
+      << unreadable.messages[0].text;
+}
+
 // The window keeps the catalogue of the last run that wrote, through runs that stop before writing,
 // until its destroy handler releases it.
 TEST(GenerateSession, KeepsTheLastWrittenScanUntilReleased) {
