@@ -1,5 +1,7 @@
 #include "diagnosis/warning_texts.h"
 
+#include <array>
+
 #include "messages/translate.h"
 
 namespace {
@@ -79,8 +81,23 @@ constexpr bool TemplatesFollowTheIds() {
 }
 static_assert(TemplatesFollowTheIds(), "one template per MessageId, in the order of the ids");
 
+// The templates in one language, looked up once: a folder may give a warning a file.
+using TemplateTexts = std::array<std::string_view, std::size(kTemplates)>;
+
+TemplateTexts TemplatesIn(Language language) {
+  TemplateTexts texts;
+  for (size_t i = 0; i < texts.size(); ++i) texts[i] = Translate(language, kTemplates[i].text);
+  return texts;
+}
+
+std::string_view TemplateIn(MessageId id, Language language) {
+  static const TemplateTexts japanese = TemplatesIn(Language::kJapanese);
+  static const TemplateTexts english = TemplatesIn(Language::kEnglish);
+  return (language == Language::kJapanese ? japanese : english)[static_cast<size_t>(id)];
+}
+
 std::string Render(MessageId id, Language language, const DiagnosisArg* args, size_t count) {
-  const std::string_view text = Translate(language, kTemplates[static_cast<size_t>(id)].text);
+  const std::string_view text = TemplateIn(id, language);
   std::string out;
   out.reserve(text.size() + 32);
   size_t i = 0;
@@ -118,7 +135,7 @@ std::string MessageText(MessageId id, Language language, std::initializer_list<D
 
 std::string JoinWithAnd(const std::vector<std::string>& items, Language language) {
   const std::string_view comma = Translate(language, ", ");
-  const std::string_view conjunction = Translate(language, TemplateOf(MessageId::kListAnd));
+  const std::string_view conjunction = TemplateIn(MessageId::kListAnd, language);
   std::string text;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) text += i + 1 == items.size() ? conjunction : comma;
