@@ -5,6 +5,7 @@
 #include "catalog/composed_names.h"
 #include "catalog/part_name.h"
 #include "cli/text_width.h"
+#include "diagnosis/shown_name.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -44,12 +45,19 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
                                         : "{folder} ({count} PNG images, in scan order)",
                              {{"folder", scanned.folder_text}, {"count", count_text}}) +
                      "\n";
+  // A name may hold a line break or a terminal's control sequence: it is shown as the warnings
+  // show it, and aligned by the width of what is shown.
+  std::vector<std::string> shown_names;
+  shown_names.reserve(count);
   size_t column = 0;
-  for (const std::string_view name : scanned.names) column = std::max(column, DisplayWidth(name));
+  for (const std::string_view name : scanned.names) {
+    shown_names.push_back(ShownName(name));
+    column = std::max(column, DisplayWidth(shown_names.back()));
+  }
   const std::string_view not_used = Translate(language, "not used");
   for (size_t i = 0; i < count; ++i) {
-    std::string line = "  " + std::string(scanned.names[i]);
-    line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
+    std::string line = "  " + shown_names[i];
+    line.append(column - DisplayWidth(shown_names[i]) + 2, ' ');
     const std::vector<std::string> uses = RoleWords(scanned.names[i], diagnosis.uses[i], language);
     if (uses.empty()) {
       line += not_used;
