@@ -81,7 +81,7 @@ TEST(LqxgenImportTest, CheckShowsControlCharactersOfLayerNamesEscaped) {
   const TempFolder work("work");
   TestPainting painting;
   painting.width = painting.height = 4;
-  const TestPicture opaque{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
+  const TestPicture opaque{4, 4, std::vector<uint8_t>(size_t{4} * 4 * 4, 255)};
   painting.layers = {TestPictureLayer("base", opaque),
                      TestPictureLayer("\x1b[2Jhair\xe2\x80\xae", opaque)};
   WriteFileBytes(work.File("odd.psd"), WritePainting(painting));
