@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/text_width.h"
+#include "diagnosis/shown_name.h"
 #include "messages/message_catalog.h"
 
 std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis& diagnosis,
@@ -12,14 +13,21 @@ std::string CheckReportText(const ScannedFolder& scanned, const FolderDiagnosis&
   std::string text = Message(language,
                              count == 1 ? "{folder} ({count} PNG image, in scan order)"
                                         : "{folder} ({count} PNG images, in scan order)",
-                             {{"folder", scanned.folder_text}, {"count", count_text}}) +
+                             {{"folder", ShownName(scanned.folder_text)}, {"count", count_text}}) +
                      "\n";
+  // A name may hold a line break or a terminal's control sequence: it is shown as the warnings
+  // show it, and aligned by the width of what is shown.
+  std::vector<std::string> shown_names;
+  shown_names.reserve(count);
   size_t column = 0;
-  for (const std::string_view name : scanned.names) column = std::max(column, DisplayWidth(name));
+  for (const std::string_view name : scanned.names) {
+    shown_names.push_back(ShownName(name));
+    column = std::max(column, DisplayWidth(shown_names.back()));
+  }
   const std::string_view not_used = Translate(language, "not used");
   for (size_t i = 0; i < count; ++i) {
-    std::string line = "  " + std::string(scanned.names[i]);
-    line.append(column - DisplayWidth(scanned.names[i]) + 2, ' ');
+    std::string line = "  " + shown_names[i];
+    line.append(column - DisplayWidth(shown_names[i]) + 2, ' ');
     const std::vector<std::string> uses =
         FileUseWords(scanned.names[i], diagnosis.uses[i], language);
     if (uses.empty()) {

@@ -258,6 +258,24 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
                 "name is not valid UTF-8 (byte 0xFF at offset 3); rename it"}));
 }
 
+// A name the document can carry may still hold a line break, a C1 control sequence introducer or
+// a bidirectional override: the list shows them escaped and aligns what it shows.
+TEST(CheckReportTest, ListShowsControlCharactersEscapedAndAligned) {
+  FakeFolder folder = CharacterFolder({"base.png", "a\nb.png",
+                                       "\xc2\x9b"
+                                       "31m.png",
+                                       "\xe2\x80\xaegnp.exe.png"});
+  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
+  const std::string report =
+      CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kEnglish);
+  EXPECT_EQ(report.substr(0, report.find("warning: ")),
+            "/work/chara (4 PNG images, in scan order)\n"
+            "  a\\x0ab.png         not used\n"
+            "  base.png           base\n"
+            "  \\u009b31m.png      not used\n"
+            "  \\u202egnp.exe.png  not used\n");
+}
+
 TEST(CheckReportTest, NoPngGivesNoFacts) {
   FakeFolder folder = CharacterFolder({});
   EXPECT_TRUE(ScanPartFolder("/work/chara", folder).names.empty());

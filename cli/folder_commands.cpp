@@ -5,34 +5,40 @@
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
 #include "diagnosis/folder_diagnosis.h"
+#include "diagnosis/not_a_file_text.h"
+#include "diagnosis/shown_name.h"
 #include "generate/generate_document.h"
 #include "messages/message_catalog.h"
 
 namespace {
 
-// Why a folder gave no PNG picture, one line each.
+// Why a folder gave no PNG picture, one line each: the first entries named like pictures that
+// are no files say what they are instead.
 void ReportNoImages(const std::string& folder_text, Language language, std::ostream& err) {
   const MissingPictures missing = WhyNoPictures(folder_text);
+  const std::string folder = ShownName(folder_text);
   switch (missing.kind) {
     case MissingPictures::Kind::kNoSuchFolder:
-      err << "lqxgen: " << Message(language, "no such folder: {folder}", {{"folder", folder_text}})
+      err << "lqxgen: " << Message(language, "no such folder: {folder}", {{"folder", folder}})
           << "\n";
       return;
     case MissingPictures::Kind::kNotAFolder:
-      err << "lqxgen: " << Message(language, "not a folder: {folder}", {{"folder", folder_text}})
+      err << "lqxgen: " << Message(language, "not a folder: {folder}", {{"folder", folder}})
           << "\n";
       return;
     case MissingPictures::Kind::kNoPictures:
       err << "lqxgen: "
-          << Message(language, "no PNG images found in {folder}", {{"folder", folder_text}})
-          << "\n";
+          << Message(language, "no PNG images found in {folder}", {{"folder", folder}}) << "\n";
+      for (const std::string& line : NotAFileLines(missing.not_files, language)) {
+        err << "lqxgen: " << line << "\n";
+      }
       if (!missing.subfolder_with_pictures.empty()) {
         err << "lqxgen: "
             << Message(
                    language,
                    "{subfolder} holds PNG images, but only the folder itself is read: name that "
                    "folder",
-                   {{"subfolder", missing.subfolder_with_pictures}})
+                   {{"subfolder", ShownName(missing.subfolder_with_pictures)}})
             << "\n";
       }
       return;
@@ -65,7 +71,7 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
     case GenerateOutcome::kCancelled:
       err << "lqxgen: "
           << Message(language, "{file} exists (use --force to replace it)",
-                     {{"file", result.document_path}})
+                     {{"file", ShownName(result.document_path)}})
           << "\n";
       return false;
     case GenerateOutcome::kNotFound:
@@ -74,7 +80,7 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
     case GenerateOutcome::kReadFailed:
       err << "lqxgen: "
           << Message(language, "cannot read {file}: {reason}",
-                     {{"file", result.failed_path},
+                     {{"file", ShownName(result.failed_path)},
                       {"reason", TranslateMadeText(language, result.reason)}})
           << "\n";
       return false;
@@ -82,12 +88,12 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
       if (to_standard_output) {
         err << "lqxgen: "
             << Message(language, "cannot write the document of {folder} to standard output",
-                       {{"folder", folder_text}})
+                       {{"folder", ShownName(folder_text)}})
             << "\n";
       } else {
         err << "lqxgen: "
             << Message(language, "cannot save {file}: {reason}",
-                       {{"file", result.failed_path},
+                       {{"file", ShownName(result.failed_path)},
                         {"reason", TranslateMadeText(language, result.reason)}})
             << "\n";
       }
@@ -97,7 +103,7 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
         for (const std::string& warning : result.diagnosis.warnings) {
           err << "lqxgen: "
               << Message(language, "warning: {where}: {warning}",
-                         {{"where", folder_text}, {"warning", warning}})
+                         {{"where", ShownName(folder_text)}, {"warning", warning}})
               << "\n";
         }
       }
@@ -114,7 +120,7 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
   if (scanned.names.empty() && scanned.failure) {
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",
-                   {{"file", scanned.failure->path()},
+                   {{"file", ShownName(scanned.failure->path())},
                     {"reason", TranslateMadeText(language, scanned.failure->reason())}})
         << "\n";
     return false;

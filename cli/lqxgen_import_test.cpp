@@ -77,6 +77,23 @@ TEST(LqxgenImportTest, CheckListsEveryLayerAndWritesNothing) {
   EXPECT_EQ(std::set<std::string>(ListFolder(work.path())), std::set<std::string>{"sample.psd"});
 }
 
+// A layer's name is the painting's text: a terminal's control sequence or a bidirectional
+// override in it is listed escaped, and aligned by what is shown.
+TEST(LqxgenImportTest, CheckShowsControlCharactersOfLayerNamesEscaped) {
+  const TempFolder work("work");
+  TestPainting painting;
+  painting.width = painting.height = 4;
+  const TestPicture opaque{4, 4, std::vector<uint8_t>(size_t{4} * 4 * 4, 255)};
+  painting.layers = {TestPictureLayer("base", opaque),
+                     TestPictureLayer("\x1b[2Jhair\xe2\x80\xae", opaque)};
+  WriteFileBytes(work.File("odd.psd"), WritePainting(painting));
+  const ProgramRun run = Lqxgen({"--check", "odd.psd"}, work.path());
+  EXPECT_EQ(run.out.substr(0, run.out.find("\nwarning")),
+            "odd.psd (2 layers, top first)\n"
+            "  \\x1b[2Jhair\\u202e  merged into the base layer\n"
+            "  base               part base.png");
+}
+
 TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
   const TempFolder work("work");
   WriteFileBytes(work.File("broken.psd"), "8BPS");

@@ -1,6 +1,7 @@
 // lqxgen end to end: the real program, run as a child process on real folders.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,27 @@ TEST(LqxgenTest, WarningsFollowTheDocumentAndFailuresSayWhy) {
   const ProgramRun quiet = Lqxgen({"-fq", "chara"}, chara.parent());
   EXPECT_EQ(quiet.exit_status, 0);
   EXPECT_EQ(quiet.err, "");
+}
+
+// A folder whose entries with a picture's name are no files says what they are, when generating
+// and when checking.
+TEST(LqxgenTest, NoPicturesNamesTheEntriesThatAreNoFiles) {
+  const TempFolder chara("chara");
+  ASSERT_EQ(mkfifo(chara.File("base.png").c_str(), 0600), 0);
+  fs::create_directory(chara.File("x.png"));
+  fs::create_symlink("missing.png", chara.File("\x1b[31m.png"));
+  const std::string reason =
+      "lqxgen: no PNG images found in chara\n"
+      "lqxgen: \\x1b[31m.png is a link that leads nowhere, not a picture\n"
+      "lqxgen: base.png is a named pipe, not a picture\n"
+      "lqxgen: x.png is a folder, not a picture\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"chara"}, {"--check", "chara"}}) {
+    const ProgramRun run = Lqxgen(args, chara.parent());
+    EXPECT_EQ(run.exit_status, 1) << args[0];
+    EXPECT_EQ(run.err, reason) << args[0];
+  }
+  EXPECT_FALSE(fs::exists(chara.parent() + "/chara.lqx"));
 }
 
 TEST(LqxgenTest, EveryFolderIsTriedAndEachFailureNamed) {

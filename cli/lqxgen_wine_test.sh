@@ -5,8 +5,11 @@
 # program intact through the wide command line.
 # With the Linux build's make_preview_page, it also checks that the preview page lqxgen.exe
 # writes is the Linux build's page, byte for byte.
+# Then it checks the sample with a Japanese and with an English user-interface language: the
+# report speaks Japanese and English, and with the Linux build's lqxgen it is that program's report
+# in the same locale, byte for byte.
 # usage: lqxgen_wine_test.sh LQXGEN.exe WINE_RUN WINE_PREFIX SAMPLE_FOLDER EXPECTED_DOCUMENT WORK_FOLDER
-#        [LINUX_MAKE_PREVIEW_PAGE]
+#        [LINUX_MAKE_PREVIEW_PAGE [LINUX_LQXGEN]]
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -15,6 +18,7 @@ sample=$4
 expected=$5
 work=$6
 linux_make_page=${7:-}
+linux_lqxgen=${8:-}
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -40,4 +44,22 @@ if [ -x "$linux_make_page" ]; then
   cmp "$work/sample.preview.html" "$work/linux.preview.html" ||
     fail "the preview page of lqxgen.exe differs from the Linux build's"
 fi
-echo "PASS: lqxgen.exe wrote the Linux build's bytes"
+
+# Wine reports the language of the locale it runs in as the user-interface language.
+declare -A heading=(
+  [ja_JP.UTF-8]='sample (PNG 画像 [0-9]* 枚、読み取った順)'
+  [en_US.UTF-8]='sample ([0-9]* PNG images, in scan order)'
+)
+for locale in ja_JP.UTF-8 en_US.UTF-8; do
+  report=$work/check.$locale.txt
+  (cd "$work" && LQX_WINE_LOCALE=$locale "$wine_run" "$prefix" "$program" --check sample) \
+    >"$report" || fail "lqxgen.exe --check sample exited with status $? in $locale"
+  head -n 1 "$report" | grep -qx "${heading[$locale]}" ||
+    fail "the report in $locale begins: $(head -n 1 "$report")"
+  if [ -x "$linux_lqxgen" ]; then
+    (cd "$work" && LC_ALL=$locale LANGUAGE='' "$linux_lqxgen" --check sample) >"$work/linux.$locale.txt"
+    cmp "$report" "$work/linux.$locale.txt" ||
+      fail "the report of lqxgen.exe in $locale differs from the Linux build's"
+  fi
+done
+echo "PASS: lqxgen.exe wrote the Linux build's bytes and spoke the user's language"

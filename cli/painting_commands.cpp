@@ -7,6 +7,7 @@
 #include "base/file_error.h"
 #include "base/folder_text.h"
 #include "cli/text_width.h"
+#include "diagnosis/shown_name.h"
 #include "import/import_plan.h"
 #include "import/parts_folder_writer.h"
 #include "layered/psd_reader.h"
@@ -20,33 +21,37 @@ std::optional<LayeredFile> ReadPainting(const std::string& painting, Language la
     return ReadLayeredFile(painting);
   } catch (const FileError& error) {
     err << "lqxgen: "
-        << Message(
-               language, "cannot read {file}: {reason}",
-               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
+        << Message(language, "cannot read {file}: {reason}",
+                   {{"file", ShownName(error.path())},
+                    {"reason", TranslateMadeText(language, error.reason())}})
         << "\n";
     return std::nullopt;
   }
 }
 
+// Layer names are the painting's text: they may hold line breaks and control characters, shown
+// escaped as file names are.
 std::string ImportWarningText(const ImportWarning& warning, Language language) {
+  const std::string layer = ShownName(warning.layer);
+  const std::string other = ShownName(warning.other);
   switch (warning.kind) {
     case ImportWarning::Kind::kMovedChangesPicture:
       return warning.other == "base"
                  ? Message(language,
                            "{layer} lies between parts and is merged into the base layer, which "
                            "changes the picture",
-                           {{"layer", warning.layer}})
+                           {{"layer", layer}})
                  : Message(language,
                            "{layer} lies between parts and is merged into the fore layer, which "
                            "changes the picture",
-                           {{"layer", warning.layer}});
+                           {{"layer", layer}});
     case ImportWarning::Kind::kNotDefaultShown:
       return Message(language,
                      "the painting shows {layer}, but {default} is the default choice of its group",
-                     {{"layer", warning.layer}, {"default", warning.other}});
+                     {{"layer", layer}, {"default", other}});
     case ImportWarning::Kind::kSamePart:
       return Message(language, "{layer} gives the part {part} again: only the topmost one is used",
-                     {{"layer", warning.layer}, {"part", warning.other + ".png"}});
+                     {{"layer", layer}, {"part", other + ".png"}});
     case ImportWarning::Kind::kNoParts:
       return Message(language, "no layer is a part: every layer is merged into the base layer");
   }
@@ -59,7 +64,7 @@ std::vector<std::string> WarningTexts(const LayeredFile& file, const ImportPlan&
                                       Language language) {
   std::vector<std::string> texts;
   for (const LayeredWarning& warning : file.warnings) {
-    texts.push_back(TranslateMadeText(language, warning.message));
+    texts.push_back(ShownName(TranslateMadeText(language, warning.message)));
   }
   for (const ImportWarning& warning : plan.warnings) {
     texts.push_back(ImportWarningText(warning, language));
@@ -68,13 +73,14 @@ std::vector<std::string> WarningTexts(const LayeredFile& file, const ImportPlan&
 }
 
 std::string FateText(const LayerFate& fate, Language language) {
+  const std::string part = ShownName(fate.part);
   switch (fate.kind) {
     case LayerFate::Kind::kPart:
-      return Message(language, "part {file}", {{"file", fate.part + ".png"}});
+      return Message(language, "part {file}", {{"file", part + ".png"}});
     case LayerFate::Kind::kInPart:
-      return Message(language, "drawn into {file}", {{"file", fate.part + ".png"}});
+      return Message(language, "drawn into {file}", {{"file", part + ".png"}});
     case LayerFate::Kind::kUnderChoices:
-      return Message(language, "drawn under every picture of {group}", {{"group", fate.part}});
+      return Message(language, "drawn under every picture of {group}", {{"group", part}});
     case LayerFate::Kind::kBase:
       return Message(language, "merged into the base layer");
     case LayerFate::Kind::kFore:
@@ -100,16 +106,17 @@ bool ImportPainting(const std::string& painting, const CliOptions& options, Lang
     refusal = WritePartsFolder(*file, plan, folder, options.force);
   } catch (const FileError& error) {
     err << "lqxgen: "
-        << Message(
-               language, "cannot save {file}: {reason}",
-               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
+        << Message(language, "cannot save {file}: {reason}",
+                   {{"file", ShownName(error.path())},
+                    {"reason", TranslateMadeText(language, error.reason())}})
         << "\n";
     return false;
   }
   switch (refusal.kind) {
     case PartsFolderRefusal::Kind::kFolderExists:
       err << "lqxgen: "
-          << Message(language, "{file} exists (use --force to replace it)", {{"file", folder}})
+          << Message(language, "{file} exists (use --force to replace it)",
+                     {{"file", ShownName(folder)}})
           << "\n";
       return false;
     case PartsFolderRefusal::Kind::kForeignFile:
@@ -117,7 +124,7 @@ bool ImportPainting(const std::string& painting, const CliOptions& options, Lang
           << Message(language,
                      "{file} was not written by an import: move it away to import {painting} "
                      "into its folder",
-                     {{"file", refusal.path}, {"painting", painting}})
+                     {{"file", ShownName(refusal.path)}, {"painting", ShownName(painting)}})
           << "\n";
       return false;
     case PartsFolderRefusal::Kind::kNone:
@@ -127,7 +134,7 @@ bool ImportPainting(const std::string& painting, const CliOptions& options, Lang
     for (const std::string& warning : WarningTexts(*file, plan, language)) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
-                     {{"where", painting}, {"warning", warning}})
+                     {{"where", ShownName(painting)}, {"warning", warning}})
           << "\n";
     }
   }
@@ -140,13 +147,18 @@ bool CheckPainting(const std::string& painting, Language language, std::ostream&
   if (!file) return false;
   const ImportPlan plan = PlanImport(*file);
   out << Message(language, "{painting} ({count} layers, top first)",
-                 {{"painting", painting}, {"count", std::to_string(plan.fates.size())}})
+                 {{"painting", ShownName(painting)}, {"count", std::to_string(plan.fates.size())}})
       << "\n";
+  std::vector<std::string> shown_paths;
+  shown_paths.reserve(plan.fates.size());
   size_t column = 0;
-  for (const LayerFate& fate : plan.fates) column = std::max(column, DisplayWidth(fate.path));
   for (const LayerFate& fate : plan.fates) {
-    out << "  " << fate.path << std::string(column - DisplayWidth(fate.path) + 2, ' ')
-        << FateText(fate, language) << "\n";
+    shown_paths.push_back(ShownName(fate.path));
+    column = std::max(column, DisplayWidth(shown_paths.back()));
+  }
+  for (size_t i = 0; i < plan.fates.size(); ++i) {
+    out << "  " << shown_paths[i] << std::string(column - DisplayWidth(shown_paths[i]) + 2, ' ')
+        << FateText(plan.fates[i], language) << "\n";
   }
   const std::vector<std::string> warnings = WarningTexts(*file, plan, language);
   if (warnings.empty()) out << Translate(language, "no warnings") << "\n";

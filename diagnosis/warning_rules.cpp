@@ -10,6 +10,7 @@
 #include "catalog/group_list.h"
 #include "catalog/part_name.h"
 #include "catalog/part_role.h"
+#include "diagnosis/not_a_file_text.h"
 #include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
 #include "messages/translate.h"
@@ -209,24 +210,6 @@ void CaseDifferingGroups(const DiagnosisFacts& facts, Findings& findings) {
                                   {"word", std::string(word)},
                                   {"lost", JoinWithAnd(shown_items, facts.language)}}});
   }
-}
-
-MessageId NotAFileMessage(NotAFileKind kind) {
-  switch (kind) {
-    case NotAFileKind::kFolder:
-      return MessageId::kNotAFileFolder;
-    case NotAFileKind::kNamedPipe:
-      return MessageId::kNotAFileNamedPipe;
-    case NotAFileKind::kDevice:
-      return MessageId::kNotAFileDevice;
-    case NotAFileKind::kSocket:
-      return MessageId::kNotAFileSocket;
-    case NotAFileKind::kDanglingLink:
-      return MessageId::kNotAFileDanglingLink;
-    case NotAFileKind::kOther:
-      break;
-  }
-  return MessageId::kNotAFileOther;
 }
 
 // An entry named like a picture that is no file: without this line only its absence would show

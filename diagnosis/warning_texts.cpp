@@ -42,6 +42,7 @@ constexpr MessageTemplate kTemplates[] = {
     {kNotAFileSocket,            "{file} is a socket, not a picture"},
     {kNotAFileDanglingLink,      "{file} is a link that leads nowhere, not a picture"},
     {kNotAFileOther,             "{file} is not a regular file, so it is not read as a picture"},
+    {kMoreNotFiles,              "... and {count} more like these"},
     {kEmptyPiece,                "it has an empty piece {place}"},
     {kSeparatorSlip,             "pieces are joined with \"_\", not \"{slip}\": name it {name}"},
     {kFullWidthWord,             "\"{piece}\" has full-width characters where the {what} \"{word}\" has ASCII ones"},

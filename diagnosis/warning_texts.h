@@ -40,6 +40,7 @@ enum class MessageId {
   kNotAFileSocket,
   kNotAFileDanglingLink,
   kNotAFileOther,
+  kMoreNotFiles,
   // Why a file is not used.
   kEmptyPiece,
   kSeparatorSlip,

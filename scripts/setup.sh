@@ -34,6 +34,8 @@ test_packages=(
   python3-psd-tools
   # the Windows build: mingw-w64 cross compiler and zlib, GoogleTest's source, Wine to run it, zip
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip
+  # the locale sources that a Japanese user-interface language under Wine is compiled from
+  locales
 )
 
 case "${1:-}" in

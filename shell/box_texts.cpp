@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "diagnosis/not_a_file_text.h"
+#include "diagnosis/shown_name.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -71,21 +73,22 @@ std::string WarningDetails(const FolderDiagnosis& diagnosis, Language language) 
 
 std::string NoPicturesReason(const std::string& folder_text, const MissingPictures& missing,
                              Language language) {
+  const std::string folder = ShownName(folder_text);
   switch (missing.kind) {
     case MissingPictures::Kind::kNoSuchFolder:
-      return Message(language, "no such folder: {folder}", {{"folder", folder_text}});
+      return Message(language, "no such folder: {folder}", {{"folder", folder}});
     case MissingPictures::Kind::kNotAFolder:
-      return Message(language, "not a folder: {folder}", {{"folder", folder_text}});
+      return Message(language, "not a folder: {folder}", {{"folder", folder}});
     case MissingPictures::Kind::kNoPictures:
       break;
   }
-  std::string reason =
-      Message(language, "no PNG images found in {folder}", {{"folder", folder_text}});
+  std::string reason = Message(language, "no PNG images found in {folder}", {{"folder", folder}});
+  for (const std::string& line : NotAFileLines(missing.not_files, language)) reason += "\n" + line;
   if (!missing.subfolder_with_pictures.empty()) {
     reason += "\n" + Message(language,
                              "{subfolder} holds PNG images, but only the folder itself is read: "
                              "name that folder",
-                             {{"subfolder", missing.subfolder_with_pictures}});
+                             {{"subfolder", ShownName(missing.subfolder_with_pictures)}});
   }
   return reason;
 }

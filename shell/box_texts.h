@@ -25,7 +25,8 @@ std::string WarningDetails(const FolderDiagnosis& diagnosis, Language language);
 // its first kShownNames names and how many more.
 std::string ShortenedNameList(const std::string& counted_files, Language language);
 
-// Why the folder text gave no picture, with the path: "no such folder: C:\chara", and a second
-// line when its pictures sit one level down.
+// Why the folder text gave no picture, with the path: "no such folder: C:\chara", then a line for
+// each of the first entries named like pictures that are no files, and one more when its pictures
+// sit one level down.
 std::string NoPicturesReason(const std::string& folder_text, const MissingPictures& missing,
                              Language language);

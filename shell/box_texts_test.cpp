@@ -92,17 +92,48 @@ TEST(ShortenedNameList, CutsEachSizeGroupToItsFirstNames) {
 
 TEST(NoPicturesReason, SaysWhyWithThePath) {
   using Kind = MissingPictures::Kind;
-  EXPECT_EQ(NoPicturesReason("C:\\chara", {Kind::kNoSuchFolder, ""}, Language::kEnglish),
+  EXPECT_EQ(NoPicturesReason("C:\\chara", {Kind::kNoSuchFolder, "", {}}, Language::kEnglish),
             "no such folder: C:\\chara");
-  EXPECT_EQ(NoPicturesReason("/c/a.png", {Kind::kNotAFolder, ""}, Language::kEnglish),
+  EXPECT_EQ(NoPicturesReason("/c/a.png", {Kind::kNotAFolder, "", {}}, Language::kEnglish),
             "not a folder: /c/a.png");
-  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoPictures, ""}, Language::kEnglish),
+  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoPictures, "", {}}, Language::kEnglish),
             "no PNG images found in /c");
-  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoPictures, "/c/chara"}, Language::kEnglish),
+  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoPictures, "/c/chara", {}}, Language::kEnglish),
             "no PNG images found in /c\n/c/chara holds PNG images, but only the folder itself is "
             "read: name that folder");
-  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoSuchFolder, ""}, Language::kJapanese),
+  EXPECT_EQ(NoPicturesReason("/c", {Kind::kNoSuchFolder, "", {}}, Language::kJapanese),
             "フォルダがありません: /c");
+}
+
+// Entries named like pictures that are no files say what they are, escaped like every name, the
+// first few of them and then how many more.
+TEST(NoPicturesReason, NamesTheEntriesThatAreNoFiles) {
+  MissingPictures missing{MissingPictures::Kind::kNoPictures,
+                          "/c/x.png",
+                          {{"base.png", NotAFileKind::kNamedPipe},
+                           {"x.png", NotAFileKind::kFolder},
+                           {"\x1b[2J.png", NotAFileKind::kDanglingLink}}};
+  EXPECT_EQ(NoPicturesReason("/c", missing, Language::kEnglish),
+            "no PNG images found in /c\n"
+            "base.png is a named pipe, not a picture\n"
+            "x.png is a folder, not a picture\n"
+            "\\x1b[2J.png is a link that leads nowhere, not a picture\n"
+            "/c/x.png holds PNG images, but only the folder itself is read: name that folder");
+  missing.subfolder_with_pictures.clear();
+  EXPECT_EQ(NoPicturesReason("/c", missing, Language::kJapanese),
+            "/c に PNG 画像が見つかりません\n"
+            "base.png は名前付きパイプで、画像ではありません\n"
+            "x.png はフォルダで、画像ではありません\n"
+            "\\x1b[2J.png はリンク先のないリンクで、画像ではありません");
+
+  missing.not_files.clear();
+  for (int index = 0; index < 8; ++index) {
+    missing.not_files.push_back({std::to_string(index) + ".png", NotAFileKind::kOther});
+  }
+  const std::string reason = NoPicturesReason("/c", missing, Language::kEnglish);
+  EXPECT_EQ(reason.substr(reason.rfind("4.png")),
+            "4.png is not a regular file, so it is not read as a picture\n"
+            "... and 3 more like these");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/generate_command.h"
 
+#include "diagnosis/shown_name.h"
 #include "messages/translate.h"
 #include "shell/box_texts.h"
 #include "shell/shell_texts.h"
@@ -10,7 +11,8 @@ using namespace shell_texts;
 
 ShellMessage ErrorMessage(const char* headline, const std::string& path,
                           const std::string& reason) {
-  return {kAppTitle, std::string(headline) + "\n" + path + "\n" + reason, MessageIcon::kError, ""};
+  return {kAppTitle, std::string(headline) + "\n" + ShownName(path) + "\n" + reason,
+          MessageIcon::kError, ""};
 }
 
 }  // namespace
