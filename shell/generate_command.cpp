@@ -1,6 +1,7 @@
 #include "shell/generate_command.h"
 
 #include "shell/box_texts.h"
+#include "shell/import_command.h"
 #include "shell/shell_texts.h"
 
 namespace {
@@ -47,11 +48,8 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }
 
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
-                               Language language) {
-  GenerateResult result = GenerateDocument(
-      folder_text, DocumentTarget{},
-      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
+void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder_text,
+                         GenerateDialogs& dialogs, Language language) {
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
       break;
@@ -68,5 +66,14 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
       dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));
       break;
   }
+}
+
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+                               Language language) {
+  if (NamesPainting(folder_text)) return ExecuteImport(folder_text, dialogs, language);
+  GenerateResult result = GenerateDocument(
+      folder_text, DocumentTarget{},
+      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); });
+  ShowGenerateOutcome(result, folder_text, dialogs, language);
   return result;
 }
