@@ -30,7 +30,7 @@ class RecordingDialogs : public GenerateDialogs {
 };
 
 TestPicture Square(int32_t left, int32_t top, int32_t size, uint8_t red) {
-  TestPicture picture{8, 6, std::vector<uint8_t>(8 * 6 * 4, 0)};
+  TestPicture picture{8, 6, std::vector<uint8_t>(size_t{8} * 6 * 4, 0)};
   for (int32_t y = top; y < top + size; ++y) {
     for (int32_t x = left; x < left + size; ++x) {
       uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * 8 + x) * 4];
