@@ -177,7 +177,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMainForm::SetFolderFromItem(const QString& item) {
-  PathEdit.setText(FromText(FolderOfItem(item.toStdString())));
+  PathEdit.setText(FromText(PathTextOfItem(item.toStdString())));
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) { TakeFileDrag(event); }

@@ -33,7 +33,8 @@ class TMainForm : public QDialog {
   const TPartCatalog& catalog() const { return session_.catalog(); }
 
   // Puts the folder that item stands for into PathEdit: a folder itself, a file the folder that
-  // holds it. For an item dropped on the window and for the program's first argument.
+  // holds it, a layered painting itself (PathTextOfItem). For an item dropped on the window and
+  // for the program's first argument.
   void SetFolderFromItem(const QString& item);
 
  protected:

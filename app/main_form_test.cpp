@@ -270,6 +270,7 @@ DragOutcome DragAndDrop(QWidget& target, const QMimeData& data,
 TEST(MainFormDrop, TakesTheFolderOfTheFirstItemAnywhereOnTheWindow) {
   const TempFolder folder("キャラ");
   folder.AddPng("base.png", 40, 30);
+  folder.AddFile("chara.psd");
   const TempFolder other("other");
   const struct {
     std::vector<std::string> items;
@@ -277,6 +278,7 @@ TEST(MainFormDrop, TakesTheFolderOfTheFirstItemAnywhereOnTheWindow) {
   } cases[] = {
       {{folder.path()}, folder.path()},
       {{folder.File("base.png")}, folder.path()},
+      {{folder.File("chara.psd")}, folder.File("chara.psd")},  // a painting, to be imported
       {{folder.path(), other.path()}, folder.path()},
       {{other.path(), folder.File("base.png")}, other.path()},
   };

@@ -266,8 +266,8 @@ TEST(CheckReportTest, ListShowsControlCharactersEscapedAndAligned) {
                                        "31m.png",
                                        "\xe2\x80\xaegnp.exe.png"});
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const std::string report =
-      CheckReportText(scanned, DiagnoseFolder(scanned, folder), Language::kEnglish);
+  const std::string report = CheckReportText(
+      scanned, DiagnoseFolder(scanned, folder, Language::kEnglish), Language::kEnglish);
   EXPECT_EQ(report.substr(0, report.find("warning: ")),
             "/work/chara (4 PNG images, in scan order)\n"
             "  a\\x0ab.png         not used\n"

@@ -9,6 +9,7 @@
 #include "cli/text_width.h"
 #include "diagnosis/shown_name.h"
 #include "import/import_plan.h"
+#include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
 #include "layered/psd_reader.h"
 #include "messages/message_catalog.h"
@@ -27,49 +28,6 @@ std::optional<LayeredFile> ReadPainting(const std::string& painting, Language la
         << "\n";
     return std::nullopt;
   }
-}
-
-// Layer names are the painting's text: they may hold line breaks and control characters, shown
-// escaped as file names are.
-std::string ImportWarningText(const ImportWarning& warning, Language language) {
-  const std::string layer = ShownName(warning.layer);
-  const std::string other = ShownName(warning.other);
-  switch (warning.kind) {
-    case ImportWarning::Kind::kMovedChangesPicture:
-      return warning.other == "base"
-                 ? Message(language,
-                           "{layer} lies between parts and is merged into the base layer, which "
-                           "changes the picture",
-                           {{"layer", layer}})
-                 : Message(language,
-                           "{layer} lies between parts and is merged into the fore layer, which "
-                           "changes the picture",
-                           {{"layer", layer}});
-    case ImportWarning::Kind::kNotDefaultShown:
-      return Message(language,
-                     "the painting shows {layer}, but {default} is the default choice of its group",
-                     {{"layer", layer}, {"default", other}});
-    case ImportWarning::Kind::kSamePart:
-      return Message(language, "{layer} gives the part {part} again: only the topmost one is used",
-                     {{"layer", layer}, {"part", other + ".png"}});
-    case ImportWarning::Kind::kNoParts:
-      return Message(language, "no layer is a part: every layer is merged into the base layer");
-  }
-  return {};
-}
-
-// Every warning of an import: the layers the compositor cannot draw as the painting program
-// does, then what the import made of the layers.
-std::vector<std::string> WarningTexts(const LayeredFile& file, const ImportPlan& plan,
-                                      Language language) {
-  std::vector<std::string> texts;
-  for (const LayeredWarning& warning : file.warnings) {
-    texts.push_back(ShownName(TranslateMadeText(language, warning.message)));
-  }
-  for (const ImportWarning& warning : plan.warnings) {
-    texts.push_back(ImportWarningText(warning, language));
-  }
-  return texts;
 }
 
 std::string FateText(const LayerFate& fate, Language language) {
@@ -131,7 +89,7 @@ bool ImportPainting(const std::string& painting, const CliOptions& options, Lang
       break;
   }
   if (!options.quiet) {
-    for (const std::string& warning : WarningTexts(*file, plan, language)) {
+    for (const std::string& warning : ImportWarningTexts(*file, plan, language)) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
                      {{"where", ShownName(painting)}, {"warning", warning}})
@@ -160,7 +118,7 @@ bool CheckPainting(const std::string& painting, Language language, std::ostream&
     out << "  " << shown_paths[i] << std::string(column - DisplayWidth(shown_paths[i]) + 2, ' ')
         << FateText(plan.fates[i], language) << "\n";
   }
-  const std::vector<std::string> warnings = WarningTexts(*file, plan, language);
+  const std::vector<std::string> warnings = ImportWarningTexts(*file, plan, language);
   if (warnings.empty()) out << Translate(language, "no warnings") << "\n";
   for (const std::string& warning : warnings) {
     out << Message(language, "warning: {warning}", {{"warning", warning}}) << "\n";

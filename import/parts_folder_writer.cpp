@@ -145,10 +145,10 @@ std::set<std::string> ManifestNames(const std::string& folder) {
   return names;
 }
 
-// Empties a folder an import wrote, or says which file keeps it from being replaced.
-PartsFolderRefusal ClearImportedFolder(const std::string& folder) {
+// The files of a folder an import wrote, or the first one that keeps it from being replaced: a
+// file or folder the import did not write.
+PartsFolderRefusal ListImportedFiles(const std::string& folder, std::vector<fs::path>& files) {
   const std::set<std::string> ours = ManifestNames(folder);
-  std::vector<fs::path> doomed;
   std::error_code error;
   for (fs::directory_iterator it(FileSystemPath(folder), error), end; !error && it != end;
        it.increment(error)) {
@@ -157,9 +157,18 @@ PartsFolderRefusal ClearImportedFolder(const std::string& folder) {
     if (ours.count(name) == 0 || it->is_directory()) {
       return {PartsFolderRefusal::Kind::kForeignFile, JoinFolderEntry(folder, name)};
     }
-    doomed.push_back(it->path());
+    files.push_back(it->path());
   }
   if (error) throw FileError(folder, error.message());
+  return {};
+}
+
+// Empties a folder an import wrote, or says which file keeps it from being replaced.
+PartsFolderRefusal ClearImportedFolder(const std::string& folder) {
+  std::vector<fs::path> doomed;
+  PartsFolderRefusal refusal = ListImportedFiles(folder, doomed);
+  if (refusal.kind != PartsFolderRefusal::Kind::kNone) return refusal;
+  std::error_code error;
   for (const fs::path& path : doomed) {
     if (!fs::remove(path, error) && error) throw FileError(Utf8OfPath(path), error.message());
   }
@@ -174,6 +183,15 @@ bool IsLayeredFileName(std::string_view path) {
 
 std::string PartsFolderOf(const std::string& painting_path) {
   return painting_path.substr(0, painting_path.size() - 4);
+}
+
+PartsFolderRefusal CheckPartsFolder(const std::string& folder) {
+  std::error_code error;
+  const fs::path where = FileSystemPath(folder);
+  if (!fs::exists(where, error)) return {};
+  if (!fs::is_directory(where, error)) return {PartsFolderRefusal::Kind::kFolderExists, folder};
+  std::vector<fs::path> files;
+  return ListImportedFiles(folder, files);
 }
 
 PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& plan,

@@ -23,6 +23,12 @@ struct PartsFolderRefusal {
   std::string path;  // the folder, or the file no import wrote
 };
 
+// Why WritePartsFolder, told to replace, would refuse the folder, found without writing anything:
+// something other than a folder at its path (kFolderExists), or a file no import wrote
+// (kForeignFile, the first found). kNone when there is no folder or one an import wrote. Throws
+// FileError when the folder cannot be listed.
+PartsFolderRefusal CheckPartsFolder(const std::string& folder);
+
 // Draws every planned part at the canvas size (a drawn preview as a thumbnail) and writes it into
 // folder as FILE_NAME.png, one part per core. An existing folder is replaced only when replace
 // is set, and then as a whole: the pictures of the import before are deleted first. A folder

@@ -6,7 +6,7 @@ set -euo pipefail
 source_dir=$1
 pot=$2
 cd "$source_dir"
-mapfile -t sources < <(ls cli/*.cpp app/*.cpp shell/*.cpp win/*.cpp diagnosis/*.cpp messages/*.cpp 2>/dev/null | grep -v '_test\.cpp$')
+mapfile -t sources < <(ls cli/*.cpp app/*.cpp shell/*.cpp win/*.cpp diagnosis/*.cpp import/*.cpp messages/*.cpp 2>/dev/null | grep -v '_test\.cpp$')
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=Message:2 --keyword=Translate:2 \
   --omit-header --output="$pot" "${sources[@]}"
 [ -s "$pot" ] || { echo "no message found in the sources" >&2; exit 1; }

@@ -5,6 +5,7 @@
 
 #include "base/folder_text.h"
 #include "base/platform_file.h"
+#include "shell/import_command.h"
 
 std::string FolderOfItem(const std::string& item) {
   if (item.empty()) return item;
@@ -18,6 +19,13 @@ std::string FolderOfItem(const std::string& item) {
     return Utf8OfPath(FileSystemPath(folder).parent_path());
   }
   return folder;
+}
+
+std::string PathTextOfItem(const std::string& item) {
+  if (!NamesPainting(item)) return FolderOfItem(item);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(FileSystemPath(item), error);
+  return error ? item : Utf8OfPath(absolute.lexically_normal());
 }
 
 std::optional<std::string> FirstItem(const std::vector<std::string>& items) {

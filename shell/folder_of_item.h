@@ -11,6 +11,11 @@
 // so that the run reports it as it reports a typed one.
 std::string FolderOfItem(const std::string& item);
 
+// The text PathEdit takes for an item handed to the window: a layered painting stands for itself
+// (実行 imports it), absolute with "." and ".." resolved; anything else for its folder
+// (FolderOfItem).
+std::string PathTextOfItem(const std::string& item);
+
 // The one item that the items handed to the window at once stand for (the items of a drop, or the
 // program's arguments after its own name): the first, when there is one and it is not empty. The
 // others are ignored, as is a hand-over whose first item is empty.

@@ -58,6 +58,27 @@ TEST(FolderOfItem, KeepsARootAndAnEmptyText) {
   EXPECT_EQ(FolderOfItem(""), "");
 }
 
+// A painting stands for itself, to be imported; a folder named like one is still a folder.
+TEST(PathTextOfItem, IsAPaintingItselfAndOtherwiseTheFolder) {
+  const TempFolder folder("キャラ");
+  folder.AddFile("chara.psd");
+  folder.AddPng("base.png", 4, 4);
+  std::filesystem::create_directory(FileSystemPath(folder.File("old.psd")));
+  const std::string& chara = folder.path();
+  const struct {
+    std::string item;
+    std::string text;
+  } cases[] = {
+      {folder.File("chara.psd"), folder.File("chara.psd")},
+      {folder.File("old.psd") + kSeparator + ".." + kSeparator + "chara.psd",
+       folder.File("chara.psd")},
+      {folder.File("missing.psb"), folder.File("missing.psb")},
+      {folder.File("old.psd"), folder.File("old.psd")},
+      {folder.File("base.png"), chara},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathTextOfItem(c.item), c.text) << c.item;
+}
+
 // A drop or the program's arguments: only the first item counts, and an empty one is none.
 TEST(FirstItem, IsTheFirstWhenThereIsOne) {
   const struct {

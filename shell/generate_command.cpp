@@ -3,6 +3,7 @@
 #include "diagnosis/shown_name.h"
 #include "messages/translate.h"
 #include "shell/box_texts.h"
+#include "shell/import_command.h"
 #include "shell/shell_texts.h"
 
 namespace {
@@ -50,11 +51,8 @@ ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }
 
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
-                               Language language) {
-  GenerateResult result = GenerateDocument(
-      folder_text, DocumentTarget{},
-      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); }, language);
+void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder_text,
+                         GenerateDialogs& dialogs, Language language) {
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
       break;
@@ -73,5 +71,14 @@ GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& 
       dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));
       break;
   }
+}
+
+GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+                               Language language) {
+  if (NamesPainting(folder_text)) return ExecuteImport(folder_text, dialogs, language);
+  GenerateResult result = GenerateDocument(
+      folder_text, DocumentTarget{},
+      [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); }, language);
+  ShowGenerateOutcome(result, folder_text, dialogs, language);
   return result;
 }

@@ -60,10 +60,15 @@ ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& 
 // For an exception that escaped an event handler; what is its message.
 ShellMessage UnexpectedErrorMessage(const std::string& what);
 
+// The box that says how a generate of the folder text went; none when it was declined.
+void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder_text,
+                         GenerateDialogs& dialogs, Language language);
+
 // The generate command for the folder text of the window: asks before an existing document is
 // replaced, scans the folder into a catalogue, writes the document beside the folder and says
 // how it went. Errors of the scan and the save become message boxes; anything else propagates.
 // The result carries the catalogue for the window to keep (GenerateSession).
+// A text that names a layered painting is imported into its parts folder first (ExecuteImport).
 // The added lines are in language.
 GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
                                Language language = UserLanguage());

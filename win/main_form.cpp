@@ -244,7 +244,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::SetFolderFromItem(const std::string& item) {
-  SetWindowTextW(PathEdit, Utf8ToWide(FolderOfItem(item)).c_str());
+  SetWindowTextW(PathEdit, Utf8ToWide(PathTextOfItem(item)).c_str());
 }
 
 void TMainForm::TakeDroppedItem(HDROP drop) {

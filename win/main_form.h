@@ -21,8 +21,9 @@ class TMainForm {
   void Show(int show_command) const;
 
   // Puts the folder that item stands for into PathEdit: a folder itself, a file the folder that
-  // holds it. For the program's first argument (also what Explorer passes when a folder is
-  // dropped on the program file) and for an item dropped on the window.
+  // holds it, a layered painting itself (PathTextOfItem). For the program's first argument (also
+  // what Explorer passes when a folder is dropped on the program file) and for an item dropped on
+  // the window.
   void SetFolderFromItem(const std::string& item);
 
   // For the message loop: true when msg was used up here. Tab and Shift+Tab move between the

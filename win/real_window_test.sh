@@ -12,11 +12,15 @@
 #   finished box keeps its text, says below it that there is a warning and holds the warning as
 #   collapsed details; a click on the expand control shows it,
 #   a click on OK closes the box.
+# - started with a layered painting of the sample (one layer per picture) as its argument: 実行
+#   imports it into its parts folder beside it and writes that folder's document, as expected;
+#   a second 実行 asks the overwrite question once, naming the parts folder, and Enter (yes)
+#   imports and writes again.
 # Without warnings the finished box is the system message box, with them a task dialog.
 # Screenshots (start.png, window.png, finished.png, question.png, details.png) go to the output
 # folder.
 # usage: real_window_test.sh PROGRAM.exe WINE_RUN SAMPLE_FOLDER EXPECTED_DOCUMENT OUTPUT_FOLDER
-#        DROP_TOOL.exe BOX_TOOL.exe
+#        DROP_TOOL.exe BOX_TOOL.exe PAINTING_TOOL.exe
 set -euo pipefail
 program=$1
 wine_run=$2
@@ -25,6 +29,7 @@ expected=$4
 out=$5
 drop_tool=$6
 box_tool=$7
+painting_tool=$8
 # A prefix of its own: the console tests share the other one, and nothing here may disturb them.
 prefix=$out.wineprefix
 
@@ -231,4 +236,24 @@ wait_for 20 "the finished box to close" this_box_gone
 sed 's| path="sample/mouth_o.png"||g' "$expected" | cmp -s - "$warned.lqx" ||
   fail "the document of $warned is not the expected one without mouth_o.png"
 close_program
-echo "PASS: the dropped, typed, given and warned folders' documents as expected; screenshots in $out"
+
+# A painting as the first argument: imported into its parts folder, whose document is the
+# sample's; a second run asks once before it replaces the earlier import and its document.
+painted=$out/painted/sample
+mkdir -p "$out/painted"
+"$wine_run" "$prefix" "$painting_tool" sample "$(windows_path "$sample")" \
+  "$(windows_path "$painted.psd")" >>"$out/program.log" 2>&1 || fail "cannot write the painting"
+start_program "$(windows_path "$painted.psd")"
+run_to_finish "$painted"
+[ -f "$painted/.lqx-import" ] || fail "the painting was not imported into $painted"
+click_execute
+wait_for 30 "the question before the painting is imported again" found_question
+describe_box
+[ -n "$(controls 'index($6, "リップシンクイメージを上書きしますか？\\n") == 1 &&
+                  index($6, "sample:") > 0')" ] ||
+  fail "the question does not name the parts folder below its text:
+$box_lines"
+close_box "overwrite question"
+run_to_finish "$painted"
+close_program
+echo "PASS: the dropped, typed, given, warned and painted documents as expected; screenshots in $out"
