@@ -26,22 +26,7 @@ ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd) 
 
 // The sample character as a painting: one layer per picture, named as its file, the base at the
 // bottom and the fore layer on top.
-std::string SamplePainting() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kSampleFolder)) {
-    names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n == "base"; });
-  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n != "fore"; });
-  TestPainting painting;
-  painting.width = painting.height = 256;
-  for (const std::string& name : names) {
-    painting.layers.push_back(TestPictureLayer(
-        name, DecodeTestPng(ReadFileBytes(JoinFolderEntry(kSampleFolder, name + ".png")))));
-  }
-  return WritePainting(painting);
-}
+std::string SamplePainting() { return WritePainting(PaintingOfPartsFolder(kSampleFolder)); }
 
 TEST(LqxgenImportTest, PaintingGivesTheSampleDocumentAndIsReplacedOnlyWithForce) {
   const TempFolder work("work");

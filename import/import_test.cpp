@@ -67,21 +67,9 @@ Imported ImportInto(const TestPainting& painting, const std::string& painting_pa
 }
 
 TEST(ImportTest, SamplePaintingGivesTheSampleFolderAndDocument) {
+  const TestPainting painting = PaintingOfPartsFolder(kSampleDir);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kSampleDir)) {
-    names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  // The base at the bottom, the fore layer on top, the rest between them.
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return n == "base"; });
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return n != "fore"; });
-  TestPainting painting;
-  painting.width = painting.height = 256;
-  for (const std::string& name : names) {
-    painting.layers.push_back(TestPictureLayer(name, SamplePicture(name)));
-  }
+  for (const TestLayer& layer : painting.layers) names.push_back(layer.name);
   TempFolder work("work");
   const Imported imported = ImportInto(painting, work.File("sample.psd"));
   ASSERT_EQ(imported.refusal.kind, PartsFolderRefusal::Kind::kNone);

@@ -4,39 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/utf8.h"
+
 namespace {
-
-char32_t DecodeAt(std::string_view s, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-  if (i + extra >= s.size()) {  // cut short: the reader gives valid UTF-8, so this is a stray byte
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) c = (c << 6) | (byte(i + k) & 0x3F);
-  i += 1 + extra;
-  return c;
-}
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Half-width katakana U+FF61..U+FF9F as their full-width forms, in code point order.
 constexpr std::u32string_view kHalfWidthKana =
@@ -56,8 +26,8 @@ constexpr Expansion kExpansions[] = {
 
 // Appends the NFKC form of one character of the subset; other characters stay.
 void AppendNormalized(std::string& out, char32_t c) {
-  if (c >= 0xFF01 && c <= 0xFF5E) return Append(out, c - 0xFF01 + 0x21);  // full-width ASCII
-  if (c == 0x3000) return Append(out, U' ');
+  if (c >= 0xFF01 && c <= 0xFF5E) return AppendUtf8(out, c - 0xFF01 + 0x21);  // full-width ASCII
+  if (c == 0x3000) return AppendUtf8(out, U' ');
   if (c >= 0x2460 && c <= 0x2473) return out.append(std::to_string(c - 0x2460 + 1)), void();
   if (c >= 0x2474 && c <= 0x2487) {
     return out.append("(" + std::to_string(c - 0x2474 + 1) + ")"), void();
@@ -72,8 +42,8 @@ void AppendNormalized(std::string& out, char32_t c) {
   for (const Expansion& e : kExpansions) {
     if (e.from == c) return out.append(e.to), void();
   }
-  if (c >= 0xFF61 && c <= 0xFF9F) return Append(out, kHalfWidthKana[c - 0xFF61]);
-  Append(out, c);
+  if (c >= 0xFF61 && c <= 0xFF9F) return AppendUtf8(out, kHalfWidthKana[c - 0xFF61]);
+  AppendUtf8(out, c);
 }
 
 // Composes a kana with a following voiced (゛) or semi-voiced (゜) mark, as NFKC does for the
@@ -107,13 +77,17 @@ std::u32string ComposeVoicedMarks(const std::u32string& text) {
 
 std::u32string Decode(std::string_view s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) out += DecodeAt(s, i);
+  for (size_t i = 0; i < s.size();) {
+    // The reader gives valid UTF-8; a stray byte would stand for a replacement character.
+    char32_t c = 0;
+    out += DecodeUtf8(s, i, c) ? c : U'\uFFFD';
+  }
   return out;
 }
 
 std::string Encode(std::u32string_view s) {
   std::string out;
-  for (const char32_t c : s) Append(out, c);
+  for (const char32_t c : s) AppendUtf8(out, c);
   return out;
 }
 

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/platform_path.h"
 #include "layered/psd_test_writer.h"
+#include "test_support/test_folder.h"
 
 struct TestPicture {
   int32_t width = 0;
@@ -140,4 +143,26 @@ inline void AppendTestGroup(std::vector<TestLayer>& layers, const std::string& n
   group.hidden = hidden;
   group.section_blend_key = "pass";
   layers.push_back(group);
+}
+
+// A parts folder as a painting, one layer per picture named as its file: the base at the bottom,
+// the fore layer on top and the others between them in name order. The canvas is the pictures'
+// size.
+inline TestPainting PaintingOfPartsFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n == "base"; });
+  std::stable_partition(names.begin(), names.end(), [](const auto& n) { return n != "fore"; });
+  TestPainting painting;
+  for (const std::string& name : names) {
+    const TestPicture picture =
+        DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, name + ".png")));
+    painting.width = picture.width;
+    painting.height = picture.height;
+    painting.layers.push_back(TestPictureLayer(name, picture));
+  }
+  return painting;
 }

@@ -69,22 +69,7 @@ int WriteLarge(const std::string& out) {
 }
 
 int WriteSample(const std::string& dir, const std::string& out) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return n == "base"; });
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return n != "fore"; });
-  TestPainting painting;
-  for (const std::string& name : names) {
-    const TestPicture picture = DecodeTestPng(ReadFileBytes(JoinFolderEntry(dir, name + ".png")));
-    painting.width = picture.width;
-    painting.height = picture.height;
-    painting.layers.push_back(TestPictureLayer(name, picture));
-  }
-  WriteFileBytes(out, WritePainting(painting));
+  WriteFileBytes(out, WritePainting(PaintingOfPartsFolder(dir)));
   return 0;
 }
 

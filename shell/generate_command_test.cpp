@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/generate_session.h"
+#include "shell/recording_dialogs.h"
 #include "test_support/test_folder.h"
 
 // Readable failure output; found by gtest through the types' namespace.
@@ -19,24 +20,6 @@ void PrintTo(const ShellQuestion& question, std::ostream* out) {
 }
 
 namespace {
-
-// Answers every question with `answer` and records what the command asked and showed.
-class FakeDialogs : public GenerateDialogs {
- public:
-  explicit FakeDialogs(bool answer = true) : answer_(answer) {}
-
-  bool AskYesNo(const ShellQuestion& question) override {
-    questions.push_back(question);
-    return answer_;
-  }
-  void ShowMessage(const ShellMessage& message) override { messages.push_back(message); }
-
-  std::vector<ShellQuestion> questions;
-  std::vector<ShellMessage> messages;
-
- private:
-  bool answer_;
-};
 
 void AddCharacter(const TempFolder& folder) {
   folder.AddPng("base.png", 40, 30);
@@ -87,7 +70,7 @@ TEST(GenerateTexts, AreTheWordsTheUserSees) {
 TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
   const TempFolder folder;
   AddCharacter(folder);
-  FakeDialogs dialogs;
+  RecordingDialogs dialogs;
 
   const GenerateResult result = ExecuteGenerate(folder.path(), dialogs);
 
@@ -104,7 +87,7 @@ TEST(ExecuteGenerate, OverwriteAnsweredNoLeavesEverythingAlone) {
   const TempFolder folder;
   AddCharacter(folder);
   WriteFileBytes(folder.path() + ".lqx", "old");
-  FakeDialogs dialogs(false);
+  RecordingDialogs dialogs(false);
 
   const GenerateResult result = ExecuteGenerate(folder.path(), dialogs);
 
@@ -119,7 +102,7 @@ TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
   const TempFolder folder;
   AddCharacter(folder);
   WriteFileBytes(folder.path() + ".lqx", "old");
-  FakeDialogs dialogs(true);
+  RecordingDialogs dialogs(true);
 
   EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kFinished);
 
@@ -131,7 +114,7 @@ TEST(ExecuteGenerate, OverwriteAnsweredYesReplacesTheDocument) {
 TEST(ExecuteGenerate, SecondRunOnTheSameFolderAsks) {
   const TempFolder folder;
   AddCharacter(folder);
-  FakeDialogs dialogs(true);
+  RecordingDialogs dialogs(true);
 
   ExecuteGenerate(folder.path(), dialogs);
   EXPECT_TRUE(dialogs.questions.empty());
@@ -161,7 +144,7 @@ TEST(ExecuteGenerate, NothingToFindShowsNotFoundAndWritesNothing) {
   for (const std::string& folder_text :
        {std::string(), folder.path(), folder.path() + "-missing"}) {
     SCOPED_TRACE("folder text \"" + folder_text + "\"");
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
 
     const GenerateResult result = ExecuteGenerate(folder_text, dialogs);
 
@@ -184,7 +167,7 @@ TEST(ExecuteGenerate, FolderAtTheDocumentPathIsASaveFailureNotFinished) {
   AddCharacter(folder);
   const std::string document_path = folder.path() + ".lqx";
   std::filesystem::create_directory(document_path);
-  FakeDialogs dialogs;
+  RecordingDialogs dialogs;
 
   EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kSaveFailed);
 
@@ -204,7 +187,7 @@ TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
   const TempFolder folder;
   AddCharacter(folder);
   folder.AddFile("base.png", "not a picture");
-  FakeDialogs dialogs;
+  RecordingDialogs dialogs;
 
   EXPECT_EQ(ExecuteGenerate(folder.path(), dialogs).outcome, GenerateOutcome::kReadFailed);
 
@@ -223,7 +206,7 @@ TEST(ExecuteGenerate, UnreadableBaseImageShowsReadErrorAndWritesNothing) {
 TEST(ExecuteGenerate, SpeaksTheUsersLanguageInWarningsAndReasons) {
   const TempFolder folder;
   AddCharacter(folder);
-  FakeDialogs dialogs;
+  RecordingDialogs dialogs;
   ExecuteGenerate(folder.path(), dialogs, Language::kJapanese);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].details.find("口の形がありません: i、u、e、o、xo、nn"),
@@ -232,7 +215,7 @@ TEST(ExecuteGenerate, SpeaksTheUsersLanguageInWarningsAndReasons) {
 
   folder.AddFile("base.png", "not a picture");
   std::filesystem::remove(folder.path() + ".lqx");
-  FakeDialogs unreadable;
+  RecordingDialogs unreadable;
   EXPECT_EQ(ExecuteGenerate(folder.path(), unreadable, Language::kJapanese).outcome,
             GenerateOutcome::kReadFailed);
   ASSERT_EQ(unreadable.messages.size(), 1u);
@@ -246,7 +229,7 @@ TEST(GenerateSession, KeepsTheLastWrittenScanUntilReleased) {
   const TempFolder folder;
   AddCharacter(folder);
   const TempFolder no_pictures;
-  FakeDialogs dialogs(false);
+  RecordingDialogs dialogs(false);
   GenerateSession session;
 
   EXPECT_EQ(session.Execute(folder.path(), dialogs), GenerateOutcome::kFinished);

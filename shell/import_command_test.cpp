@@ -7,27 +7,10 @@
 
 #include "import/test_painting.h"
 #include "shell/box_texts.h"
+#include "shell/recording_dialogs.h"
 #include "test_support/test_folder.h"
 
 namespace {
-
-// Answers every question with `answer` and records what the command asked and showed.
-class RecordingDialogs : public GenerateDialogs {
- public:
-  explicit RecordingDialogs(bool answer = true) : answer_(answer) {}
-
-  bool AskYesNo(const ShellQuestion& question) override {
-    questions.push_back(question);
-    return answer_;
-  }
-  void ShowMessage(const ShellMessage& message) override { messages.push_back(message); }
-
-  std::vector<ShellQuestion> questions;
-  std::vector<ShellMessage> messages;
-
- private:
-  bool answer_;
-};
 
 TestPicture Square(int32_t left, int32_t top, int32_t size, uint8_t red) {
   TestPicture picture{8, 6, std::vector<uint8_t>(size_t{8} * 6 * 4, 0)};
