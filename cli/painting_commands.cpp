@@ -17,7 +17,7 @@ namespace {
 std::optional<LayeredFile> ReadPainting(const std::string& painting, Language language,
                                         std::ostream& err) {
   try {
-    return ReadLayeredFile(painting);
+    return ReadLayeredFile(painting, {}, StoredComposite::kLeftOut);
   } catch (const FileError& error) {
     err << "lqxgen: "
         << Message(

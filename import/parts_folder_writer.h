@@ -30,6 +30,3 @@ struct PartsFolderRefusal {
 // when a file cannot be written.
 PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& plan,
                                     const std::string& folder, bool replace);
-
-// Long side of a drawn preview picture.
-inline constexpr int kPreviewLongSide = 128;

@@ -1,7 +1,6 @@
 #include "layered/layer_compositor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 #include "layered/blend_row.h"
@@ -235,18 +234,27 @@ class Compositor {
   LayerRect dst_rect_;
 };
 
-RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
-  const LayerRect canvas{0, 0, file.height, file.width};
-  Surface surface(canvas);
+// The picture within area, a part of the canvas: every pixel is drawn from the pixels at its own
+// place only, so any part of the canvas comes out as it does in the whole.
+RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                  const LayerRect& area) {
+  Surface surface(area);
   Compositor compositor(chosen);
-  compositor.dst_rect_ = canvas;
+  compositor.dst_rect_ = area;
   compositor.MarkAncestors(file.layers);
   compositor.ComposeList(file.layers, surface, false);
-  RgbaImage image{file.width, file.height, std::vector<uint8_t>(surface.px.size())};
+  RgbaImage image{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
+                  std::vector<uint8_t>(surface.px.size())};
   for (size_t i = 0; i < surface.px.size(); ++i) {
-    image.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(surface.px[i], 0.0f, 1.0f) * 255));
+    // Rounds half away from zero as lround does: the float's sum with 0.5 is exact in a double.
+    const float v = surface.px[i] > 0 ? std::min(surface.px[i], 1.0f) * 255 : 0.0f;
+    image.rgba[i] = static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
   }
   return image;
+}
+
+RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
+  return Compose(file, chosen, {0, 0, file.height, file.width});
 }
 
 }  // namespace
@@ -258,4 +266,14 @@ RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const L
     return RgbaImage{file.width, file.height,
                      std::vector<uint8_t>(size_t(file.width) * file.height * 4)};
   return Compose(file, chosen);
+}
+
+RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                                 int32_t top, int32_t bottom) {
+  const LayerRect area{top, 0, bottom, file.width};
+  if (chosen.empty()) {
+    return RgbaImage{file.width, bottom - top,
+                     std::vector<uint8_t>(static_cast<size_t>(area.Width() * area.Height()) * 4)};
+  }
+  return Compose(file, chosen, area);
 }

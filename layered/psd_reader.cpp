@@ -158,7 +158,7 @@ std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
 }  // namespace
 
 LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
-                             const LayeredLimits& limits) {
+                             const LayeredLimits& limits, StoredComposite composite) {
   ByteReader r(bytes, path);
   const Header header = ReadHeader(r, limits);
   LayeredFile file;
@@ -191,12 +191,15 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
     }
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
-  ReadComposite(r, header, info.merged_has_alpha, budget, file);
+  if (composite == StoredComposite::kRead) {
+    ReadComposite(r, header, info.merged_has_alpha, budget, file);
+  }
   file.has_composite = real_composite && !file.composite.empty();
   file.warnings = CollectWarnings(file.layers);
   return file;
 }
 
-LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits) {
-  return ParseLayeredFile(ReadFileContent(path), path, limits);
+LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits,
+                            StoredComposite composite) {
+  return ParseLayeredFile(ReadFileContent(path), path, limits, composite);
 }
