@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "import/fast_png.h"
+#include "layered/layer_rows.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void AddDrawnArea(const Layer& layer, LayerRect& area) {
     for (const Layer& child : layer.children) AddDrawnArea(child, area);
     return;
   }
-  if (layer.bounds.Empty() || layer.rgba.empty()) return;
+  if (layer.bounds.Empty() || !layer.HasPixels()) return;
   area = area.Empty() ? layer.bounds
                       : LayerRect{std::min(area.top, layer.bounds.top),
                                   std::min(area.left, layer.bounds.left),
@@ -151,23 +152,28 @@ void AddDrawnArea(const Layer& layer, LayerRect& area) {
 
 void DrawOnePlainLayer(const Layer& layer, const LayerRect& canvas, PartRows& rows) {
   const LayerRect area = Intersect(layer.bounds, canvas);
-  if (area.Empty()) return;
+  if (area.Empty() || !layer.HasPixels()) return;
   rows.Empty(area.top);
   std::vector<uint8_t> row(static_cast<size_t>(canvas.right) * 4, 0);
   const int64_t stride = layer.bounds.Width() * 4;
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    const uint8_t* from = layer.rgba.data() + (int64_t{y} - layer.bounds.top) * stride +
-                          (int64_t{area.left} - layer.bounds.left) * 4;
-    uint8_t* to = row.data() + int64_t{area.left} * 4;
-    // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
-    for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
-      if (from[3] != 0) {
-        std::copy(from, from + 4, to);
-      } else {
-        std::fill(to, to + 4, 0);
+  std::vector<uint8_t> band(static_cast<size_t>(stride) * kBandRows);
+  for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
+    const int32_t bottom = std::min(area.bottom, top + kBandRows);
+    DecodeLayerRows(layer, top, bottom, band.data());
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint8_t* from =
+          band.data() + (y - top) * stride + (int64_t{area.left} - layer.bounds.left) * 4;
+      uint8_t* to = row.data() + int64_t{area.left} * 4;
+      // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
+      for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
+        if (from[3] != 0) {
+          std::copy(from, from + 4, to);
+        } else {
+          std::fill(to, to + 4, 0);
+        }
       }
+      rows.Row(row.data(), area.left, area.right);
     }
-    rows.Row(row.data(), area.left, area.right);
   }
 }
 

@@ -87,6 +87,27 @@ bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
   return o == out_size;
 }
 
+std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what) {
+  const int count_bytes = shape.large ? 4 : 2;
+  const uint64_t start = data.Offset();
+  ByteReader counts =
+      data.Sub(static_cast<uint64_t>(shape.height * count_bytes), "RLE row lengths");
+  std::vector<uint64_t> starts;
+  starts.reserve(static_cast<size_t>(shape.height) + 1);
+  std::vector<uint8_t> row(static_cast<size_t>(shape.RowBytes()));
+  for (int64_t y = 0; y < shape.height; ++y) {
+    const uint32_t length =
+        shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
+    starts.push_back(data.Offset() - start);
+    if (!UnpackBitsRow(data.Bytes(length, "RLE row"), row.data(), row.size())) {
+      data.Fail(std::string(what) + ": RLE row " + std::to_string(y) + " does not unpack to " +
+                std::to_string(row.size()) + " bytes");
+    }
+  }
+  starts.push_back(data.Offset() - start);
+  return starts;
+}
+
 void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,
                   int planes, uint8_t* out, const char* what) {
   const auto total = static_cast<size_t>(shape.Bytes()) * static_cast<size_t>(planes);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "layered/blend_row.h"
+#include "layered/layer_rows.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ class Compositor {
 
   void DrawPixels(const Layer& layer, Surface& dst, const Surface* shape, bool with_opacity) {
     const LayerRect area = Intersect(layer.bounds, dst.rect);
-    if (area.Empty() || layer.rgba.empty()) return;
+    if (area.Empty() || !layer.HasPixels()) return;
     const int n = static_cast<int>(area.Width());
     const float scale =
         (with_opacity ? Unit(layer.opacity) : 1.0f) * Unit(layer.fill_opacity) / 255.0f;
@@ -187,8 +188,18 @@ class Compositor {
     std::vector<float> source(static_cast<size_t>(n) * 4);
     std::vector<float> mask(static_cast<size_t>(n), 1.0f);
     const int64_t stride = layer.bounds.Width() * 4;
+    // A layer that left its pixels stored gives only the rows drawn now.
+    std::vector<uint8_t> unpacked;
+    const uint8_t* pixels = layer.rgba.data();
+    int32_t pixels_top = layer.bounds.top;
+    if (layer.rgba.empty()) {
+      unpacked.resize(static_cast<size_t>(area.Height() * stride));
+      DecodeLayerRows(layer, area.top, area.bottom, unpacked.data());
+      pixels = unpacked.data();
+      pixels_top = area.top;
+    }
     for (int32_t y = area.top; y < area.bottom; ++y) {
-      const uint8_t* in = layer.rgba.data() + (int64_t{y} - layer.bounds.top) * stride +
+      const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
                           (int64_t{area.left} - layer.bounds.left) * 4;
       if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
       constexpr float kUnit = 1.0f / 255;

@@ -1,6 +1,7 @@
 #include "layered/psd_reader.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,7 +159,7 @@ std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
 }  // namespace
 
 LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
-                             const LayeredLimits& limits, StoredComposite composite) {
+                             const LayeredLimits& limits, const LayeredReadOptions& options) {
   ByteReader r(bytes, path);
   const Header header = ReadHeader(r, limits);
   LayeredFile file;
@@ -178,20 +179,20 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
   if (section.Remaining() > 0) {
     ByteReader layer_info =
         section.Sub(section.Length(header.shape.large, "layer info length"), "layer info");
-    info = ReadLayerInfo(layer_info, header.shape, limits, budget);
+    info = ReadLayerInfo(layer_info, header.shape, limits, budget, options.leave_pixels_stored);
     if (section.Remaining() >= 4) {
       section.Skip(section.U32("global layer mask info length"), "global layer mask info");
     }
     if (info.records.empty()) {
       if (auto block = FindLayersBlock(section, header.shape.large)) {
         const bool alpha = info.merged_has_alpha;
-        info = ReadLayerInfo(*block, header.shape, limits, budget);
+        info = ReadLayerInfo(*block, header.shape, limits, budget, options.leave_pixels_stored);
         info.merged_has_alpha |= alpha;
       }
     }
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
-  if (composite == StoredComposite::kRead) {
+  if (options.composite) {
     ReadComposite(r, header, info.merged_has_alpha, budget, file);
   }
   file.has_composite = real_composite && !file.composite.empty();
@@ -200,6 +201,9 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
 }
 
 LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits,
-                            StoredComposite composite) {
-  return ParseLayeredFile(ReadFileContent(path), path, limits, composite);
+                            const LayeredReadOptions& options) {
+  auto bytes = std::make_shared<const std::string>(ReadFileContent(path));
+  LayeredFile file = ParseLayeredFile(*bytes, path, limits, options);
+  if (options.leave_pixels_stored) file.stored_bytes = std::move(bytes);
+  return file;
 }
