@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/file_error.h"
+#include "layered/layer_compositor.h"
+#include "layered/layer_rows.h"
 #include "layered/psd_test_writer.h"
 
 namespace {
@@ -59,6 +61,45 @@ TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
             }
           }
         }
+      }
+    }
+  }
+}
+
+// A read that leaves pixels stored keeps the packed channels of 8-bit RGB layers as they are and
+// unpacks them to what a full read gives; it decodes every other layer as a full read does.
+TEST(PsdReader, LeavesPackedPixelsStoredAndUnpacksThemAsAFullReadDoes) {
+  const LayeredReadOptions stored{.composite = false, .leave_pixels_stored = true};
+  for (const bool large : {false, true}) {
+    for (const int depth : {8, 16}) {
+      for (const auto compression : {ChannelCompression::kRaw, ChannelCompression::kRle,
+                                     ChannelCompression::kZip, ChannelCompression::kZipPredicted}) {
+        SCOPED_TRACE("large " + std::to_string(large) + ", depth " + std::to_string(depth) +
+                     ", compression " + std::to_string(static_cast<int>(compression)));
+        TestPainting painting;
+        painting.width = 5;
+        painting.height = 4;
+        painting.depth = depth;
+        painting.large = large;
+        painting.layers.push_back(PixelLayer(depth, compression));
+        // No transparency channel: opaque wherever it lies.
+        TestLayer opaque = PixelLayer(depth, compression);
+        opaque.channels.erase(opaque.channels.begin());
+        opaque.bounds = {2, 2, 4, 5};
+        painting.layers.push_back(opaque);
+        const std::string bytes = WritePainting(painting);
+        const LayeredFile full = ParseLayeredFile(bytes, "p.psd");
+        const LayeredFile left = ParseLayeredFile(bytes, "p.psd", {}, stored);
+        const bool packed = depth == 8 && (compression == ChannelCompression::kRaw ||
+                                           compression == ChannelCompression::kRle);
+        for (size_t i = 0; i < 2; ++i) {
+          const Layer& layer = left.layers[i];
+          EXPECT_EQ(layer.rgba.empty(), packed);
+          std::vector<uint8_t> rows(full.layers[i].rgba.size());
+          DecodeLayerRows(layer, layer.bounds.top, layer.bounds.bottom, rows.data());
+          EXPECT_EQ(rows, full.layers[i].rgba) << "layer " << i;
+        }
+        EXPECT_EQ(ComposeVisibleLayers(left).rgba, ComposeVisibleLayers(full).rgba);
       }
     }
   }
@@ -196,6 +237,13 @@ TEST(PsdReader, RefusesWithOneLineNamingTheModeOrTheField) {
   ASSERT_NE(counts, std::string::npos);
   broken_rle[counts + 2] = '\x7F';
   EXPECT_NE(ReasonOf(broken_rle).find("RLE row"), std::string::npos) << ReasonOf(broken_rle);
+  // A read that leaves the pixels packed still unpacks every row once to check it.
+  try {
+    ParseLayeredFile(broken_rle, "p.psd", {}, {.composite = false, .leave_pixels_stored = true});
+    ADD_FAILURE() << "a broken RLE row was read";
+  } catch (const FileError& error) {
+    EXPECT_NE(error.reason().find("RLE row"), std::string::npos) << error.reason();
+  }
 }
 
 TEST(PsdReader, RefusesEveryTruncationOfAGoodFileWithoutCrashing) {
