@@ -1,5 +1,8 @@
 #include "bench/import_bench.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,17 +26,35 @@ struct Painting {
   uintmax_t bytes = 0;
 };
 
+// Writes the painting in a child process of its own, which sends back its figures: a timed child
+// starts from this process's size, which the painting's megabytes would otherwise swell.
 Painting WriteCharacter(const std::string& path) {
-  const TestPainting painting = CharacterPainting();
-  Painting made;
-  for (const TestLayer& layer : painting.layers) {
-    if (layer.section != 0) continue;
-    ++made.layers;
-    made.layer_pixels += static_cast<double>(layer.bounds.Width() * layer.bounds.Height());
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const TestPainting painting = CharacterPainting();
+    Painting made;
+    for (const TestLayer& layer : painting.layers) {
+      if (layer.section != 0) continue;
+      ++made.layers;
+      made.layer_pixels += static_cast<double>(layer.bounds.Width() * layer.bounds.Height());
+    }
+    WriteFileBytes(path, WritePainting(painting));
+    const bool sent = write(pipe_ends[1], &made, sizeof made) == sizeof made;
+    _exit(sent ? 0 : 1);
   }
-  const std::string bytes = WritePainting(painting);
-  WriteFileBytes(path, bytes);
-  made.bytes = bytes.size();
+  close(pipe_ends[1]);
+  Painting made;
+  const bool received = read(pipe_ends[0], &made, sizeof made) == sizeof made;
+  close(pipe_ends[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      !received) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  made.bytes = fs::file_size(path);
   return made;
 }
 
