@@ -33,5 +33,6 @@ void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneSh
 // Throws FileError naming what when a row does not unpack to the plane's width.
 std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what);
 
-// Unpacks one PackBits row; false when the row does not decode to exactly out_size bytes.
+// Unpacks one PackBits row; false when the row does not decode to exactly out_size bytes. With
+// out null it only checks.
 bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size);

@@ -1,6 +1,7 @@
 #include "layered/layer_compositor.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "layered/blend_row.h"
@@ -189,20 +190,37 @@ class Compositor {
     std::vector<float> mask(static_cast<size_t>(n), 1.0f);
     const int64_t stride = layer.bounds.Width() * 4;
     // A layer that left its pixels stored gives only the rows drawn now.
-    std::vector<uint8_t> unpacked;
+    std::unique_ptr<uint8_t[]> unpacked;
     const uint8_t* pixels = layer.rgba.data();
     int32_t pixels_top = layer.bounds.top;
     if (layer.rgba.empty()) {
-      unpacked.resize(static_cast<size_t>(area.Height() * stride));
-      DecodeLayerRows(layer, area.top, area.bottom, unpacked.data());
-      pixels = unpacked.data();
+      unpacked =
+          std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(area.Height() * stride));
+      DecodeLayerRows(layer, area.top, area.bottom, unpacked.get());
+      pixels = unpacked.get();
       pixels_top = area.top;
+    }
+    constexpr float kUnit = 1.0f / 255;
+    if (mode == BlendMode::kNormal && !layer.mask && !shape) {
+      // The common layer: each pixel made and laid down at once, the transparent ones skipped.
+      for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
+                            (int64_t{area.left} - layer.bounds.left) * 4;
+        float* out = dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4;
+        for (int i = 0; i < n; ++i, in += 4, out += 4) {
+          if (in[3] == 0) continue;
+          const float source_pixel[4] = {
+              static_cast<float>(in[0]) * kUnit, static_cast<float>(in[1]) * kUnit,
+              static_cast<float>(in[2]) * kUnit, static_cast<float>(in[3]) * scale};
+          BlendNormalPixel(source_pixel, out);
+        }
+      }
+      return;
     }
     for (int32_t y = area.top; y < area.bottom; ++y) {
       const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
                           (int64_t{area.left} - layer.bounds.left) * 4;
       if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
-      constexpr float kUnit = 1.0f / 255;
       for (int i = 0; i < n; ++i) {
         source[i * 4 + 0] = static_cast<float>(in[i * 4 + 0]) * kUnit;
         source[i * 4 + 1] = static_cast<float>(in[i * 4 + 1]) * kUnit;

@@ -14,9 +14,13 @@ void DecodeLayerRows(const Layer& layer, int32_t top, int32_t bottom, uint8_t* o
     return;
   }
   std::vector<uint8_t> samples(static_cast<size_t>(width));
+  unsigned slots = 0;
+  for (const StoredChannel& channel : layer.stored) slots |= 1u << channel.slot;
+  // A row whose every slot a channel gives keeps none of the defaults.
+  const bool all_slots = slots == 15;
   for (int32_t y = top; y < bottom; ++y) {
     uint8_t* row = out + static_cast<size_t>(y - top) * row_bytes;
-    for (size_t i = 0; i < row_bytes; i += 4) {
+    for (size_t i = 0; i < row_bytes && !all_slots; i += 4) {
       row[i] = row[i + 1] = row[i + 2] = 0;
       row[i + 3] = 255;
     }
