@@ -275,9 +275,11 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
   RgbaImage image{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
                   std::vector<uint8_t>(surface.px.size())};
   for (size_t i = 0; i < surface.px.size(); ++i) {
-    // Rounds half away from zero as lround does: the float's sum with 0.5 is exact in a double.
+    // Rounds half away from zero as lround does, without its call: the fraction after the whole
+    // part is exact in a float.
     const float v = surface.px[i] > 0 ? std::min(surface.px[i], 1.0f) * 255 : 0.0f;
-    image.rgba[i] = static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+    const auto whole = static_cast<int>(v);
+    image.rgba[i] = static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
   }
   return image;
 }
