@@ -366,6 +366,8 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
       stored.packed = compression == ChannelCompression::kRle;
       ByteReader rest = data;
       if (stored.packed) {
+        // The rows' starts are all a stored channel keeps beside the file's bytes.
+        budget.Take((plane_shape.height + 1) * 8, r, what);
         stored.row_starts = PackedRowStarts(data, plane_shape, what.c_str());
         stored.data = rest.Bytes(stored.row_starts.back(), what.c_str());
       } else {
