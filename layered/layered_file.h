@@ -145,5 +145,5 @@ struct LayeredFile {
   bool has_composite = false;
   std::vector<LayeredWarning> warnings;
   // The file's bytes, kept when some layer left its pixels stored in them.
-  std::shared_ptr<const std::string> stored_bytes;
+  std::shared_ptr<const char[]> stored_bytes;
 };

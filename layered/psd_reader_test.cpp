@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,35 @@ TEST(PsdReader, LeavesPackedPixelsStoredAndUnpacksThemAsAFullReadDoes) {
       }
     }
   }
+}
+
+// A painting large enough to be read in two halves at once reads as its bytes parse.
+TEST(PsdReader, ReadsALargeFileAsItsBytesParse) {
+  TestPainting painting;
+  painting.width = 1600;
+  painting.height = 1500;
+  TestLayer layer;
+  layer.bounds = {0, 0, painting.height, painting.width};
+  for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+    TestChannel channel{id, {}, ChannelCompression::kRaw};
+    for (int i = 0; i < painting.width * painting.height; ++i) {
+      channel.samples.push_back(static_cast<uint8_t>(i * (id + 3) >> 4));
+    }
+    layer.channels.push_back(channel);
+  }
+  painting.layers.push_back(layer);
+  const std::string bytes = WritePainting(painting);
+  ASSERT_GT(bytes.size(), size_t{9} << 20);
+  const std::string path = testing::TempDir() + "/large-painting.psd";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  const LayeredFile read = ReadLayeredFile(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(read.layers.size(), 1u);
+  EXPECT_TRUE(read.layers[0].rgba == ParseLayeredFile(bytes, path).layers[0].rgba);
+  EXPECT_TRUE(read.composite == ParseLayeredFile(bytes, path).composite);
 }
 
 TEST(PsdReader, NestsGroupsAndReadsNamesAndSettings) {
