@@ -5,7 +5,8 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview]   (preview: the preview page's rows only)
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview|import]   (only the preview page's or the
+//                                                        import's rows)
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/import_bench.h"
 #include "bench/preview_bench.h"
 
 namespace {
@@ -161,6 +163,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
   }
   PrintTargets(results);
   RunPreviewBench(lqxgen, work, runs);
+  RunImportBench(lqxgen, work, runs);
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
 }
@@ -169,7 +172,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview]\n");
+    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview|import]\n");
     return 2;
   }
   try {
@@ -177,8 +180,11 @@ int main(int argc, char** argv) {
     const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "lqx-bench";
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     fs::create_directories(work);
-    if (argc > 4 && std::string(argv[4]) == "preview") {
+    const std::string only = argc > 4 ? argv[4] : "";
+    if (only == "preview") {
       RunPreviewBench(lqxgen, work, runs);
+    } else if (only == "import") {
+      RunImportBench(lqxgen, work, runs);
     } else {
       Run(lqxgen, LQX_BENCH_FLOOR, work, runs);
     }

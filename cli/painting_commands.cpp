@@ -19,7 +19,7 @@ namespace {
 std::optional<LayeredFile> ReadPainting(const std::string& painting, Language language,
                                         std::ostream& err) {
   try {
-    return ReadLayeredFile(painting);
+    return ReadLayeredFile(painting, {}, {.composite = false, .leave_pixels_stored = true});
   } catch (const FileError& error) {
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",

@@ -9,6 +9,7 @@
 #include "import/layer_name.h"
 #include "import/painter_words.h"
 #include "import/part_name_role.h"
+#include "layered/layer_rows.h"
 
 namespace {
 
@@ -31,22 +32,23 @@ void Leaves(const Layer& layer, std::vector<const Layer*>& out) {
   for (const Layer& child : layer.children) Leaves(child, out);
 }
 
-bool OpaqueAt(const Layer& layer, int64_t x, int64_t y) {
-  const LayerRect& r = layer.bounds;
-  if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return false;
-  const size_t at = static_cast<size_t>((y - r.top) * r.Width() + (x - r.left)) * 4 + 3;
-  return at < layer.rgba.size() && layer.rgba[at] != 0;
-}
-
 // Whether some pixel is drawn by both layers (leaves only).
 bool Overlap(const Layer& a, const Layer& b) {
-  const int64_t top = std::max(a.bounds.top, b.bounds.top);
-  const int64_t bottom = std::min(a.bounds.bottom, b.bounds.bottom);
-  const int64_t left = std::max(a.bounds.left, b.bounds.left);
-  const int64_t right = std::min(a.bounds.right, b.bounds.right);
-  for (int64_t y = top; y < bottom; ++y) {
-    for (int64_t x = left; x < right; ++x) {
-      if (OpaqueAt(a, x, y) && OpaqueAt(b, x, y)) return true;
+  const int32_t top = std::max(a.bounds.top, b.bounds.top);
+  const int32_t bottom = std::min(a.bounds.bottom, b.bounds.bottom);
+  const int32_t left = std::max(a.bounds.left, b.bounds.left);
+  const int32_t right = std::min(a.bounds.right, b.bounds.right);
+  if (!a.HasPixels() || !b.HasPixels() || top >= bottom || left >= right) return false;
+  std::vector<uint8_t> row_a(static_cast<size_t>(a.bounds.Width()) * 4);
+  std::vector<uint8_t> row_b(static_cast<size_t>(b.bounds.Width()) * 4);
+  for (int32_t y = top; y < bottom; ++y) {
+    DecodeLayerRows(a, y, y + 1, row_a.data());
+    DecodeLayerRows(b, y, y + 1, row_b.data());
+    for (int32_t x = left; x < right; ++x) {
+      if (row_a[static_cast<size_t>(x - a.bounds.left) * 4 + 3] != 0 &&
+          row_b[static_cast<size_t>(x - b.bounds.left) * 4 + 3] != 0) {
+        return true;
+      }
     }
   }
   return false;

@@ -212,6 +212,35 @@ TEST(ImportTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheImportWrot
   EXPECT_EQ(ListFolder(work.File("chara")).count("eye_open.png"), 1U);
 }
 
+// lqxgen reads a painting with its layers' pixels left packed: the plan, its warnings and every
+// picture are those of a full read, clipped shade, overlap test and drawn previews included.
+TEST(ImportTest, PixelsLeftStoredGiveTheSamePlanAndPictures) {
+  TestPainting painting = PainterPainting();
+  painting.layers.insert(painting.layers.begin() + 7,
+                         TestPictureLayer("まつげ", Tinted("eye_open", 10, 10, 10)));
+  TempFolder work("work");
+  WriteFileBytes(work.File("full.psd"), WritePainting(painting));
+  WriteFileBytes(work.File("left.psd"), WritePainting(painting));
+  const LayeredFile full = ReadLayeredFile(work.File("full.psd"));
+  const LayeredFile left =
+      ReadLayeredFile(work.File("left.psd"), {}, {.composite = false, .leave_pixels_stored = true});
+  ASSERT_TRUE(left.layers[0].rgba.empty());
+  const ImportPlan full_plan = PlanImport(full);
+  const ImportPlan left_plan = PlanImport(left);
+  ASSERT_EQ(left_plan.warnings.size(), full_plan.warnings.size());
+  EXPECT_EQ(left_plan.warnings.back().kind, ImportWarning::Kind::kMovedChangesPicture);
+  WritePartsFolder(full, full_plan, work.File("full"), false);
+  WritePartsFolder(left, left_plan, work.File("left"), false);
+  const std::set<std::string> files = ListFolder(work.File("full"));
+  EXPECT_EQ(ListFolder(work.File("left")), files);
+  for (const std::string& name : files) {
+    if (!name.ends_with(".png")) continue;
+    EXPECT_EQ(DecodeTestPng(ReadFileBytes(JoinFolderEntry(work.File("left"), name))).rgba,
+              DecodeTestPng(ReadFileBytes(JoinFolderEntry(work.File("full"), name))).rgba)
+        << name;
+  }
+}
+
 TEST(ImportTest, AnUnreadablePaintingWritesNothing) {
   TempFolder work("work");
   WriteFileBytes(work.File("broken.psd"), "8BPS not really");

@@ -14,7 +14,7 @@
 #include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "import/fast_png.h"
-#include "layered/layer_compositor.h"
+#include "import/part_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -26,41 +26,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return std::equal(tail.begin(), tail.end(), end.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
-}
-
-// The picture scaled down so that its long side is kPreviewLongSide, each pixel the
-// alpha-weighted mean of the pixels it covers.
-RgbaImage Thumbnail(const RgbaImage& image) {
-  const int32_t long_side = std::max(image.width, image.height);
-  if (long_side <= kPreviewLongSide) return image;
-  RgbaImage out;
-  out.width = std::max<int32_t>(
-      1, static_cast<int32_t>(int64_t{image.width} * kPreviewLongSide / long_side));
-  out.height = std::max<int32_t>(
-      1, static_cast<int32_t>(int64_t{image.height} * kPreviewLongSide / long_side));
-  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-  for (int32_t y = 0; y < out.height; ++y) {
-    const int64_t y0 = int64_t{y} * image.height / out.height;
-    const int64_t y1 = std::max(y0 + 1, int64_t{y + 1} * image.height / out.height);
-    for (int32_t x = 0; x < out.width; ++x) {
-      const int64_t x0 = int64_t{x} * image.width / out.width;
-      const int64_t x1 = std::max(x0 + 1, int64_t{x + 1} * image.width / out.width);
-      uint64_t sum[4] = {0, 0, 0, 0};
-      for (int64_t sy = y0; sy < y1; ++sy) {
-        const uint8_t* p = &image.rgba[static_cast<size_t>((sy * image.width + x0) * 4)];
-        for (int64_t sx = x0; sx < x1; ++sx, p += 4) {
-          for (int c = 0; c < 3; ++c) sum[c] += uint64_t{p[c]} * p[3];
-          sum[3] += p[3];
-        }
-      }
-      uint8_t* q = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
-      const uint64_t count = static_cast<uint64_t>((y1 - y0) * (x1 - x0));
-      if (sum[3] == 0) continue;
-      for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((sum[c] + sum[3] / 2) / sum[3]);
-      q[3] = static_cast<uint8_t>((sum[3] + count / 2) / count);
-    }
-  }
-  return out;
 }
 
 // Lays straight RGBA src over dst, both of one size.
@@ -76,56 +41,6 @@ void DrawOver(RgbaImage& dst, const RgbaImage& src) {
     }
     dst.rgba[p + 3] = static_cast<uint8_t>(a);
   }
-}
-
-// The groups that hold each layer, innermost last.
-void CollectAncestors(const std::vector<Layer>& layers, std::vector<const Layer*>& above,
-                      std::map<const Layer*, std::vector<const Layer*>>& out) {
-  for (const Layer& layer : layers) {
-    out[&layer] = above;
-    above.push_back(&layer);
-    CollectAncestors(layer.children, above, out);
-    above.pop_back();
-  }
-}
-
-// A layer that draws its own pixels unchanged: nothing of it or of its groups blends, fades,
-// masks or clips it.
-bool DrawsItsPixels(const Layer& layer, bool own) {
-  const bool blends_plainly =
-      own ? layer.blend_mode == BlendMode::kNormal
-          : layer.blend_mode == BlendMode::kNormal || layer.blend_mode == BlendMode::kPassThrough;
-  return blends_plainly && layer.opacity == 255 && layer.fill_opacity == 255 && !layer.mask &&
-         !layer.clipping && layer.features == 0 && (own ? !layer.is_group : layer.visible);
-}
-
-// The picture of one part. A part of one plain layer is that layer's pixels on the canvas, which
-// is what the compositor draws, without its float canvas.
-RgbaImage PartPicture(const LayeredFile& file, const PlannedPart& part,
-                      const std::map<const Layer*, std::vector<const Layer*>>& ancestors) {
-  if (part.layers.size() == 1 && DrawsItsPixels(*part.layers[0], true)) {
-    const Layer& layer = *part.layers[0];
-    const auto found = ancestors.find(&layer);
-    if (found != ancestors.end() &&
-        std::all_of(found->second.begin(), found->second.end(),
-                    [](const Layer* group) { return DrawsItsPixels(*group, false); })) {
-      RgbaImage image{file.width, file.height,
-                      std::vector<uint8_t>(static_cast<size_t>(file.width) * file.height * 4)};
-      const LayerRect& r = layer.bounds;
-      const int64_t left = std::max<int64_t>(0, r.left);
-      const int64_t right = std::min<int64_t>(file.width, r.right);
-      for (int64_t y = std::max<int64_t>(0, r.top); y < std::min<int64_t>(file.height, r.bottom);
-           ++y) {
-        const uint8_t* from = layer.rgba.data() + ((y - r.top) * r.Width() + (left - r.left)) * 4;
-        uint8_t* to = image.rgba.data() + (y * file.width + left) * 4;
-        for (int64_t x = left; x < right; ++x, from += 4, to += 4) {
-          if (from[3] != 0) std::copy(from, from + 4, to);
-        }
-      }
-      return image;
-    }
-  }
-  return ComposeChosenLayers(file, part.layers);
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
@@ -217,16 +132,15 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
 
   // The parts first, one per core; each keeps a thumbnail. Then the drawn previews, laid
   // together from the thumbnails of the parts that show each state.
-  std::map<const Layer*, std::vector<const Layer*>> ancestors;
-  std::vector<const Layer*> above;
-  CollectAncestors(file.layers, above, ancestors);
+  const LayerAncestors ancestors = CollectAncestors(file);
   std::vector<std::string> failures(plan.parts.size());
   std::vector<RgbaImage> thumbnails(plan.parts.size());
   const auto write = [&](size_t i) {
     const PlannedPart& part = plan.parts[i];
     try {
-      RgbaImage image;
+      std::string png;
       if (part.kind == PlannedPart::Kind::kDrawnPreview) {
+        RgbaImage image;
         for (const size_t shown : part.state_parts) {
           if (image.rgba.empty()) {
             image = thumbnails[shown];
@@ -234,11 +148,10 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
             DrawOver(image, thumbnails[shown]);
           }
         }
+        png = EncodeFastPng(image.width, image.height, image.rgba);
       } else {
-        image = PartPicture(file, part, ancestors);
-        thumbnails[i] = Thumbnail(image);
+        png = DrawPartPng(file, part, ancestors, thumbnails[i]);
       }
-      const std::string png = EncodeFastPng(image.width, image.height, image.rgba);
       WriteFileBytes(JoinFolderEntry(folder, part.file_name + ".png"), png);
     } catch (const FileError& e) {
       failures[i] = e.reason();

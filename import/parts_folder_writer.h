@@ -36,6 +36,3 @@ PartsFolderRefusal CheckPartsFolder(const std::string& folder);
 // when a file cannot be written.
 PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& plan,
                                     const std::string& folder, bool replace);
-
-// Long side of a drawn preview picture.
-inline constexpr int kPreviewLongSide = 128;

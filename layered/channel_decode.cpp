@@ -74,17 +74,39 @@ bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
     if (header >= 0) {
       const size_t count = static_cast<size_t>(header) + 1;
       if (count > in.size() - i || count > out_size - o) return false;
-      std::memcpy(out + o, in.data() + i, count);
+      if (out != nullptr) std::memcpy(out + o, in.data() + i, count);
       i += count;
       o += count;
     } else if (header != -128) {
       const size_t count = static_cast<size_t>(1 - header);
       if (i >= in.size() || count > out_size - o) return false;
-      std::memset(out + o, static_cast<unsigned char>(in[i++]), count);
+      if (out != nullptr) std::memset(out + o, static_cast<unsigned char>(in[i]), count);
+      ++i;
       o += count;
     }
   }
   return o == out_size;
+}
+
+std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what) {
+  const int count_bytes = shape.large ? 4 : 2;
+  const uint64_t start = data.Offset();
+  ByteReader counts =
+      data.Sub(static_cast<uint64_t>(shape.height * count_bytes), "RLE row lengths");
+  std::vector<uint64_t> starts;
+  starts.reserve(static_cast<size_t>(shape.height) + 1);
+  const auto row_bytes = static_cast<size_t>(shape.RowBytes());
+  for (int64_t y = 0; y < shape.height; ++y) {
+    const uint32_t length =
+        shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
+    starts.push_back(data.Offset() - start);
+    if (!UnpackBitsRow(data.Bytes(length, "RLE row"), nullptr, row_bytes)) {
+      data.Fail(std::string(what) + ": RLE row " + std::to_string(y) + " does not unpack to " +
+                std::to_string(row_bytes) + " bytes");
+    }
+  }
+  starts.push_back(data.Offset() - start);
+  return starts;
 }
 
 void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "layered/byte_reader.h"
 
@@ -27,5 +28,11 @@ struct PlaneShape {
 void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,
                   int planes, uint8_t* out, const char* what);
 
-// Unpacks one PackBits row; false when the row does not decode to exactly out_size bytes.
+// Checks the RLE-packed rows of one plane stored in data (after the compression word): where
+// each row's packed bytes start, counted from the start of data, and where the last one ends.
+// Throws FileError naming what when a row does not unpack to the plane's width.
+std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what);
+
+// Unpacks one PackBits row; false when the row does not decode to exactly out_size bytes. With
+// out null it only checks.
 bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size);

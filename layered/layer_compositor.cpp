@@ -1,10 +1,11 @@
 #include "layered/layer_compositor.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <unordered_set>
 
 #include "layered/blend_row.h"
+#include "layered/layer_rows.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ class Compositor {
 
   void DrawPixels(const Layer& layer, Surface& dst, const Surface* shape, bool with_opacity) {
     const LayerRect area = Intersect(layer.bounds, dst.rect);
-    if (area.Empty() || layer.rgba.empty()) return;
+    if (area.Empty() || !layer.HasPixels()) return;
     const int n = static_cast<int>(area.Width());
     const float scale =
         (with_opacity ? Unit(layer.opacity) : 1.0f) * Unit(layer.fill_opacity) / 255.0f;
@@ -188,11 +189,38 @@ class Compositor {
     std::vector<float> source(static_cast<size_t>(n) * 4);
     std::vector<float> mask(static_cast<size_t>(n), 1.0f);
     const int64_t stride = layer.bounds.Width() * 4;
+    // A layer that left its pixels stored gives only the rows drawn now.
+    std::unique_ptr<uint8_t[]> unpacked;
+    const uint8_t* pixels = layer.rgba.data();
+    int32_t pixels_top = layer.bounds.top;
+    if (layer.rgba.empty()) {
+      unpacked =
+          std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(area.Height() * stride));
+      DecodeLayerRows(layer, area.top, area.bottom, unpacked.get());
+      pixels = unpacked.get();
+      pixels_top = area.top;
+    }
+    constexpr float kUnit = 1.0f / 255;
+    if (mode == BlendMode::kNormal && !layer.mask && !shape) {
+      // The common layer: each pixel made and laid down at once, the transparent ones skipped.
+      for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
+                            (int64_t{area.left} - layer.bounds.left) * 4;
+        float* out = dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4;
+        for (int i = 0; i < n; ++i, in += 4, out += 4) {
+          if (in[3] == 0) continue;
+          const float source_pixel[4] = {
+              static_cast<float>(in[0]) * kUnit, static_cast<float>(in[1]) * kUnit,
+              static_cast<float>(in[2]) * kUnit, static_cast<float>(in[3]) * scale};
+          BlendNormalPixel(source_pixel, out);
+        }
+      }
+      return;
+    }
     for (int32_t y = area.top; y < area.bottom; ++y) {
-      const uint8_t* in = layer.rgba.data() + (int64_t{y} - layer.bounds.top) * stride +
+      const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
                           (int64_t{area.left} - layer.bounds.left) * 4;
       if (layer.mask) MaskRow(*layer.mask, area.left, y, n, mask.data());
-      constexpr float kUnit = 1.0f / 255;
       for (int i = 0; i < n; ++i) {
         source[i * 4 + 0] = static_cast<float>(in[i * 4 + 0]) * kUnit;
         source[i * 4 + 1] = static_cast<float>(in[i * 4 + 1]) * kUnit;
@@ -235,18 +263,29 @@ class Compositor {
   LayerRect dst_rect_;
 };
 
-RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
-  const LayerRect canvas{0, 0, file.height, file.width};
-  Surface surface(canvas);
+// The picture within area, a part of the canvas: every pixel is drawn from the pixels at its own
+// place only, so any part of the canvas comes out as it does in the whole.
+RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                  const LayerRect& area) {
+  Surface surface(area);
   Compositor compositor(chosen);
-  compositor.dst_rect_ = canvas;
+  compositor.dst_rect_ = area;
   compositor.MarkAncestors(file.layers);
   compositor.ComposeList(file.layers, surface, false);
-  RgbaImage image{file.width, file.height, std::vector<uint8_t>(surface.px.size())};
+  RgbaImage image{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
+                  std::vector<uint8_t>(surface.px.size())};
   for (size_t i = 0; i < surface.px.size(); ++i) {
-    image.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(surface.px[i], 0.0f, 1.0f) * 255));
+    // Rounds half away from zero as lround does, without its call: the fraction after the whole
+    // part is exact in a float.
+    const float v = surface.px[i] > 0 ? std::min(surface.px[i], 1.0f) * 255 : 0.0f;
+    const auto whole = static_cast<int>(v);
+    image.rgba[i] = static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
   }
   return image;
+}
+
+RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
+  return Compose(file, chosen, {0, 0, file.height, file.width});
 }
 
 }  // namespace
@@ -258,4 +297,14 @@ RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const L
     return RgbaImage{file.width, file.height,
                      std::vector<uint8_t>(size_t(file.width) * file.height * 4)};
   return Compose(file, chosen);
+}
+
+RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                                 int32_t top, int32_t bottom) {
+  const LayerRect area{top, 0, bottom, file.width};
+  if (chosen.empty()) {
+    return RgbaImage{file.width, bottom - top,
+                     std::vector<uint8_t>(static_cast<size_t>(area.Width() * area.Height()) * 4)};
+  }
+  return Compose(file, chosen, area);
 }

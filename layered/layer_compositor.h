@@ -21,3 +21,8 @@ RgbaImage ComposeVisibleLayers(const LayeredFile& file);
 // the hidden layers stay hidden. A clipped layer whose base is not chosen is still cut to the
 // base's shape.
 RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen);
+
+// The rows top to bottom - 1 of what ComposeChosenLayers draws, each as the whole canvas has it,
+// so that a large canvas can be drawn a band at a time.
+RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                                 int32_t top, int32_t bottom);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A layered painting as the reader gives it: the canvas, the layer tree and the composite the file
@@ -88,6 +90,15 @@ struct LayerMask {
   std::vector<uint8_t> pixels;
 };
 
+// A colour or transparency channel of an 8-bit layer that a read left packed in the file's bytes
+// (LayeredFile::stored_bytes), unpacked a band of rows at a time by DecodeLayerRows.
+struct StoredChannel {
+  int slot = 0;                      // 0..2 colours, 3 transparency
+  bool packed = false;               // RLE rows; raw rows when false
+  std::string_view data;             // the samples after the compression word
+  std::vector<uint64_t> row_starts;  // packed: where each row starts in data, and the end
+};
+
 // One layer or group. children run bottom to top, as the painting stacks them.
 struct Layer {
   std::string name;  // UTF-8
@@ -99,11 +110,16 @@ struct Layer {
   BlendMode blend_mode = BlendMode::kNormal;
   bool clipping = false;  // clipped to the nearest unclipped layer below it in the same group
   LayerRect bounds;
-  std::vector<uint8_t> rgba;      // bounds.Width() x bounds.Height() x 4, empty for groups
-  std::vector<uint16_t> rgba16;   // the same at 16 bits, only in 16-bit documents
+  std::vector<uint8_t> rgba;     // bounds.Width() x bounds.Height() x 4, empty for groups
+  std::vector<uint16_t> rgba16;  // the same at 16 bits, only in 16-bit documents
+  // Only from a read that leaves pixels stored: the channels of an 8-bit layer whose rgba is
+  // left empty; a channel missing from it is 0, or 255 for transparency.
+  std::vector<StoredChannel> stored;
   std::optional<LayerMask> mask;  // only an enabled mask
   uint32_t features = 0;          // LayerFeature flags
   std::vector<Layer> children;
+
+  bool HasPixels() const { return !rgba.empty() || !stored.empty(); }
 };
 
 // A feature of one layer that the compositor does not draw as the painting program does.
@@ -128,4 +144,6 @@ struct LayeredFile {
   std::vector<uint8_t> composite;
   bool has_composite = false;
   std::vector<LayeredWarning> warnings;
+  // The file's bytes, kept when some layer left its pixels stored in them.
+  std::shared_ptr<const char[]> stored_bytes;
 };

@@ -303,8 +303,23 @@ uint8_t To8(const uint8_t* sample, int depth) {
 }
 
 // Decodes one record's channels into its RGBA (and 16-bit RGBA) and its mask.
+// Whether a layer can leave its pixels stored: 8-bit RGB, every colour and transparency channel
+// it has raw or RLE-packed, and at least one of them.
+bool CanLeaveStored(ByteReader r, const PendingRecord& pending, const DocumentShape& shape) {
+  if (shape.depth != 8 || shape.grayscale) return false;
+  int stored = 0;
+  for (const ChannelEntry& channel : pending.channels) {
+    ByteReader data = r.Sub(channel.length, "channel data");
+    if (channel.length < 2 || channel.id < -1 || channel.id > 2) continue;
+    if (data.U16("channel compression") > 1) return false;
+    ++stored;
+  }
+  return stored > 0;
+}
+
 void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape& shape,
-                     const LayeredLimits& limits, DecodeBudget& budget) {
+                     const LayeredLimits& limits, DecodeBudget& budget, bool leave_stored) {
+  const bool leave = leave_stored && CanLeaveStored(r, pending, shape);
   Layer& layer = pending.record.layer;
   const std::string what = "layer \"" + PrintableText(layer.name) + "\"";
   // Some writers give an empty fill layer a bottom above its top: it has no pixels.
@@ -314,7 +329,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
   CheckBounds(layer.bounds, limits, r, what);
   const int64_t pixels = layer.bounds.Width() * layer.bounds.Height();
   const bool has_pixels = pending.record.section == SectionKind::kLayer && pixels > 0;
-  if (has_pixels) {
+  if (has_pixels && !leave) {
     budget.Take(pixels * (shape.depth == 16 ? 12 : 4), r, what);
     layer.rgba.assign(static_cast<size_t>(pixels) * 4, 0);
     if (shape.depth == 16) layer.rgba16.assign(static_cast<size_t>(pixels) * 4, 0);
@@ -344,6 +359,23 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     }
     plane_shape.width = rect.Width();
     plane_shape.height = rect.Height();
+    if (leave && colour) {
+      // Checked now, so that a broken file is refused before anything is written from it.
+      StoredChannel stored;
+      stored.slot = channel.id == -1 ? 3 : channel.id;
+      stored.packed = compression == ChannelCompression::kRle;
+      ByteReader rest = data;
+      if (stored.packed) {
+        // The rows' starts are all a stored channel keeps beside the file's bytes.
+        budget.Take((plane_shape.height + 1) * 8, r, what);
+        stored.row_starts = PackedRowStarts(data, plane_shape, what.c_str());
+        stored.data = rest.Bytes(stored.row_starts.back(), what.c_str());
+      } else {
+        stored.data = rest.Bytes(static_cast<uint64_t>(plane_shape.Bytes()), what.c_str());
+      }
+      layer.stored.push_back(std::move(stored));
+      continue;
+    }
     // The decoded plane lives only until the next channel: CheckBounds caps it, and only what
     // the layer keeps (its pixels, its mask) counts against the file's budget.
     if (user_mask || real_mask) budget.Take(plane_shape.width * plane_shape.height, r, what);
@@ -391,7 +423,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
 }  // namespace
 
 LayerInfo ReadLayerInfo(ByteReader info, const DocumentShape& shape, const LayeredLimits& limits,
-                        DecodeBudget& budget) {
+                        DecodeBudget& budget, bool leave_stored) {
   LayerInfo result;
   if (info.Remaining() == 0) return result;
   const int16_t stored_count = info.I16("layer count");
@@ -405,7 +437,7 @@ LayerInfo ReadLayerInfo(ByteReader info, const DocumentShape& shape, const Layer
   pending.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) pending.push_back(ReadRecord(info, shape, i));
   for (PendingRecord& record : pending) {
-    ReadChannelData(info, record, shape, limits, budget);
+    ReadChannelData(info, record, shape, limits, budget, leave_stored);
     result.records.push_back(std::move(record.record));
   }
   return result;

@@ -44,6 +44,7 @@ struct LayerInfo {
   bool merged_has_alpha = false;     // the composite's first extra channel is its transparency
 };
 
-// Reads the layer info block (records and their channel data).
+// Reads the layer info block (records and their channel data). leave_stored: 8-bit RGB layers
+// whose channels are raw or RLE-packed keep them stored (checked, not kept unpacked).
 LayerInfo ReadLayerInfo(ByteReader info, const DocumentShape& shape, const LayeredLimits& limits,
-                        DecodeBudget& budget);
+                        DecodeBudget& budget, bool leave_stored = false);

@@ -1,8 +1,14 @@
 #include "layered/psd_reader.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "base/platform_file.h"
@@ -155,10 +161,55 @@ std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
   return std::nullopt;
 }
 
+struct StoredBytes {
+  std::shared_ptr<const char[]> data;
+  size_t size = 0;
+};
+
+// Reads a large painting in two halves at once, each by a thread of its own into memory fresh
+// from the system: taking its pages costs more than filling them, and two threads take theirs
+// side by side. Anything unusual (a small or special file, one that changes meanwhile) is read
+// the ordinary way, which also gives the reason when it cannot be read.
+StoredBytes ReadPaintingBytes(const std::string& path) {
+  constexpr uintmax_t kHalvedFrom = uintmax_t{8} << 20;
+  std::error_code error;
+  const std::filesystem::path where = FileSystemPath(path);
+  const uintmax_t size = std::filesystem::is_regular_file(where, error) && !error
+                             ? std::filesystem::file_size(where, error)
+                             : 0;
+  if (error || size < kHalvedFrom || size > std::numeric_limits<size_t>::max() / 2) {
+    auto content = std::make_shared<const std::string>(ReadFileContent(path));
+    const std::shared_ptr<const char[]> data(content, content->data());
+    return {data, content->size()};
+  }
+  std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(size);
+  const auto read = [&](uintmax_t from, uintmax_t count) {
+    std::ifstream in(where, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    in.read(data.get() + from, static_cast<std::streamsize>(count));
+    return in.good() && static_cast<uintmax_t>(in.gcount()) == count;
+  };
+  bool second_read = false;
+  std::thread second;
+  try {
+    second = std::thread([&] { second_read = read(size / 2, size - size / 2); });
+  } catch (const std::system_error&) {
+    second_read = read(size / 2, size - size / 2);
+  }
+  const bool first_read = read(0, size / 2);
+  if (second.joinable()) second.join();
+  if (!first_read || !second_read) {
+    auto content = std::make_shared<const std::string>(ReadFileContent(path));
+    const std::shared_ptr<const char[]> kept(content, content->data());
+    return {kept, content->size()};
+  }
+  return {std::shared_ptr<const char[]>(std::move(data)), static_cast<size_t>(size)};
+}
+
 }  // namespace
 
 LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
-                             const LayeredLimits& limits) {
+                             const LayeredLimits& limits, const LayeredReadOptions& options) {
   ByteReader r(bytes, path);
   const Header header = ReadHeader(r, limits);
   LayeredFile file;
@@ -178,25 +229,32 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
   if (section.Remaining() > 0) {
     ByteReader layer_info =
         section.Sub(section.Length(header.shape.large, "layer info length"), "layer info");
-    info = ReadLayerInfo(layer_info, header.shape, limits, budget);
+    info = ReadLayerInfo(layer_info, header.shape, limits, budget, options.leave_pixels_stored);
     if (section.Remaining() >= 4) {
       section.Skip(section.U32("global layer mask info length"), "global layer mask info");
     }
     if (info.records.empty()) {
       if (auto block = FindLayersBlock(section, header.shape.large)) {
         const bool alpha = info.merged_has_alpha;
-        info = ReadLayerInfo(*block, header.shape, limits, budget);
+        info = ReadLayerInfo(*block, header.shape, limits, budget, options.leave_pixels_stored);
         info.merged_has_alpha |= alpha;
       }
     }
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
-  ReadComposite(r, header, info.merged_has_alpha, budget, file);
+  if (options.composite) {
+    ReadComposite(r, header, info.merged_has_alpha, budget, file);
+  }
   file.has_composite = real_composite && !file.composite.empty();
   file.warnings = CollectWarnings(file.layers);
   return file;
 }
 
-LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits) {
-  return ParseLayeredFile(ReadFileContent(path), path, limits);
+LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits,
+                            const LayeredReadOptions& options) {
+  const StoredBytes bytes = ReadPaintingBytes(path);
+  LayeredFile file =
+      ParseLayeredFile(std::string_view(bytes.data.get(), bytes.size), path, limits, options);
+  if (options.leave_pixels_stored) file.stored_bytes = bytes.data;
+  return file;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/file_error.h"
+#include "layered/layer_compositor.h"
+#include "layered/layer_rows.h"
 #include "layered/psd_test_writer.h"
 
 namespace {
@@ -62,6 +66,74 @@ TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
       }
     }
   }
+}
+
+// A read that leaves pixels stored keeps the packed channels of 8-bit RGB layers as they are and
+// unpacks them to what a full read gives; it decodes every other layer as a full read does.
+TEST(PsdReader, LeavesPackedPixelsStoredAndUnpacksThemAsAFullReadDoes) {
+  const LayeredReadOptions stored{.composite = false, .leave_pixels_stored = true};
+  for (const bool large : {false, true}) {
+    for (const int depth : {8, 16}) {
+      for (const auto compression : {ChannelCompression::kRaw, ChannelCompression::kRle,
+                                     ChannelCompression::kZip, ChannelCompression::kZipPredicted}) {
+        SCOPED_TRACE("large " + std::to_string(large) + ", depth " + std::to_string(depth) +
+                     ", compression " + std::to_string(static_cast<int>(compression)));
+        TestPainting painting;
+        painting.width = 5;
+        painting.height = 4;
+        painting.depth = depth;
+        painting.large = large;
+        painting.layers.push_back(PixelLayer(depth, compression));
+        // No transparency channel: opaque wherever it lies.
+        TestLayer opaque = PixelLayer(depth, compression);
+        opaque.channels.erase(opaque.channels.begin());
+        opaque.bounds = {2, 2, 4, 5};
+        painting.layers.push_back(opaque);
+        const std::string bytes = WritePainting(painting);
+        const LayeredFile full = ParseLayeredFile(bytes, "p.psd");
+        const LayeredFile left = ParseLayeredFile(bytes, "p.psd", {}, stored);
+        const bool packed = depth == 8 && (compression == ChannelCompression::kRaw ||
+                                           compression == ChannelCompression::kRle);
+        for (size_t i = 0; i < 2; ++i) {
+          const Layer& layer = left.layers[i];
+          EXPECT_EQ(layer.rgba.empty(), packed);
+          std::vector<uint8_t> rows(full.layers[i].rgba.size());
+          DecodeLayerRows(layer, layer.bounds.top, layer.bounds.bottom, rows.data());
+          EXPECT_EQ(rows, full.layers[i].rgba) << "layer " << i;
+        }
+        EXPECT_EQ(ComposeVisibleLayers(left).rgba, ComposeVisibleLayers(full).rgba);
+      }
+    }
+  }
+}
+
+// A painting large enough to be read in two halves at once reads as its bytes parse.
+TEST(PsdReader, ReadsALargeFileAsItsBytesParse) {
+  TestPainting painting;
+  painting.width = 1600;
+  painting.height = 1500;
+  TestLayer layer;
+  layer.bounds = {0, 0, painting.height, painting.width};
+  for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+    TestChannel channel{id, {}, ChannelCompression::kRaw};
+    for (int i = 0; i < painting.width * painting.height; ++i) {
+      channel.samples.push_back(static_cast<uint8_t>(i * (id + 3) >> 4));
+    }
+    layer.channels.push_back(channel);
+  }
+  painting.layers.push_back(layer);
+  const std::string bytes = WritePainting(painting);
+  ASSERT_GT(bytes.size(), size_t{9} << 20);
+  const std::string path = testing::TempDir() + "/large-painting.psd";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  const LayeredFile read = ReadLayeredFile(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(read.layers.size(), 1u);
+  EXPECT_TRUE(read.layers[0].rgba == ParseLayeredFile(bytes, path).layers[0].rgba);
+  EXPECT_TRUE(read.composite == ParseLayeredFile(bytes, path).composite);
 }
 
 TEST(PsdReader, NestsGroupsAndReadsNamesAndSettings) {
@@ -196,6 +268,13 @@ TEST(PsdReader, RefusesWithOneLineNamingTheModeOrTheField) {
   ASSERT_NE(counts, std::string::npos);
   broken_rle[counts + 2] = '\x7F';
   EXPECT_NE(ReasonOf(broken_rle).find("RLE row"), std::string::npos) << ReasonOf(broken_rle);
+  // A read that leaves the pixels packed still unpacks every row once to check it.
+  try {
+    ParseLayeredFile(broken_rle, "p.psd", {}, {.composite = false, .leave_pixels_stored = true});
+    ADD_FAILURE() << "a broken RLE row was read";
+  } catch (const FileError& error) {
+    EXPECT_NE(error.reason().find("RLE row"), std::string::npos) << error.reason();
+  }
 }
 
 TEST(PsdReader, RefusesEveryTruncationOfAGoodFileWithoutCrashing) {

@@ -2,9 +2,10 @@
 # Sets everything up, builds lqxgen and the benchmark, and runs it: folders of 1,000 to 100,000
 # PNG entries, each timed against a floor program run on the same folder in the same run. Prints
 # the figures and a table of targets, then the preview page's rows (its writer beside the
-# generate, its reader, its first paint in headless Chromium); it never fails on a figure.
-# Usage: scripts/bench.sh [RUNS] [preview]   (default 5; work files go to $TMPDIR/lqx-bench;
-#        "preview" runs the preview page's rows only)
+# generate, its reader, its first paint in headless Chromium) and the import of a 2000x3000
+# painting of 60 layers beside psd-tools; it never fails on a figure.
+# Usage: scripts/bench.sh [RUNS] [preview|import]   (default 5; work files go to
+#        $TMPDIR/lqx-bench; "preview" or "import" runs only those rows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}

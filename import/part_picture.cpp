@@ -1,0 +1,226 @@
+#include "import/part_picture.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "import/fast_png.h"
+#include "layered/layer_rows.h"
+
+namespace {
+
+// Rows a band of a part drawn by the compositor holds: its floats take 16 bytes a pixel.
+constexpr int32_t kBandRows = 64;
+
+// The thumbnail of a picture given row by row: each pixel of it covers a block of the
+// picture's pixels, and every pixel of the picture lies in exactly one block.
+class ThumbnailSum {
+ public:
+  ThumbnailSum(int32_t width, int32_t height) : width_(width), height_(height) {
+    const int32_t long_side = std::max(width, height);
+    small_ = long_side <= kPreviewLongSide;
+    out_.width = small_
+                     ? width
+                     : std::max<int32_t>(
+                           1, static_cast<int32_t>(int64_t{width} * kPreviewLongSide / long_side));
+    out_.height = small_ ? height
+                         : std::max<int32_t>(1, static_cast<int32_t>(int64_t{height} *
+                                                                     kPreviewLongSide / long_side));
+    out_.rgba.assign(static_cast<size_t>(out_.width) * out_.height * 4, 0);
+    if (small_) return;
+    sums_.assign(out_.rgba.size(), 0);
+    column_.resize(static_cast<size_t>(width));
+    for (int32_t x = 0; x < out_.width; ++x) {
+      for (int64_t sx = Start(x, width, out_.width); sx < Start(x + 1, width, out_.width); ++sx) {
+        column_[static_cast<size_t>(sx)] = x;
+      }
+    }
+    row_.resize(static_cast<size_t>(height));
+    for (int32_t y = 0; y < out_.height; ++y) {
+      for (int64_t sy = Start(y, height, out_.height); sy < Start(y + 1, height, out_.height);
+           ++sy) {
+        row_[static_cast<size_t>(sy)] = y;
+      }
+    }
+  }
+
+  // Row y of the picture, transparent outside pixels first..last-1.
+  void AddRow(int32_t y, const uint8_t* rgba, int32_t first, int32_t last) {
+    if (small_) {
+      std::copy(rgba + int64_t{first} * 4, rgba + int64_t{last} * 4,
+                out_.rgba.begin() + (int64_t{y} * width_ + first) * 4);
+      return;
+    }
+    uint64_t* sums = sums_.data() + static_cast<size_t>(row_[static_cast<size_t>(y)]) *
+                                        static_cast<size_t>(out_.width) * 4;
+    for (int32_t x = first; x < last; ++x) {
+      const uint8_t* p = rgba + int64_t{x} * 4;
+      if (p[3] == 0) continue;
+      uint64_t* sum = sums + static_cast<size_t>(column_[static_cast<size_t>(x)]) * 4;
+      for (int c = 0; c < 3; ++c) sum[c] += uint64_t{p[c]} * p[3];
+      sum[3] += p[3];
+    }
+  }
+
+  RgbaImage Take() {
+    if (small_) return std::move(out_);
+    for (int32_t y = 0; y < out_.height; ++y) {
+      const int64_t rows = Start(y + 1, height_, out_.height) - Start(y, height_, out_.height);
+      for (int32_t x = 0; x < out_.width; ++x) {
+        const int64_t columns = Start(x + 1, width_, out_.width) - Start(x, width_, out_.width);
+        const size_t at = (static_cast<size_t>(y) * out_.width + x) * 4;
+        const uint64_t* sum = &sums_[at];
+        if (sum[3] == 0) continue;
+        const auto count = static_cast<uint64_t>(rows * columns);
+        for (int c = 0; c < 3; ++c) {
+          out_.rgba[at + c] = static_cast<uint8_t>((sum[c] + sum[3] / 2) / sum[3]);
+        }
+        out_.rgba[at + 3] = static_cast<uint8_t>((sum[3] + count / 2) / count);
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // The first pixel of the picture that block i of count covers, of size pixels.
+  static int64_t Start(int64_t i, int64_t size, int64_t count) { return i * size / count; }
+
+  int32_t width_;
+  int32_t height_;
+  bool small_ = false;  // small enough to be its own thumbnail
+  RgbaImage out_;
+  std::vector<uint64_t> sums_;
+  std::vector<int32_t> column_;
+  std::vector<int32_t> row_;
+};
+
+// Where a part's rows go: the PNG file and the thumbnail.
+struct PartRows {
+  FastPngWriter png;
+  ThumbnailSum thumbnail;
+  int32_t next_row = 0;
+
+  PartRows(int32_t width, int32_t height) : png(width, height), thumbnail(width, height) {}
+
+  void Empty(int32_t count) {
+    png.AddEmptyRows(count);
+    next_row += count;
+  }
+  void Row(const uint8_t* rgba, int32_t first, int32_t last) {
+    png.AddRow(rgba, static_cast<size_t>(first) * 4, static_cast<size_t>(last) * 4);
+    thumbnail.AddRow(next_row++, rgba, first, last);
+  }
+};
+
+// A layer that draws its own pixels unchanged: nothing of it or of its groups blends, fades,
+// masks or clips it.
+bool DrawsItsPixels(const Layer& layer, bool own) {
+  const bool blends_plainly =
+      own ? layer.blend_mode == BlendMode::kNormal
+          : layer.blend_mode == BlendMode::kNormal || layer.blend_mode == BlendMode::kPassThrough;
+  return blends_plainly && layer.opacity == 255 && layer.fill_opacity == 255 && !layer.mask &&
+         !layer.clipping && layer.features == 0 && (own ? !layer.is_group : layer.visible);
+}
+
+// A part of one plain layer is that layer's pixels on the canvas, which is what the compositor
+// draws, copied straight from the layer.
+bool IsOnePlainLayer(const PlannedPart& part, const LayerAncestors& ancestors) {
+  if (part.layers.size() != 1 || !DrawsItsPixels(*part.layers[0], true)) return false;
+  const auto found = ancestors.find(part.layers[0]);
+  return found != ancestors.end() &&
+         std::all_of(found->second.begin(), found->second.end(),
+                     [](const Layer* group) { return DrawsItsPixels(*group, false); });
+}
+
+LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
+  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+          std::min(a.right, b.right)};
+}
+
+// The area outside which none of the layers (and what they hold) draws a pixel.
+void AddDrawnArea(const Layer& layer, LayerRect& area) {
+  if (layer.is_group) {
+    for (const Layer& child : layer.children) AddDrawnArea(child, area);
+    return;
+  }
+  if (layer.bounds.Empty() || !layer.HasPixels()) return;
+  area = area.Empty() ? layer.bounds
+                      : LayerRect{std::min(area.top, layer.bounds.top),
+                                  std::min(area.left, layer.bounds.left),
+                                  std::max(area.bottom, layer.bounds.bottom),
+                                  std::max(area.right, layer.bounds.right)};
+}
+
+void DrawOnePlainLayer(const Layer& layer, const LayerRect& canvas, PartRows& rows) {
+  const LayerRect area = Intersect(layer.bounds, canvas);
+  if (area.Empty() || !layer.HasPixels()) return;
+  rows.Empty(area.top);
+  std::vector<uint8_t> row(static_cast<size_t>(canvas.right) * 4, 0);
+  const int64_t stride = layer.bounds.Width() * 4;
+  std::vector<uint8_t> band(static_cast<size_t>(stride) * kBandRows);
+  for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
+    const int32_t bottom = std::min(area.bottom, top + kBandRows);
+    DecodeLayerRows(layer, top, bottom, band.data());
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint8_t* from =
+          band.data() + (y - top) * stride + (int64_t{area.left} - layer.bounds.left) * 4;
+      uint8_t* to = row.data() + int64_t{area.left} * 4;
+      // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
+      for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
+        if (from[3] != 0) {
+          std::copy(from, from + 4, to);
+        } else {
+          std::fill(to, to + 4, 0);
+        }
+      }
+      rows.Row(row.data(), area.left, area.right);
+    }
+  }
+}
+
+void DrawComposed(const LayeredFile& file, const PlannedPart& part, const LayerRect& canvas,
+                  PartRows& rows) {
+  LayerRect drawn;
+  for (const Layer* layer : part.layers) AddDrawnArea(*layer, drawn);
+  const LayerRect area = Intersect(drawn, canvas);
+  if (area.Empty()) return;
+  rows.Empty(area.top);
+  for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
+    const int32_t bottom = std::min(area.bottom, top + kBandRows);
+    const RgbaImage band = ComposeChosenLayerRows(file, part.layers, top, bottom);
+    for (int32_t y = 0; y < band.height; ++y) {
+      rows.Row(band.rgba.data() + int64_t{y} * band.width * 4, area.left, area.right);
+    }
+  }
+}
+
+void Collect(const std::vector<Layer>& layers, std::vector<const Layer*>& above,
+             LayerAncestors& out) {
+  for (const Layer& layer : layers) {
+    out[&layer] = above;
+    above.push_back(&layer);
+    Collect(layer.children, above, out);
+    above.pop_back();
+  }
+}
+
+}  // namespace
+
+LayerAncestors CollectAncestors(const LayeredFile& file) {
+  LayerAncestors ancestors;
+  std::vector<const Layer*> above;
+  Collect(file.layers, above, ancestors);
+  return ancestors;
+}
+
+std::string DrawPartPng(const LayeredFile& file, const PlannedPart& part,
+                        const LayerAncestors& ancestors, RgbaImage& thumbnail) {
+  const LayerRect canvas{0, 0, file.height, file.width};
+  PartRows rows(file.width, file.height);
+  if (IsOnePlainLayer(part, ancestors)) {
+    DrawOnePlainLayer(*part.layers[0], canvas, rows);
+  } else if (!part.layers.empty()) {
+    DrawComposed(file, part, canvas, rows);
+  }
+  thumbnail = rows.thumbnail.Take();
+  return rows.png.Finish();
+}
