@@ -3,8 +3,9 @@
 # PNG entries, each timed against a floor program run on the same folder in the same run. Prints
 # the figures and a table of targets, then the preview page's rows (its writer beside the
 # generate, its reader, its first paint in headless Chromium); it never fails on a figure.
-# Usage: scripts/bench.sh [RUNS] [preview]   (default 5; work files go to $TMPDIR/lqx-bench;
-#        "preview" runs the preview page's rows only)
+# Usage: scripts/bench.sh [RUNS] [preview | ROWS]   (default 5; work files go to $TMPDIR/lqx-bench;
+#        "preview" runs the preview page's rows only, any other text only the folders whose label
+#        holds it, such as "100k" or "Japanese")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
