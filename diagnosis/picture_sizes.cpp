@@ -1,8 +1,8 @@
 #include "diagnosis/picture_sizes.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "base/platform_path.h"
 #include "catalog/composed_names.h"
 
 std::optional<PngSize> PictureSizes::Of(size_t i) const {
@@ -22,14 +22,14 @@ PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
   if (!catalog.SizeText.empty()) {
     base = names.Find(FileNameOfImagePath(catalog.Title, catalog.slot(Slot::kBase)));
   }
+  const std::unique_ptr<FolderPictures> pictures = access.OpenPictures(scanned.folder_text);
   for (size_t i = 0; i < scanned.names.size(); ++i) {
     if (i == base) {
       sizes.of.emplace_back(i, PngSize{catalog.ImageWidth, catalog.ImageHeight});
       continue;
     }
     try {
-      sizes.of.emplace_back(
-          i, access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i])));
+      sizes.of.emplace_back(i, pictures->ReadPngSize(scanned.names[i]));
     } catch (const FileError& error) {
       sizes.read_errors.emplace(i, error.reason());
     }
