@@ -52,6 +52,9 @@ class PartFolderAccess {
   // The pictures of folder, to read many of them. Each is read as ReadPngSize reads its full
   // path, unless the file system can do better.
   virtual std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder);
+
+  // True when several threads may read pictures at once, each through its own OpenPictures.
+  virtual bool ReadsFromSeveralThreads() const { return false; }
 };
 
 // The real file system of this platform.
@@ -60,6 +63,7 @@ class DiskFolderAccess : public PartFolderAccess {
   NameList ListPngEntries(const std::string& folder, std::vector<NotAFile>& not_files) override;
   PngSize ReadPngSize(const std::string& path) override;
   std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder) override;
+  bool ReadsFromSeveralThreads() const override { return true; }
 };
 
 // True when name ends in ".png", compared without regard to ASCII case.
