@@ -5,8 +5,9 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview|import]   (only the preview page's or the
-//                                                        import's rows)
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | ROWS]
+//   (preview: the preview page's rows only; import: the import's row only; ROWS: only the
+//   folders whose label holds that text, such as "100k" or "Japanese", and no other rows)
 
 #include <unistd.h>
 
@@ -129,7 +130,8 @@ void PrintTargets(const std::vector<Result>& results) {
   }
 }
 
-void Run(const std::string& lqxgen, const std::string& floor, const fs::path& work, int runs) {
+void Run(const std::string& lqxgen, const std::string& floor, const fs::path& work, int runs,
+         std::string_view rows) {
   // Labels read "groups x entries per group"; each variation is two entries.
   using enum NameStyle;
   const Shape shapes[] = {
@@ -152,6 +154,9 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
               "spread ms", "floor ms", "x floor", "peak MiB", "floor MiB", "doc MiB", "names MiB");
   std::vector<Result> results;
   for (const Shape& shape : shapes) {
+    if (!rows.empty() && std::string_view(shape.label).find(rows) == std::string_view::npos) {
+      continue;
+    }
     const Result r = Measure(lqxgen, floor, work, shape, runs);
     results.push_back(r);
     std::printf("%-20s %9.1f %8.1f..%-8.1f %9.1f %8.2f %9.1f %9.1f %9.2f %9.2f\n", shape.label,
@@ -162,8 +167,10 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
     std::fflush(stdout);
   }
   PrintTargets(results);
-  RunPreviewBench(lqxgen, work, runs);
-  RunImportBench(lqxgen, work, runs);
+  if (rows.empty()) {
+    RunPreviewBench(lqxgen, work, runs);
+    RunImportBench(lqxgen, work, runs);
+  }
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
 }
@@ -172,7 +179,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview|import]\n");
+    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | ROWS]\n");
     return 2;
   }
   try {
@@ -180,13 +187,13 @@ int main(int argc, char** argv) {
     const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "lqx-bench";
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     fs::create_directories(work);
-    const std::string only = argc > 4 ? argv[4] : "";
-    if (only == "preview") {
+    const std::string_view rows = argc > 4 ? argv[4] : "";
+    if (rows == "preview") {
       RunPreviewBench(lqxgen, work, runs);
-    } else if (only == "import") {
+    } else if (rows == "import") {
       RunImportBench(lqxgen, work, runs);
     } else {
-      Run(lqxgen, LQX_BENCH_FLOOR, work, runs);
+      Run(lqxgen, LQX_BENCH_FLOOR, work, runs, rows);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lqx_bench: %s\n", e.what());

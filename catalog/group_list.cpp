@@ -36,6 +36,30 @@ std::string FoldCase(std::string_view text) {
   return folded;
 }
 
+uint64_t FoldedHash(std::string_view text) {
+  // FNV-1a over the bytes FoldCase would give, one at a time.
+  constexpr uint64_t kPrime = 0x100000001B3U;
+  uint64_t hash = 0xCBF29CE484222325U;
+  const auto add = [&hash](unsigned char byte) { hash = (hash ^ byte) * kPrime; };
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      add(lead >= 'A' && lead <= 'Z' ? lead + 0x20 : lead);
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    if (!DecodeUtf8(text, i, cp)) {
+      add(lead);  // a stray byte stays as it is
+      continue;
+    }
+    std::string folded;  // at most four bytes: no allocation
+    AppendUtf8(folded, FoldLetter(cp));
+    for (const char c : folded) add(static_cast<unsigned char>(c));
+  }
+  return hash;
+}
+
 void GroupList::Add(std::string_view word) {
   // The files of one group stand together in a sorted folder: most calls repeat the last word.
   if (!words_.empty() && word == last_word_) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,9 @@
 // Folds letter case for comparisons that ignore it: ASCII, Latin-1, Greek, Cyrillic and the
 // full-width Latin letters. Other characters are kept as they are.
 std::string FoldCase(std::string_view text);
+
+// A hash of FoldCase(text), made without a copy: texts equal without regard to case hash alike.
+uint64_t FoldedHash(std::string_view text);
 
 // The distinct group words of a folder in the order of first addition. A word that differs from
 // an entry only in letter case is not added again: the spelling met first is kept.

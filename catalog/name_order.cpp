@@ -61,13 +61,25 @@ int CompareUnits(std::string_view a, std::string_view b) {
   }
 }
 
-// Appends the key under which a name with other characters than ASCII sorts: its UTF-16 units,
-// each written as UTF-8 writes a value (surrogates and stray bytes included). That writing keeps
-// the order of the values, so comparing keys byte for byte compares the units.
+// Appends the key under which a name sorts: its UTF-16 units, each written as UTF-8 writes a
+// value (surrogates and stray bytes included). That writing keeps the order of the values, so
+// comparing keys byte for byte compares the units.
 void AppendUnitsKey(std::string& key, std::string_view name) {
   Utf16Units units(name);
   char16_t unit = 0;
   while (units.Next(unit)) AppendUtf8(key, unit);
+}
+
+// True when a name's bytes are its own key, as nearly every name's are: well-formed UTF-8 without
+// characters beyond U+FFFF (each of which takes two UTF-16 units, while UTF-8 writes any other
+// character as it writes the value of its one unit).
+bool IsItsOwnKey(std::string_view name) {
+  if (IsAscii(name)) return true;
+  // A byte from 0xF0 up begins a character beyond U+FFFF or is no UTF-8 at all.
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0xF0) return false;
+  }
+  return FindInvalidUtf8(name) == std::string_view::npos;
 }
 
 // Eight key bytes with ASCII a-z taken as A-Z, all at once, as the sort reads them: a byte below
@@ -210,8 +222,8 @@ class KeySorter {
 
 // The indices of the names in sorted order.
 std::vector<uint32_t> ListingOrder(const NameList& names) {
-  // An ASCII name is read in place as its own key; only other names get a key made, all of them
-  // into one block. Its pointers are taken once the block is complete.
+  // A name is read in place as its own key; only the few others get a key made, all of them into
+  // one block. Its pointers are taken once the block is complete.
   std::string units_keys;
   std::vector<std::pair<uint32_t, size_t>> units_key_starts;  // name index, offset in the block
   std::vector<const char*> keys(names.size());
@@ -219,7 +231,7 @@ std::vector<uint32_t> ListingOrder(const NameList& names) {
   entries.reserve(names.size());
   for (uint32_t i = 0; i < names.size(); ++i) {
     const std::string_view name = names[i];
-    if (IsAscii(name)) {
+    if (IsItsOwnKey(name)) {
       keys[i] = name.data();
       entries.push_back({0, i, static_cast<uint32_t>(name.size())});
     } else {

@@ -1,11 +1,11 @@
 #include "catalog/part_catalog.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "base/platform_path.h"
 #include "base/xml_text.h"
 #include "catalog/composed_names.h"
+#include "catalog/first_previews.h"
 #include "catalog/name_order.h"
 #include "catalog/part_role.h"
 
@@ -36,11 +36,16 @@ namespace {
 class FolderScanner {
  public:
   FolderScanner(ScannedFolder& scanned, PartFolderAccess& access)
-      : scanned_(scanned), catalog_(scanned.catalog), access_(access) {}
+      : scanned_(scanned),
+        catalog_(scanned.catalog),
+        access_(access),
+        first_previews_(scanned.names) {}
 
-  void Add(std::string_view name) {
+  // Sorts names[i] into the catalogue.
+  void Add(uint32_t i) {
+    const std::string_view name = scanned_.names[i];
     const PartRole role = RoleOfPartName(name);
-    if (role.kind == PartRoleKind::kPreview && IsPreviewCopy(name, role.pieces)) return;
+    if (role.kind == PartRoleKind::kPreview && IsPreviewCopy(i, role.pieces)) return;
     // Most files of a large folder are variation layers, which the catalogue does not hold: their
     // path is made only where a slot or the preview list keeps it.
     if (!role.slot &&
@@ -92,14 +97,13 @@ class FolderScanner {
 
  private:
   // True when a preview of the same group and state came first: one choice per variation, the
-  // first in scan order is its preview. The group and state are the front of the name, so the
-  // key is a view into the name list, which outlives the scan.
-  bool IsPreviewCopy(std::string_view name, const PartPieces& pieces) {
-    const std::string_view variation = name.substr(
-        0, static_cast<size_t>(pieces.second.data() + pieces.second.size() - name.data()));
-    const auto [it, added] = first_preview_.emplace(variation, name);
-    if (added) return false;
-    scanned_.preview_copies.push_back({std::string(name), std::string(it->second)});
+  // first in scan order is its preview. The group and state are the front of the name.
+  bool IsPreviewCopy(uint32_t i, const PartPieces& pieces) {
+    const std::string_view name = scanned_.names[i];
+    const auto first = first_previews_.AddOrFind(
+        i, static_cast<size_t>(pieces.second.data() + pieces.second.size() - name.data()));
+    if (!first) return false;
+    scanned_.preview_copies.push_back({std::string(name), std::string(scanned_.names[*first])});
     return true;
   }
 
@@ -130,7 +134,7 @@ class FolderScanner {
   ScannedFolder& scanned_;
   TPartCatalog& catalog_;
   PartFolderAccess& access_;
-  std::unordered_map<std::string_view, std::string_view> first_preview_;
+  FirstPreviews first_previews_;
 };
 
 }  // namespace
@@ -157,14 +161,14 @@ ScannedFolder ScanPartFolder(const std::string& folder_text, PartFolderAccess& a
     scanned.failure = FileError(folder_text, *reason);
   }
   FolderScanner scanner(scanned, access);
-  for (const std::string_view name : scanned.names) {
+  for (uint32_t i = 0; i < scanned.names.size(); ++i) {
     // No slot or choice word holds a byte that cannot go into the document, so such a file can
     // only be a stray one (a name from another system's encoding): it is left out and warned of.
-    if (WhyNotDocumentText(name)) {
-      scanned.names_left_out.emplace_back(name);
+    if (WhyNotDocumentText(scanned.names[i])) {
+      scanned.names_left_out.emplace_back(scanned.names[i]);
       continue;
     }
-    scanner.Add(name);
+    scanner.Add(i);
   }
   scanner.CloseBlinkSets();
   return scanned;

@@ -1,5 +1,30 @@
 #include "catalog/part_folder.h"
 
+#include "base/platform_path.h"
+
+namespace {
+
+// Each picture read through its full path.
+class PicturesByPath : public FolderPictures {
+ public:
+  PicturesByPath(PartFolderAccess& access, std::string folder)
+      : access_(access), folder_(std::move(folder)) {}
+
+  PngSize ReadPngSize(std::string_view name) override {
+    return access_.ReadPngSize(JoinFolderEntry(folder_, name));
+  }
+
+ private:
+  PartFolderAccess& access_;
+  std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderPictures> PartFolderAccess::OpenPictures(const std::string& folder) {
+  return std::make_unique<PicturesByPath>(*this, folder);
+}
+
 bool HasPngExtension(std::string_view name) {
   constexpr char kExtension[] = ".png";
   constexpr size_t kLength = sizeof kExtension - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,16 @@ struct NotAFile {
   NotAFileKind kind;
 
   bool operator==(const NotAFile&) const = default;
+};
+
+// The pictures of one folder, read one by one: the folder is found once, not once a picture.
+class FolderPictures {
+ public:
+  virtual ~FolderPictures() = default;
+
+  // The size of the PNG file name in the folder. Throws FileError with the file's full path when
+  // it is missing or not a readable PNG.
+  virtual PngSize ReadPngSize(std::string_view name) = 0;
 };
 
 // What the scan needs from the file system: the names of a folder's PNG entries and the size of
@@ -37,6 +48,13 @@ class PartFolderAccess {
 
   // Throws FileError when the file is missing or not a readable PNG.
   virtual PngSize ReadPngSize(const std::string& path) = 0;
+
+  // The pictures of folder, to read many of them. Each is read as ReadPngSize reads its full
+  // path, unless the file system can do better.
+  virtual std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder);
+
+  // True when several threads may read pictures at once, each through its own OpenPictures.
+  virtual bool ReadsFromSeveralThreads() const { return false; }
 };
 
 // The real file system of this platform.
@@ -44,6 +62,8 @@ class DiskFolderAccess : public PartFolderAccess {
  public:
   NameList ListPngEntries(const std::string& folder, std::vector<NotAFile>& not_files) override;
   PngSize ReadPngSize(const std::string& path) override;
+  std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder) override;
+  bool ReadsFromSeveralThreads() const override { return true; }
 };
 
 // True when name ends in ".png", compared without regard to ASCII case.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
@@ -59,6 +61,62 @@ struct FileCloser {
   ~FileCloser() { close(fd); }
 };
 
+// The listing keeps regular files only, but a name may have become a pipe or a link to a device
+// since: O_NONBLOCK keeps the open of a pipe from waiting for a writer, and only a regular file is
+// read (ReadOpenPicture), so no run waits on a pipe or reads a device without end.
+constexpr int kPictureOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Reads the PNG header of the file open as fd, and closes it. path_of() gives the path an error
+// names; it is made only when there is an error.
+template <typename PathOf>
+PngSize ReadOpenPicture(int fd, const PathOf& path_of) {
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) throw FileError(path_of(), std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), "not a regular file");
+  unsigned char header[kPngHeaderBytes];
+  size_t have = 0;
+  while (have < sizeof header) {
+    const ssize_t got = read(fd, header + have, sizeof header - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(path_of(), std::strerror(errno));
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  try {
+    return ParsePngHeader(header, have, {});
+  } catch (const FileError& error) {
+    throw FileError(path_of(), error.reason());
+  }
+}
+
+// The pictures of a folder opened once: each is opened by its name relative to the folder, so
+// the system looks up one name, not the whole path, and no path is put together unless an error
+// names it.
+class PicturesInDirectory : public FolderPictures {
+ public:
+  PicturesInDirectory(int dir, std::string folder) : dir_(dir), folder_(std::move(folder)) {}
+  PicturesInDirectory(const PicturesInDirectory&) = delete;
+  PicturesInDirectory& operator=(const PicturesInDirectory&) = delete;
+  ~PicturesInDirectory() override { close(dir_); }
+
+  PngSize ReadPngSize(std::string_view name) override {
+    name_.assign(name);  // the system wants it ending in a NUL byte
+    const auto path_of = [this, name] { return JoinFolderEntry(folder_, name); };
+    const int fd = openat(dir_, name_.c_str(), kPictureOpenFlags);
+    if (fd < 0) {
+      const int error = errno;
+      throw FileError(path_of(), std::strerror(error));
+    }
+    return ReadOpenPicture(fd, path_of);
+  }
+
+ private:
+  int dir_;
+  std::string folder_;
+  std::string name_;
+};
+
 }  // namespace
 
 NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
@@ -87,23 +145,15 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
 }
 
 PngSize DiskFolderAccess::ReadPngSize(const std::string& path) {
-  // The listing keeps regular files only, but the name may have become a pipe or a link to a
-  // device since: O_NONBLOCK keeps the open of a pipe from waiting for a writer, and only a
-  // regular file is read, so no run waits on a pipe or reads a device without end.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(path.c_str(), kPictureOpenFlags);
   if (fd < 0) throw FileError(path, std::strerror(errno));
-  const FileCloser closer{fd};
-  struct stat info {};
-  if (fstat(fd, &info) != 0) throw FileError(path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw FileError(path, "not a regular file");
-  unsigned char header[kPngHeaderBytes];
-  size_t have = 0;
-  while (have < sizeof header) {
-    const ssize_t got = read(fd, header + have, sizeof header - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError(path, std::strerror(errno));
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  return ParsePngHeader(header, have, path);
+  return ReadOpenPicture(fd, [&path] { return path; });
+}
+
+std::unique_ptr<FolderPictures> DiskFolderAccess::OpenPictures(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened now is read picture by picture, so that each one gets its own
+  // error.
+  if (dir < 0) return PartFolderAccess::OpenPictures(folder);
+  return std::make_unique<PicturesInDirectory>(dir, folder);
 }

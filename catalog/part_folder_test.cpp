@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "base/file_error.h"
 #include "catalog/part_catalog.h"
@@ -50,14 +53,45 @@ TEST(DiskFolderTest, PipesAndDevicesAreNeitherListedNorRead) {
   EXPECT_EQ(scanned.names, NameList({"eye_open.png"}));
   EXPECT_EQ(scanned.not_files, (std::vector<NotAFile>{{"base.png", NotAFileKind::kNamedPipe},
                                                       {"mouth_a.png", NotAFileKind::kDevice}}));
+  const std::unique_ptr<FolderPictures> pictures = disk.OpenPictures(folder.path());
   for (const char* name : {"base.png", "mouth_a.png"}) {
-    try {
-      disk.ReadPngSize(folder.File(name));
-      ADD_FAILURE() << name << " was read";
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.reason(), "not a regular file") << name;
+    for (const bool by_name : {false, true}) {
+      try {
+        by_name ? pictures->ReadPngSize(name) : disk.ReadPngSize(folder.File(name));
+        ADD_FAILURE() << name << " was read";
+      } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), folder.File(name));
+        EXPECT_EQ(error.reason(), "not a regular file") << name;
+      }
     }
   }
+}
+
+// Read by its name in the opened folder, a picture gives what reading its full path gives, and an
+// error names the full path.
+TEST(DiskFolderTest, PicturesReadByNameInTheFolder) {
+  TempFolder folder;
+  folder.AddPng("base.png", 2, 3);
+  folder.AddFile("empty.png");
+  DiskFolderAccess disk;
+  const std::unique_ptr<FolderPictures> pictures = disk.OpenPictures(folder.path());
+  EXPECT_EQ(pictures->ReadPngSize("base.png").height, 3);
+  const struct {
+    const char* name;
+    std::string reason;
+  } broken[] = {{"empty.png", "not a PNG file"}, {"gone.png", std::strerror(ENOENT)}};
+  for (const auto& b : broken) {
+    try {
+      pictures->ReadPngSize(b.name);
+      ADD_FAILURE() << b.name << " was read";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), folder.File(b.name));
+      EXPECT_EQ(error.reason(), b.reason);
+    }
+  }
+  // A folder that is gone by now: each picture fails on its own.
+  const std::unique_ptr<FolderPictures> gone = disk.OpenPictures(folder.File("gone"));
+  EXPECT_THROW(gone->ReadPngSize("base.png"), FileError);
 }
 
 TEST(DiskFolderTest, MissingFolderFindsNothing) {

@@ -67,3 +67,7 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
 
 // A name in a folder on Windows is a file or a folder; pipes and devices have names of their own.
 PngSize DiskFolderAccess::ReadPngSize(const std::string& path) { return ::ReadPngSize(path); }
+
+std::unique_ptr<FolderPictures> DiskFolderAccess::OpenPictures(const std::string& folder) {
+  return PartFolderAccess::OpenPictures(folder);
+}

@@ -1,9 +1,43 @@
 #include "diagnosis/picture_sizes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
 
-#include "base/platform_path.h"
 #include "catalog/composed_names.h"
+
+namespace {
+
+// From this many pictures on a second thread helps to read them.
+constexpr size_t kPicturesForTwoReaders = 2048;
+// The pictures a reader takes at a time.
+constexpr size_t kBlock = 256;
+
+// Reads blocks of pictures, taking the next one from next until none is left: each size into
+// of[i], each reason a picture cannot be read into the map returned. The base image is skipped.
+std::map<size_t, std::string> ReadBlocks(const ScannedFolder& scanned, PartFolderAccess& access,
+                                         std::optional<size_t> base, std::atomic<size_t>& next,
+                                         std::vector<std::pair<uint32_t, PngSize>>& of) {
+  std::map<size_t, std::string> errors;
+  const std::unique_ptr<FolderPictures> pictures = access.OpenPictures(scanned.folder_text);
+  const size_t count = scanned.names.size();
+  for (size_t begin = next.fetch_add(kBlock); begin < count; begin = next.fetch_add(kBlock)) {
+    for (size_t i = begin; i < std::min(begin + kBlock, count); ++i) {
+      if (i == base) continue;
+      try {
+        of[i].second = pictures->ReadPngSize(scanned.names[i]);
+      } catch (const FileError& error) {
+        errors.emplace(i, error.reason());
+      }
+    }
+  }
+  return errors;
+}
+
+}  // namespace
 
 std::optional<PngSize> PictureSizes::Of(size_t i) const {
   const auto it = std::lower_bound(
@@ -14,25 +48,32 @@ std::optional<PngSize> PictureSizes::Of(size_t i) const {
 
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
                        PartFolderAccess& access) {
+  const size_t count = scanned.names.size();
   PictureSizes sizes;
-  sizes.of.reserve(scanned.names.size());
-  // The scan has read the base image already.
+  // One entry a picture, each written by the thread that reads it; an entry still without a width
+  // (no PNG has width 0) is a picture that could not be read, and goes at the end.
+  sizes.of.resize(count);
+  for (uint32_t i = 0; i < count; ++i) sizes.of[i].first = i;
   const TPartCatalog& catalog = scanned.catalog;
   std::optional<size_t> base;
   if (!catalog.SizeText.empty()) {
     base = names.Find(FileNameOfImagePath(catalog.Title, catalog.slot(Slot::kBase)));
+    if (base) sizes.of[*base].second = PngSize{catalog.ImageWidth, catalog.ImageHeight};
   }
-  for (size_t i = 0; i < scanned.names.size(); ++i) {
-    if (i == base) {
-      sizes.of.emplace_back(i, PngSize{catalog.ImageWidth, catalog.ImageHeight});
-      continue;
-    }
+
+  std::atomic<size_t> next = 0;
+  std::future<std::map<size_t, std::string>> helper;
+  if (count >= kPicturesForTwoReaders && access.ReadsFromSeveralThreads() &&
+      std::thread::hardware_concurrency() > 1) {
     try {
-      sizes.of.emplace_back(
-          i, access.ReadPngSize(JoinFolderEntry(scanned.folder_text, scanned.names[i])));
-    } catch (const FileError& error) {
-      sizes.read_errors.emplace(i, error.reason());
+      helper = std::async(std::launch::async,
+                          [&] { return ReadBlocks(scanned, access, base, next, sizes.of); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads them all.
     }
   }
+  sizes.read_errors = ReadBlocks(scanned, access, base, next, sizes.of);
+  if (helper.valid()) sizes.read_errors.merge(helper.get());
+  std::erase_if(sizes.of, [](const auto& entry) { return entry.second.width == 0; });
   return sizes;
 }

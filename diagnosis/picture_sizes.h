@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@
 // cannot be read. Generating and the check report read the same sizes, so a picture that is
 // broken or of another size is reported by both.
 struct PictureSizes {
-  std::vector<std::pair<size_t, PngSize>> of;
+  std::vector<std::pair<uint32_t, PngSize>> of;  // twelve bytes a picture
   std::map<size_t, std::string> read_errors;
 
   std::optional<PngSize> Of(size_t i) const;
 };
 
+// Reads every picture but the base image, which the scan has read. A large folder on a disk is
+// read by two threads at once: reading a header is mostly waiting for the system.
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
                        PartFolderAccess& access);

@@ -406,23 +406,8 @@ std::string DiagnosisFacts::FileNameOf(const std::string& path) const {
 }
 
 std::optional<std::string_view> DiagnosisFacts::NameDifferingInCase(const std::string& name) const {
-  const std::hash<std::string> hash;
-  if (folded_hashes_.empty()) {
-    folded_hashes_.reserve(scanned.names.size());
-    for (size_t i = 0; i < scanned.names.size(); ++i) {
-      folded_hashes_.emplace_back(hash(FoldCase(scanned.names[i])), i);
-    }
-    std::sort(folded_hashes_.begin(), folded_hashes_.end());
-  }
-  const std::string folded = FoldCase(name);
-  const size_t key = hash(folded);
-  for (auto it = std::lower_bound(folded_hashes_.begin(), folded_hashes_.end(),
-                                  std::pair<size_t, size_t>{key, 0});
-       it != folded_hashes_.end() && it->first == key; ++it) {
-    const std::string_view each = scanned.names[it->second];
-    if (FoldCase(each) == folded) return each;
-  }
-  return std::nullopt;
+  if (!folded_names_) folded_names_.emplace(scanned.names);
+  return folded_names_->Find(name);
 }
 
 std::span<const WarningRule> WarningRules() { return kWarningRules; }

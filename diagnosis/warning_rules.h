@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/name_index.h"
+#include "catalog/folded_name_index.h"
 #include "catalog/part_catalog.h"
 #include "diagnosis/file_uses.h"
 #include "diagnosis/picture_sizes.h"
@@ -43,8 +44,8 @@ struct DiagnosisFacts {
   std::set<std::string, std::less<>> explained;
 
  private:
-  // (hash of the folded name, index in scan order), sorted.
-  mutable std::vector<std::pair<size_t, size_t>> folded_hashes_;
+  // The names by their folded hashes, made on the first call.
+  mutable std::optional<FoldedNameIndex> folded_names_;
 };
 
 // What the rules found so far: the warnings in order, and for a warning that counts pictures

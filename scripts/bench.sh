@@ -4,8 +4,9 @@
 # the figures and a table of targets, then the preview page's rows (its writer beside the
 # generate, its reader, its first paint in headless Chromium) and the import of a 2000x3000
 # painting of 60 layers beside psd-tools; it never fails on a figure.
-# Usage: scripts/bench.sh [RUNS] [preview|import]   (default 5; work files go to
-#        $TMPDIR/lqx-bench; "preview" or "import" runs only those rows)
+# Usage: scripts/bench.sh [RUNS] [preview | import | ROWS]   (default 5; work files go to
+#        $TMPDIR/lqx-bench; "preview" or "import" runs only those rows, any other text only the
+#        folders whose label holds it, such as "100k" or "Japanese")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${LQX_BUILD_DIR:-$root/build}
