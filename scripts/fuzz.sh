@@ -37,6 +37,9 @@ for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.dict" ] && options+=(-dict="$root/fuzz/$target.dict")
   # A writer document of 160 steps takes about a KiB; longer inputs would only be cut short.
   [ "$target" = fuzz_xml_writer ] && options+=(-max_len=1024)
+  # A folder of two KiB of input holds dozens of entries, more than any rule looks at together;
+  # longer inputs only make each run slower.
+  [ "$target" = fuzz_scan_write ] && options+=(-max_len=2048)
   status=0
   "$build_dir/fuzz/$target" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
