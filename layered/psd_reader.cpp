@@ -11,6 +11,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "base/platform_file.h"
 #include "layered/byte_reader.h"
 #include "layered/channel_decode.h"
@@ -166,23 +170,69 @@ struct StoredBytes {
   size_t size = 0;
 };
 
+// Memory for a painting's bytes, fresh from the system. On Linux it asks for huge pages: taking
+// a few large pages costs far less than faulting in thousands of small ones.
+std::shared_ptr<char[]> FreshBytes(size_t size) {
+#ifdef __linux__
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory != MAP_FAILED) {
+    madvise(memory, size, MADV_HUGEPAGE);
+    return {static_cast<char*>(memory), [size](char* bytes) { munmap(bytes, size); }};
+  }
+#endif
+  return std::make_unique_for_overwrite<char[]>(size);
+}
+
+// How much of the file holds the header and the layers: the painting's own composite image
+// follows them and is often a third of the file. The whole size when the lengths cannot be read
+// or point past the end; reading the rest then reports what is wrong.
+uintmax_t LayersEnd(const std::filesystem::path& where, uintmax_t size) {
+  std::ifstream in(where, std::ios::binary);
+  uint8_t header[26];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+      std::string_view(reinterpret_cast<const char*>(header), 4) != "8BPS") {
+    return size;
+  }
+  const bool large = header[4] == 0 && header[5] == 2;
+  const auto number = [&in](int bytes) -> std::optional<uint64_t> {
+    uint8_t raw[8];
+    if (!in.read(reinterpret_cast<char*>(raw), bytes)) return std::nullopt;
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | raw[i];
+    return value;
+  };
+  uint64_t at = sizeof header;
+  for (int skipped = 0; skipped < 2; ++skipped) {  // colour mode data, image resources
+    const std::optional<uint64_t> length = number(4);
+    if (!length || *length > size) return size;
+    at += 4 + *length;
+    if (at > size || !in.seekg(static_cast<std::streamoff>(at))) return size;
+  }
+  const std::optional<uint64_t> layers = number(large ? 8 : 4);
+  if (!layers || *layers > size) return size;
+  return std::min<uintmax_t>(size, at + (large ? 8 : 4) + *layers);
+}
+
 // Reads a large painting in two halves at once, each by a thread of its own into memory fresh
 // from the system: taking its pages costs more than filling them, and two threads take theirs
 // side by side. Anything unusual (a small or special file, one that changes meanwhile) is read
-// the ordinary way, which also gives the reason when it cannot be read.
-StoredBytes ReadPaintingBytes(const std::string& path) {
+// the ordinary way, which also gives the reason when it cannot be read. Without the composite
+// only the bytes before it are read.
+StoredBytes ReadPaintingBytes(const std::string& path, bool with_composite) {
   constexpr uintmax_t kHalvedFrom = uintmax_t{8} << 20;
   std::error_code error;
   const std::filesystem::path where = FileSystemPath(path);
-  const uintmax_t size = std::filesystem::is_regular_file(where, error) && !error
-                             ? std::filesystem::file_size(where, error)
-                             : 0;
+  const uintmax_t file_size = std::filesystem::is_regular_file(where, error) && !error
+                                  ? std::filesystem::file_size(where, error)
+                                  : 0;
+  const uintmax_t size =
+      error || file_size < kHalvedFrom || with_composite ? file_size : LayersEnd(where, file_size);
   if (error || size < kHalvedFrom || size > std::numeric_limits<size_t>::max() / 2) {
     auto content = std::make_shared<const std::string>(ReadFileContent(path));
     const std::shared_ptr<const char[]> data(content, content->data());
     return {data, content->size()};
   }
-  std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(size);
+  std::shared_ptr<char[]> data = FreshBytes(static_cast<size_t>(size));
   const auto read = [&](uintmax_t from, uintmax_t count) {
     std::ifstream in(where, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
@@ -203,7 +253,7 @@ StoredBytes ReadPaintingBytes(const std::string& path) {
     const std::shared_ptr<const char[]> kept(content, content->data());
     return {kept, content->size()};
   }
-  return {std::shared_ptr<const char[]>(std::move(data)), static_cast<size_t>(size)};
+  return {std::move(data), static_cast<size_t>(size)};
 }
 
 }  // namespace
@@ -252,7 +302,7 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
 
 LayeredFile ReadLayeredFile(const std::string& path, const LayeredLimits& limits,
                             const LayeredReadOptions& options) {
-  const StoredBytes bytes = ReadPaintingBytes(path);
+  const StoredBytes bytes = ReadPaintingBytes(path, options.composite);
   LayeredFile file =
       ParseLayeredFile(std::string_view(bytes.data.get(), bytes.size), path, limits, options);
   if (options.leave_pixels_stored) file.stored_bytes = bytes.data;

@@ -107,33 +107,49 @@ TEST(PsdReader, LeavesPackedPixelsStoredAndUnpacksThemAsAFullReadDoes) {
   }
 }
 
-// A painting large enough to be read in two halves at once reads as its bytes parse.
+// A painting large enough to be read in two halves at once reads as its bytes parse. A read
+// without the composite takes only the bytes before it, so a file cut short in its composite
+// still gives its layers there, and only there; in both variants of the format.
 TEST(PsdReader, ReadsALargeFileAsItsBytesParse) {
-  TestPainting painting;
-  painting.width = 1600;
-  painting.height = 1500;
-  TestLayer layer;
-  layer.bounds = {0, 0, painting.height, painting.width};
-  for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
-    TestChannel channel{id, {}, ChannelCompression::kRaw};
-    for (int i = 0; i < painting.width * painting.height; ++i) {
-      channel.samples.push_back(static_cast<uint8_t>(i * (id + 3) >> 4));
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE("large " + std::to_string(large));
+    TestPainting painting;
+    painting.width = 1600;
+    painting.height = 1500;
+    painting.large = large;
+    TestLayer layer;
+    layer.bounds = {0, 0, painting.height, painting.width};
+    for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+      TestChannel channel{id, {}, ChannelCompression::kRaw};
+      for (int i = 0; i < painting.width * painting.height; ++i) {
+        channel.samples.push_back(static_cast<uint8_t>(i * (id + 3) >> 4));
+      }
+      layer.channels.push_back(channel);
     }
-    layer.channels.push_back(channel);
+    painting.layers.push_back(layer);
+    const std::string bytes = WritePainting(painting);
+    ASSERT_GT(bytes.size(), size_t{9} << 20);
+    const LayeredFile parsed = ParseLayeredFile(bytes, "p.psd");
+    const std::string path = testing::TempDir() + "/large-painting.psd";
+    const auto write = [&path](const std::string& content) {
+      std::ofstream out(path, std::ios::binary);
+      out << content;
+    };
+    write(bytes);
+    const LayeredReadOptions layers_only{.composite = false, .leave_pixels_stored = false};
+    const LayeredFile read = ReadLayeredFile(path);
+    ASSERT_EQ(read.layers.size(), 1u);
+    EXPECT_TRUE(read.layers[0].rgba == parsed.layers[0].rgba);
+    EXPECT_TRUE(read.composite == parsed.composite);
+    EXPECT_TRUE(ReadLayeredFile(path, {}, layers_only).layers[0].rgba == parsed.layers[0].rgba);
+
+    write(bytes.substr(0, bytes.size() - 1000));
+    EXPECT_THROW(ReadLayeredFile(path), FileError);
+    const LayeredFile cut = ReadLayeredFile(path, {}, layers_only);
+    ASSERT_EQ(cut.layers.size(), 1u);
+    EXPECT_TRUE(cut.layers[0].rgba == parsed.layers[0].rgba);
+    std::remove(path.c_str());
   }
-  painting.layers.push_back(layer);
-  const std::string bytes = WritePainting(painting);
-  ASSERT_GT(bytes.size(), size_t{9} << 20);
-  const std::string path = testing::TempDir() + "/large-painting.psd";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-  const LayeredFile read = ReadLayeredFile(path);
-  std::remove(path.c_str());
-  ASSERT_EQ(read.layers.size(), 1u);
-  EXPECT_TRUE(read.layers[0].rgba == ParseLayeredFile(bytes, path).layers[0].rgba);
-  EXPECT_TRUE(read.composite == ParseLayeredFile(bytes, path).composite);
 }
 
 TEST(PsdReader, NestsGroupsAndReadsNamesAndSettings) {
