@@ -1,13 +1,14 @@
 #include "import/fast_png.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <stdexcept>
 
 namespace {
 
 constexpr size_t kOutPiece = size_t{1} << 16;
-constexpr size_t kZeroPiece = size_t{1} << 18;
+// Ready-made compressed zeros come in runs of 1, 2, 4, ... bytes up to this many.
+constexpr int kZeroPieceBits = 18;
 
 void Put32(std::string& out, uint32_t v) {
   out += static_cast<char>(v >> 24);
@@ -25,30 +26,53 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
   Put32(out, static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(out.size() - start))));
 }
 
-const std::vector<uint8_t>& Zeros() {
-  static const std::vector<uint8_t> zeros(kZeroPiece, 0);
-  return zeros;
+void StartRawDeflate(z_stream& z) {
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib cannot start");
+  }
 }
 
-// kZeroPiece zero bytes as deflate blocks that end on a byte boundary and refer to nothing
-// before them, so that copies of it can stand anywhere in a stream between full flushes.
-const std::string& CompressedZeroPiece() {
-  static const std::string piece = [] {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      throw std::runtime_error("zlib cannot start");
+// size bytes of input as raw deflate blocks ending with flush.
+std::string DeflateAlone(const std::vector<uint8_t>& input, size_t size, int flush) {
+  z_stream z{};
+  StartRawDeflate(z);
+  std::string out(deflateBound(&z, size) + 64, '\0');
+  z.next_in = const_cast<Bytef*>(input.data());
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, flush);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// 2^k zero bytes as deflate blocks that end on a byte boundary and refer to nothing before
+// them, so that copies of them can stand anywhere in a stream between full flushes.
+const std::array<std::string, kZeroPieceBits + 1>& ZeroPieces() {
+  static const std::array<std::string, kZeroPieceBits + 1> pieces = [] {
+    const std::vector<uint8_t> zeros(size_t{1} << kZeroPieceBits, 0);
+    std::array<std::string, kZeroPieceBits + 1> made;
+    for (int k = 0; k <= kZeroPieceBits; ++k) {
+      made[static_cast<size_t>(k)] = DeflateAlone(zeros, size_t{1} << k, Z_FULL_FLUSH);
     }
-    std::string out(deflateBound(&z, kZeroPiece) + 64, '\0');
-    z.next_in = const_cast<Bytef*>(Zeros().data());
-    z.avail_in = static_cast<uInt>(kZeroPiece);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FULL_FLUSH);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    return out;
+    return made;
   }();
-  return piece;
+  return pieces;
+}
+
+void AppendCompressedZeros(std::string& out, uint64_t count) {
+  const auto& pieces = ZeroPieces();
+  for (; count >> kZeroPieceBits; count -= uint64_t{1} << kZeroPieceBits) out += pieces.back();
+  for (int k = kZeroPieceBits - 1; k >= 0; --k) {
+    if (count >> k & 1) out += pieces[static_cast<size_t>(k)];
+  }
+}
+
+// The empty last block that ends a deflate stream.
+const std::string& FinalBlock() {
+  static const std::string block = DeflateAlone({}, 0, Z_FINISH);
+  return block;
 }
 
 // The Adler-32 checksum of count zero bytes.
@@ -56,43 +80,35 @@ uLong ZeroAdler(uint64_t count) { return static_cast<uLong>((count % 65521) << 1
 
 }  // namespace
 
-FastPngWriter::FastPngWriter(int32_t width, int32_t height)
-    : width_(width),
-      height_(height),
-      row_bytes_(static_cast<size_t>(width) * 4),
+PngRowEncoder::PngRowEncoder(int32_t width, bool at_top)
+    : row_bytes_(static_cast<size_t>(width) * 4),
       filtered_(row_bytes_ + 1, 0),
-      previous_(row_bytes_, 0) {
-  // A raw deflate stream inside a zlib header and checksum written here, so that ready-made
-  // pieces can be laid between what zlib compresses.
-  if (deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib cannot start");
-  }
-  idat_ = "\x78\x01";
-  filtered_[0] = 2;  // Up
+      previous_(row_bytes_, 0),
+      above_unseen_(!at_top) {
+  StartRawDeflate(z_);
 }
 
-FastPngWriter::~FastPngWriter() { deflateEnd(&z_); }
+PngRowEncoder::~PngRowEncoder() { deflateEnd(&z_); }
 
-void FastPngWriter::Deflate(const uint8_t* bytes, size_t size, int flush) {
+void PngRowEncoder::Deflate(const uint8_t* bytes, size_t size, int flush) {
   uint8_t out[kOutPiece];
   z_.next_in = const_cast<Bytef*>(bytes);
   z_.avail_in = static_cast<uInt>(size);
-  int status = Z_OK;
   do {
     z_.next_out = out;
     z_.avail_out = static_cast<uInt>(kOutPiece);
-    status = deflate(&z_, flush);
-    if (status == Z_STREAM_ERROR) throw std::runtime_error("zlib cannot compress");
-    idat_.append(reinterpret_cast<const char*>(out), kOutPiece - z_.avail_out);
-  } while (z_.avail_out == 0 || z_.avail_in != 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    if (deflate(&z_, flush) == Z_STREAM_ERROR) throw std::runtime_error("zlib cannot compress");
+    run_.deflated.append(reinterpret_cast<const char*>(out), kOutPiece - z_.avail_out);
+  } while (z_.avail_out == 0 || z_.avail_in != 0);
 }
 
-void FastPngWriter::AddRow(const uint8_t* rgba, size_t first, size_t last) {
-  if (rows_ >= height_) return;
-  ++rows_;
+void PngRowEncoder::AddRow(const uint8_t* rgba, size_t first, size_t last) {
   last = std::min(last, row_bytes_);
   first = std::min(first, last);
-  // The filtered row is zero outside the bytes that this row or the one above may hold.
+  // The filtered row is zero outside the bytes that this row or the one above may hold. A row
+  // whose row above is unseen is stored as it is: that is its difference from the zeros kept
+  // as the row above.
+  filtered_[0] = above_unseen_ ? 0 : 2;  // None or Up
   uint8_t* filtered = filtered_.data() + 1;
   std::fill(filtered + filtered_first_, filtered + filtered_last_, 0);
   const size_t from = previous_empty_ ? first : std::min(first, filtered_first_);
@@ -105,28 +121,22 @@ void FastPngWriter::AddRow(const uint8_t* rgba, size_t first, size_t last) {
   filtered_first_ = from;
   filtered_last_ = to;
   previous_empty_ = false;
-  adler_ = adler32(adler_, filtered_.data(), static_cast<uInt>(filtered_.size()));
+  above_unseen_ = false;
+  run_.adler = adler32(run_.adler, filtered_.data(), static_cast<uInt>(filtered_.size()));
+  run_.length += filtered_.size();
   Deflate(filtered_.data(), filtered_.size(), Z_NO_FLUSH);
   pending_ = true;
 }
 
-void FastPngWriter::AddEmptyRows(int32_t count) {
-  count = std::min(count, height_ - rows_);
+void PngRowEncoder::AddEmptyRows(int32_t count) {
   if (count <= 0) return;
-  rows_ += count;
   // Each row is its filter byte (None) and zeros.
-  uint64_t zeros = static_cast<uint64_t>(count) * (row_bytes_ + 1);
-  adler_ = adler32_combine(adler_, ZeroAdler(zeros), static_cast<z_off_t>(zeros));
-  if (zeros >= kZeroPiece) {
-    if (pending_) Deflate(nullptr, 0, Z_FULL_FLUSH);
-    pending_ = false;
-    const std::string& piece = CompressedZeroPiece();
-    for (; zeros >= kZeroPiece; zeros -= kZeroPiece) idat_ += piece;
-  }
-  if (zeros > 0) {
-    Deflate(Zeros().data(), static_cast<size_t>(zeros), Z_NO_FLUSH);
-    pending_ = true;
-  }
+  const uint64_t zeros = static_cast<uint64_t>(count) * (row_bytes_ + 1);
+  run_.adler = adler32_combine(run_.adler, ZeroAdler(zeros), static_cast<z_off_t>(zeros));
+  run_.length += zeros;
+  if (pending_) Deflate(nullptr, 0, Z_FULL_FLUSH);
+  pending_ = false;
+  AppendCompressedZeros(run_.deflated, zeros);
   // The next drawn row has nothing above it to subtract.
   std::fill(filtered_.begin() + 1 + static_cast<std::ptrdiff_t>(filtered_first_),
             filtered_.begin() + 1 + static_cast<std::ptrdiff_t>(filtered_last_), 0);
@@ -134,22 +144,56 @@ void FastPngWriter::AddEmptyRows(int32_t count) {
             previous_.begin() + static_cast<std::ptrdiff_t>(filtered_last_), 0);
   filtered_first_ = filtered_last_ = 0;
   previous_empty_ = true;
+  above_unseen_ = false;
+}
+
+PngRun PngRowEncoder::Finish() {
+  if (pending_) Deflate(nullptr, 0, Z_FULL_FLUSH);
+  pending_ = false;
+  return std::move(run_);
+}
+
+std::string AssemblePng(int32_t width, int32_t height, const std::vector<PngRun>& runs) {
+  // A zlib stream: its header, the runs' blocks, the last block and the checksum of them all.
+  std::string idat = "\x78\x01";
+  uLong adler = 1;
+  for (const PngRun& run : runs) {
+    idat += run.deflated;
+    adler = adler32_combine(adler, run.adler, static_cast<z_off_t>(run.length));
+  }
+  idat += FinalBlock();
+  Put32(idat, static_cast<uint32_t>(adler));
+
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  Put32(header, static_cast<uint32_t>(width));
+  Put32(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x06\x00\x00\x00", 5);
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", idat);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+FastPngWriter::FastPngWriter(int32_t width, int32_t height)
+    : width_(width), height_(height), rows_encoder_(width, true) {}
+
+void FastPngWriter::AddRow(const uint8_t* rgba, size_t first, size_t last) {
+  if (rows_ >= height_) return;
+  ++rows_;
+  rows_encoder_.AddRow(rgba, first, last);
+}
+
+void FastPngWriter::AddEmptyRows(int32_t count) {
+  count = std::min(count, height_ - rows_);
+  if (count <= 0) return;
+  rows_ += count;
+  rows_encoder_.AddEmptyRows(count);
 }
 
 std::string FastPngWriter::Finish() {
   AddEmptyRows(height_ - rows_);
-  Deflate(nullptr, 0, Z_FINISH);
-  Put32(idat_, static_cast<uint32_t>(adler_));
-
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  std::string header;
-  Put32(header, static_cast<uint32_t>(width_));
-  Put32(header, static_cast<uint32_t>(height_));
-  header += std::string("\x08\x06\x00\x00\x00", 5);
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", idat_);
-  Chunk(png, "IEND", {});
-  return png;
+  return AssemblePng(width_, height_, {rows_encoder_.Finish()});
 }
 
 std::string EncodeFastPng(int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {

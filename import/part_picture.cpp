@@ -8,7 +8,7 @@
 
 namespace {
 
-// Rows a band of a part drawn by the compositor holds: its floats take 16 bytes a pixel.
+// Rows of a band of a part, about: the compositor's floats take 16 bytes a pixel.
 constexpr int32_t kBandRows = 64;
 
 // The thumbnail of a picture given row by row: each pixel of it covers a block of the
@@ -41,6 +41,23 @@ class ThumbnailSum {
         row_[static_cast<size_t>(sy)] = y;
       }
     }
+  }
+
+  // Where bands of about `rows` rows of the picture start, and its height last: each band is
+  // whole rows of the thumbnail, so that bands added at once never add to the same sums.
+  std::vector<int32_t> BandStarts(int32_t rows) const {
+    std::vector<int32_t> starts;
+    if (small_) {
+      for (int32_t y = 0; y < height_; y += rows) starts.push_back(y);
+    } else {
+      const auto per_band =
+          std::max<int64_t>(1, (int64_t{rows} * out_.height + height_ / 2) / height_);
+      for (int64_t t = 0; t < out_.height; t += per_band) {
+        starts.push_back(static_cast<int32_t>(Start(t, height_, out_.height)));
+      }
+    }
+    starts.push_back(height_);
+    return starts;
   }
 
   // Row y of the picture, transparent outside pixels first..last-1.
@@ -93,24 +110,6 @@ class ThumbnailSum {
   std::vector<int32_t> row_;
 };
 
-// Where a part's rows go: the PNG file and the thumbnail.
-struct PartRows {
-  FastPngWriter png;
-  ThumbnailSum thumbnail;
-  int32_t next_row = 0;
-
-  PartRows(int32_t width, int32_t height) : png(width, height), thumbnail(width, height) {}
-
-  void Empty(int32_t count) {
-    png.AddEmptyRows(count);
-    next_row += count;
-  }
-  void Row(const uint8_t* rgba, int32_t first, int32_t last) {
-    png.AddRow(rgba, static_cast<size_t>(first) * 4, static_cast<size_t>(last) * 4);
-    thumbnail.AddRow(next_row++, rgba, first, last);
-  }
-};
-
 // A layer that draws its own pixels unchanged: nothing of it or of its groups blends, fades,
 // masks or clips it.
 bool DrawsItsPixels(const Layer& layer, bool own) {
@@ -150,49 +149,6 @@ void AddDrawnArea(const Layer& layer, LayerRect& area) {
                                   std::max(area.right, layer.bounds.right)};
 }
 
-void DrawOnePlainLayer(const Layer& layer, const LayerRect& canvas, PartRows& rows) {
-  const LayerRect area = Intersect(layer.bounds, canvas);
-  if (area.Empty() || !layer.HasPixels()) return;
-  rows.Empty(area.top);
-  std::vector<uint8_t> row(static_cast<size_t>(canvas.right) * 4, 0);
-  const int64_t stride = layer.bounds.Width() * 4;
-  std::vector<uint8_t> band(static_cast<size_t>(stride) * kBandRows);
-  for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
-    const int32_t bottom = std::min(area.bottom, top + kBandRows);
-    DecodeLayerRows(layer, top, bottom, band.data());
-    for (int32_t y = top; y < bottom; ++y) {
-      const uint8_t* from =
-          band.data() + (y - top) * stride + (int64_t{area.left} - layer.bounds.left) * 4;
-      uint8_t* to = row.data() + int64_t{area.left} * 4;
-      // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
-      for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
-        if (from[3] != 0) {
-          std::copy(from, from + 4, to);
-        } else {
-          std::fill(to, to + 4, 0);
-        }
-      }
-      rows.Row(row.data(), area.left, area.right);
-    }
-  }
-}
-
-void DrawComposed(const LayeredFile& file, const PlannedPart& part, const LayerRect& canvas,
-                  PartRows& rows) {
-  LayerRect drawn;
-  for (const Layer* layer : part.layers) AddDrawnArea(*layer, drawn);
-  const LayerRect area = Intersect(drawn, canvas);
-  if (area.Empty()) return;
-  rows.Empty(area.top);
-  for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
-    const int32_t bottom = std::min(area.bottom, top + kBandRows);
-    const RgbaImage band = ComposeChosenLayerRows(file, part.layers, top, bottom);
-    for (int32_t y = 0; y < band.height; ++y) {
-      rows.Row(band.rgba.data() + int64_t{y} * band.width * 4, area.left, area.right);
-    }
-  }
-}
-
 void Collect(const std::vector<Layer>& layers, std::vector<const Layer*>& above,
              LayerAncestors& out) {
   for (const Layer& layer : layers) {
@@ -212,15 +168,107 @@ LayerAncestors CollectAncestors(const LayeredFile& file) {
   return ancestors;
 }
 
+struct PartPicture::Drawing {
+  const LayeredFile& file;
+  const PlannedPart& part;
+  const Layer* plain = nullptr;  // the one plain layer the part is, if it is one
+  LayerRect area;                // where the part may draw, on the canvas
+  ThumbnailSum thumbnail;
+  std::vector<int32_t> band_starts;
+  std::vector<PngRun> runs;
+
+  Drawing(const LayeredFile& painting, const PlannedPart& drawn, const LayerAncestors& ancestors)
+      : file(painting), part(drawn), thumbnail(painting.width, painting.height) {
+    const LayerRect canvas{0, 0, file.height, file.width};
+    if (IsOnePlainLayer(part, ancestors)) {
+      plain = part.layers[0];
+      if (plain->HasPixels()) area = Intersect(plain->bounds, canvas);
+    } else {
+      for (const Layer* layer : part.layers) AddDrawnArea(*layer, area);
+      area = Intersect(area, canvas);
+    }
+    band_starts = thumbnail.BandStarts(kBandRows);
+    runs.resize(band_starts.size() - 1);
+  }
+
+  void Row(int32_t y, const uint8_t* rgba, PngRowEncoder& png) {
+    png.AddRow(rgba, static_cast<size_t>(area.left) * 4, static_cast<size_t>(area.right) * 4);
+    thumbnail.AddRow(y, rgba, area.left, area.right);
+  }
+
+  // A plain layer's rows top..bottom-1 are its pixels copied onto transparent canvas rows.
+  void PlainRows(int32_t top, int32_t bottom, PngRowEncoder& png) {
+    std::vector<uint8_t> row(static_cast<size_t>(file.width) * 4, 0);
+    const int64_t stride = plain->bounds.Width() * 4;
+    std::vector<uint8_t> rows(static_cast<size_t>(stride * (bottom - top)));
+    DecodeLayerRows(*plain, top, bottom, rows.data());
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint8_t* from =
+          rows.data() + (y - top) * stride + (int64_t{area.left} - plain->bounds.left) * 4;
+      uint8_t* to = row.data() + int64_t{area.left} * 4;
+      // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
+      for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
+        if (from[3] != 0) {
+          std::copy(from, from + 4, to);
+        } else {
+          std::fill(to, to + 4, 0);
+        }
+      }
+      Row(y, row.data(), png);
+    }
+  }
+
+  void DrawBand(size_t band) {
+    const int32_t top = band_starts[band];
+    const int32_t bottom = band_starts[band + 1];
+    PngRowEncoder png(file.width, top == 0);
+    const int32_t drawn_top = std::clamp(area.top, top, bottom);
+    const int32_t drawn_bottom =
+        area.Empty() ? drawn_top : std::clamp(area.bottom, drawn_top, bottom);
+    png.AddEmptyRows(drawn_top - top);
+    if (drawn_top < drawn_bottom) {
+      if (plain) {
+        PlainRows(drawn_top, drawn_bottom, png);
+      } else {
+        const RgbaImage composed =
+            ComposeChosenLayerRows(file, part.layers, drawn_top, drawn_bottom);
+        for (int32_t y = 0; y < composed.height; ++y) {
+          Row(drawn_top + y, composed.rgba.data() + int64_t{y} * composed.width * 4, png);
+        }
+      }
+    }
+    png.AddEmptyRows(bottom - drawn_bottom);
+    runs[band] = png.Finish();
+  }
+};
+
+PartPicture::PartPicture(const LayeredFile& file, const PlannedPart& part,
+                         const LayerAncestors& ancestors)
+    : drawing_(std::make_unique<Drawing>(file, part, ancestors)) {}
+
+PartPicture::~PartPicture() = default;
+
+size_t PartPicture::BandCount() const { return drawing_->runs.size(); }
+
+void PartPicture::DrawBand(size_t band) { drawing_->DrawBand(band); }
+
+std::string PartPicture::TakePng() {
+  std::string png = AssemblePng(drawing_->file.width, drawing_->file.height, drawing_->runs);
+  drawing_->runs.clear();
+  return png;
+}
+
+RgbaImage PartPicture::TakeThumbnail() { return drawing_->thumbnail.Take(); }
+
+size_t PartBandCount(const LayeredFile& file) {
+  return ThumbnailSum(file.width, file.height).BandStarts(kBandRows).size() - 1;
+}
+
 std::string DrawPartPng(const LayeredFile& file, const PlannedPart& part,
                         const LayerAncestors& ancestors, RgbaImage& thumbnail) {
-  const LayerRect canvas{0, 0, file.height, file.width};
-  PartRows rows(file.width, file.height);
-  if (IsOnePlainLayer(part, ancestors)) {
-    DrawOnePlainLayer(*part.layers[0], canvas, rows);
-  } else if (!part.layers.empty()) {
-    DrawComposed(file, part, canvas, rows);
-  }
-  thumbnail = rows.thumbnail.Take();
-  return rows.png.Finish();
+  PartPicture picture(file, part, ancestors);
+  for (size_t band = 0; band < picture.BandCount(); ++band) picture.DrawBand(band);
+  std::string png = picture.TakePng();
+  thumbnail = picture.TakeThumbnail();
+  return png;
 }

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -90,6 +93,19 @@ PartsFolderRefusal ClearImportedFolder(const std::string& folder) {
   return {};
 }
 
+// Runs task(0) .. task(count - 1), each once, on as many threads as there are cores.
+void RunOnEveryCore(size_t count, const std::function<void(size_t)>& task) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) task(k);
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(cores, count); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
 }  // namespace
 
 bool IsLayeredFileName(std::string_view path) {
@@ -130,51 +146,79 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
   for (const PlannedPart& part : plan.parts) manifest << part.file_name << ".png\n";
   WriteFileBytes(JoinFolderEntry(folder, kImportManifestName), manifest.str());
 
-  // The parts first, one per core; each keeps a thumbnail. Then the drawn previews, laid
-  // together from the thumbnails of the parts that show each state.
+  // The parts first, in bands of rows that the cores share; the thread that draws the last band
+  // of a part writes its file and keeps its thumbnail. Then the drawn previews, laid together
+  // from the thumbnails of the parts that show each state.
   const LayerAncestors ancestors = CollectAncestors(file);
   std::vector<std::string> failures(plan.parts.size());
-  std::vector<RgbaImage> thumbnails(plan.parts.size());
-  const auto write = [&](size_t i) {
-    const PlannedPart& part = plan.parts[i];
+  std::mutex failures_lock;
+  const auto fail = [&](size_t i, const std::string& reason) {
+    const std::lock_guard<std::mutex> hold(failures_lock);
+    if (failures[i].empty()) failures[i] = reason.empty() ? "cannot be drawn" : reason;
+  };
+  const auto attempt = [&](size_t i, const auto& step) {
     try {
-      std::string png;
-      if (part.kind == PlannedPart::Kind::kDrawnPreview) {
-        RgbaImage image;
-        for (const size_t shown : part.state_parts) {
-          if (image.rgba.empty()) {
-            image = thumbnails[shown];
-          } else {
-            DrawOver(image, thumbnails[shown]);
-          }
-        }
-        png = EncodeFastPng(image.width, image.height, image.rgba);
-      } else {
-        png = DrawPartPng(file, part, ancestors, thumbnails[i]);
-      }
-      WriteFileBytes(JoinFolderEntry(folder, part.file_name + ".png"), png);
+      step();
     } catch (const FileError& e) {
-      failures[i] = e.reason();
+      fail(i, e.reason());
     } catch (const std::exception& e) {
-      failures[i] = e.what();
+      fail(i, e.what());
     }
   };
+  std::vector<RgbaImage> thumbnails(plan.parts.size());
   std::vector<size_t> parts;
   std::vector<size_t> previews;
   for (size_t i = 0; i < plan.parts.size(); ++i) {
     (plan.parts[i].kind == PlannedPart::Kind::kDrawnPreview ? previews : parts).push_back(i);
   }
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  for (const std::vector<size_t>* batch : {&parts, &previews}) {
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-      for (size_t k = next++; k < batch->size(); k = next++) write((*batch)[k]);
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < std::min(cores, batch->size()); ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-  }
+  struct PartInProgress {
+    std::once_flag started;
+    std::unique_ptr<PartPicture> picture;
+    std::atomic<size_t> bands_left{0};
+  };
+  std::vector<PartInProgress> progress(parts.size());
+  const size_t bands = PartBandCount(file);
+  const auto draw_band = [&](size_t task) {
+    const size_t k = task / bands;
+    const size_t i = parts[k];
+    PartInProgress& part = progress[k];
+    bool started = false;
+    attempt(i, [&] {
+      std::call_once(part.started, [&] {
+        part.picture = std::make_unique<PartPicture>(file, plan.parts[i], ancestors);
+        part.bands_left = part.picture->BandCount();
+      });
+      started = true;
+    });
+    if (!started) return;
+    attempt(i, [&] { part.picture->DrawBand(task % bands); });
+    if (--part.bands_left != 0) return;
+    attempt(i, [&] {
+      if (failures[i].empty()) {
+        WriteFileBytes(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"),
+                       part.picture->TakePng());
+        thumbnails[i] = part.picture->TakeThumbnail();
+      }
+    });
+    part.picture.reset();
+  };
+  const auto draw_preview = [&](size_t task) {
+    const size_t i = previews[task];
+    attempt(i, [&] {
+      RgbaImage image;
+      for (const size_t shown : plan.parts[i].state_parts) {
+        if (image.rgba.empty()) {
+          image = thumbnails[shown];
+        } else {
+          DrawOver(image, thumbnails[shown]);
+        }
+      }
+      WriteFileBytes(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"),
+                     EncodeFastPng(image.width, image.height, image.rgba));
+    });
+  };
+  RunOnEveryCore(parts.size() * bands, draw_band);
+  RunOnEveryCore(previews.size(), draw_preview);
   for (size_t i = 0; i < failures.size(); ++i) {
     if (!failures[i].empty()) {
       throw FileError(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"), failures[i]);
