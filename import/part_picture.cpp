@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "import/fast_png.h"
 #include "layered/layer_rows.h"
@@ -207,12 +208,12 @@ struct PartPicture::Drawing {
           rows.data() + (y - top) * stride + (int64_t{area.left} - plain->bounds.left) * 4;
       uint8_t* to = row.data() + int64_t{area.left} * 4;
       // A transparent pixel keeps no colour, as on a canvas the layer is drawn onto.
-      for (int32_t x = area.left; x < area.right; ++x, from += 4, to += 4) {
-        if (from[3] != 0) {
-          std::copy(from, from + 4, to);
-        } else {
-          std::fill(to, to + 4, 0);
-        }
+      const int32_t count = area.right - area.left;
+      for (int32_t x = 0; x < count; ++x) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, from + int64_t{x} * 4, 4);
+        if (from[int64_t{x} * 4 + 3] == 0) pixel = 0;
+        std::memcpy(to + int64_t{x} * 4, &pixel, 4);
       }
       Row(y, row.data(), png);
     }

@@ -274,12 +274,15 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
   compositor.ComposeList(file.layers, surface, false);
   RgbaImage image{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
                   std::vector<uint8_t>(surface.px.size())};
-  for (size_t i = 0; i < surface.px.size(); ++i) {
-    // Rounds half away from zero as lround does, without its call: the fraction after the whole
-    // part is exact in a float.
-    const float v = surface.px[i] > 0 ? std::min(surface.px[i], 1.0f) * 255 : 0.0f;
+  // Rounds half away from zero as lround does, without its call: the fraction after the whole
+  // part is exact in a float. A loop the compiler can do several pixels at once.
+  const float* in = surface.px.data();
+  uint8_t* out = image.rgba.data();
+  const size_t count = surface.px.size();
+  for (size_t i = 0; i < count; ++i) {
+    const float v = std::min(std::max(0.0f, in[i]), 1.0f) * 255;  // NaN and below 0 give 0
     const auto whole = static_cast<int>(v);
-    image.rgba[i] = static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    out[i] = static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
   }
   return image;
 }

@@ -1,6 +1,7 @@
 #include "layered/layer_rows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "layered/channel_decode.h"
@@ -13,30 +14,38 @@ void DecodeLayerRows(const Layer& layer, int32_t top, int32_t bottom, uint8_t* o
     std::copy(from, from + static_cast<size_t>(bottom - top) * row_bytes, out);
     return;
   }
-  std::vector<uint8_t> samples(static_cast<size_t>(width));
-  unsigned slots = 0;
-  for (const StoredChannel& channel : layer.stored) slots |= 1u << channel.slot;
-  // A row whose every slot a channel gives keeps none of the defaults.
-  const bool all_slots = slots == 15;
+  // Each row: every slot's samples side by side (unpacked, or straight from the file), then
+  // laid together into pixels in one pass. A slot no channel gives keeps its default: no colour,
+  // opaque.
+  const auto count = static_cast<size_t>(width);
+  std::vector<uint8_t> unpacked(count * 4);
+  const std::vector<uint8_t> zeros(count, 0);
+  const std::vector<uint8_t> opaque(count, 255);
   for (int32_t y = top; y < bottom; ++y) {
-    uint8_t* row = out + static_cast<size_t>(y - top) * row_bytes;
-    for (size_t i = 0; i < row_bytes && !all_slots; i += 4) {
-      row[i] = row[i + 1] = row[i + 2] = 0;
-      row[i + 3] = 255;
-    }
+    const uint8_t* planes[4] = {zeros.data(), zeros.data(), zeros.data(), opaque.data()};
     const auto r = static_cast<size_t>(int64_t{y} - layer.bounds.top);
     for (const StoredChannel& channel : layer.stored) {
-      const uint8_t* from = samples.data();
+      const auto slot = static_cast<size_t>(channel.slot);
       if (channel.packed) {
         // The read checked that every row unpacks to the width.
         const uint64_t start = channel.row_starts[r];
-        UnpackBitsRow(channel.data.substr(start, channel.row_starts[r + 1] - start), samples.data(),
-                      samples.size());
+        UnpackBitsRow(channel.data.substr(start, channel.row_starts[r + 1] - start),
+                      unpacked.data() + slot * count, count);
+        planes[slot] = unpacked.data() + slot * count;
       } else {
-        from = reinterpret_cast<const uint8_t*>(channel.data.data()) + r * samples.size();
+        planes[slot] = reinterpret_cast<const uint8_t*>(channel.data.data()) + r * count;
       }
-      uint8_t* to = row + channel.slot;
-      for (size_t x = 0; x < samples.size(); ++x) to[x * 4] = from[x];
+    }
+    uint8_t* row = out + static_cast<size_t>(y - top) * row_bytes;
+    const uint8_t* red = planes[0];
+    const uint8_t* green = planes[1];
+    const uint8_t* blue = planes[2];
+    const uint8_t* alpha = planes[3];
+    for (size_t x = 0; x < count; ++x) {
+      row[x * 4] = red[x];
+      row[x * 4 + 1] = green[x];
+      row[x * 4 + 2] = blue[x];
+      row[x * 4 + 3] = alpha[x];
     }
   }
 }
