@@ -37,15 +37,19 @@ std::vector<std::string> Warnings(const std::vector<std::string>& names) {
   return Warnings(folder);
 }
 
-TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
-  FakeFolder folder =
-      CharacterFolder({"back.png", "fore.png", "目_開目.png", "目_薄目.png", "目_閉目.png",
-                       "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
-                       "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
-                       "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"});
+// The check report of a folder of those names.
+std::string ReportOf(std::vector<std::string> names, Language language) {
+  FakeFolder folder = CharacterFolder(std::move(names));
   const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  EXPECT_EQ(CheckReportText(scanned, DiagnoseFolder(scanned, folder, Language::kEnglish),
-                            Language::kEnglish),
+  return CheckReportText(scanned, DiagnoseFolder(scanned, folder, language), language);
+}
+
+TEST(CheckReportTest, CleanFolderListsEveryRoleAligned) {
+  EXPECT_EQ(ReportOf({"back.png", "fore.png", "目_開目.png", "目_薄目.png", "目_閉目.png",
+                      "目_開目(暗).png", "目_薄目(暗).png", "目_開目_p.png", "口_あ.png",
+                      "口_い.png", "口_う.png", "口_え.png", "口_お.png", "口_ん.png",
+                      "口_通常_p.png", "口_通常.png", "brow_angry.png", "brow_angry_p.png"},
+                     Language::kEnglish),
             "/work/chara (18 PNG images, in scan order)\n"
             "  back.png          base\n"
             "  brow_angry.png    variation layer brow/angry\n"
@@ -261,13 +265,11 @@ TEST(CheckReportTest, UnreadableAndUnwritableFiles) {
 // A name the document can carry may still hold a line break, a C1 control sequence introducer or
 // a bidirectional override: the list shows them escaped and aligns what it shows.
 TEST(CheckReportTest, ListShowsControlCharactersEscapedAndAligned) {
-  FakeFolder folder = CharacterFolder({"base.png", "a\nb.png",
+  const std::string report = ReportOf({"base.png", "a\nb.png",
                                        "\xc2\x9b"
                                        "31m.png",
-                                       "\xe2\x80\xaegnp.exe.png"});
-  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const std::string report = CheckReportText(
-      scanned, DiagnoseFolder(scanned, folder, Language::kEnglish), Language::kEnglish);
+                                       "\xe2\x80\xaegnp.exe.png"},
+                                      Language::kEnglish);
   EXPECT_EQ(report.substr(0, report.find("warning: ")),
             "/work/chara (4 PNG images, in scan order)\n"
             "  a\\x0ab.png         not used\n"
@@ -284,12 +286,10 @@ TEST(CheckReportTest, NoPngGivesNoFacts) {
 }  // namespace
 
 TEST(CheckReportTest, JapaneseReportTranslatesHeadingRolesAndPrefixes) {
-  FakeFolder folder =
-      CharacterFolder({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png",
-                       "eye_open.png", "eye_thin.png", "mouth_a.png", "x.png"});
-  const ScannedFolder scanned = ScanPartFolder("/work/chara", folder);
-  const std::string report = CheckReportText(
-      scanned, DiagnoseFolder(scanned, folder, Language::kJapanese), Language::kJapanese);
+  const std::string report =
+      ReportOf({"base.png", "brow_angry.png", "brow_angry_p.png", "eye_close.png", "eye_open.png",
+                "eye_thin.png", "mouth_a.png", "x.png"},
+               Language::kJapanese);
   EXPECT_EQ(report.substr(0, report.find("警告: ")),
             "/work/chara (PNG 画像 8 枚、読み取った順)\n"
             "  base.png          ベース\n"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ TestLayer PixelLayer(int depth, ChannelCompression compression) {
   return layer;
 }
 
-TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
+// Calls check with a 5x4 painting of one PixelLayer, in both variants of the format, at both
+// depths and in every compression, under a trace that names the case.
+void ForEveryStoredVariant(
+    const std::function<void(TestPainting&, int depth, ChannelCompression)>& check) {
   for (const bool large : {false, true}) {
     for (const int depth : {8, 16}) {
       for (const auto compression : {ChannelCompression::kRaw, ChannelCompression::kRle,
@@ -44,67 +48,61 @@ TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
         painting.depth = depth;
         painting.large = large;
         painting.layers.push_back(PixelLayer(depth, compression));
-        const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
-        ASSERT_EQ(file.layers.size(), 1u);
-        const Layer& layer = file.layers[0];
-        EXPECT_EQ(file.large_document, large);
-        ASSERT_EQ(layer.rgba.size(), 6u * 4);
-        const TestLayer expected = PixelLayer(depth, ChannelCompression::kRaw);
-        for (int i = 0; i < 6; ++i) {
-          for (int slot = 0; slot < 4; ++slot) {
-            const auto& samples = expected.channels[slot == 3 ? 0 : slot + 1].samples;
-            if (depth == 8) {
-              EXPECT_EQ(layer.rgba[i * 4 + slot], samples[i]) << "pixel " << i << " slot " << slot;
-            } else {
-              const size_t at = static_cast<size_t>(i) * 2;
-              const unsigned value = samples[at] << 8 | samples[at + 1];
-              EXPECT_EQ(layer.rgba16[i * 4 + slot], value) << "pixel " << i << " slot " << slot;
-              EXPECT_EQ(layer.rgba[i * 4 + slot], (value * 255 + 32767) / 65535);
-            }
-          }
-        }
+        check(painting, depth, compression);
       }
     }
   }
+}
+
+TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
+  ForEveryStoredVariant([](TestPainting& painting, int depth, ChannelCompression) {
+    const bool large = painting.large;
+    const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
+    ASSERT_EQ(file.layers.size(), 1u);
+    const Layer& layer = file.layers[0];
+    EXPECT_EQ(file.large_document, large);
+    ASSERT_EQ(layer.rgba.size(), 6u * 4);
+    const TestLayer expected = PixelLayer(depth, ChannelCompression::kRaw);
+    for (int i = 0; i < 6; ++i) {
+      for (int slot = 0; slot < 4; ++slot) {
+        const auto& samples = expected.channels[slot == 3 ? 0 : slot + 1].samples;
+        if (depth == 8) {
+          EXPECT_EQ(layer.rgba[i * 4 + slot], samples[i]) << "pixel " << i << " slot " << slot;
+        } else {
+          const size_t at = static_cast<size_t>(i) * 2;
+          const unsigned value = samples[at] << 8 | samples[at + 1];
+          EXPECT_EQ(layer.rgba16[i * 4 + slot], value) << "pixel " << i << " slot " << slot;
+          EXPECT_EQ(layer.rgba[i * 4 + slot], (value * 255 + 32767) / 65535);
+        }
+      }
+    }
+  });
 }
 
 // A read that leaves pixels stored keeps the packed channels of 8-bit RGB layers as they are and
 // unpacks them to what a full read gives; it decodes every other layer as a full read does.
 TEST(PsdReader, LeavesPackedPixelsStoredAndUnpacksThemAsAFullReadDoes) {
   const LayeredReadOptions stored{.composite = false, .leave_pixels_stored = true};
-  for (const bool large : {false, true}) {
-    for (const int depth : {8, 16}) {
-      for (const auto compression : {ChannelCompression::kRaw, ChannelCompression::kRle,
-                                     ChannelCompression::kZip, ChannelCompression::kZipPredicted}) {
-        SCOPED_TRACE("large " + std::to_string(large) + ", depth " + std::to_string(depth) +
-                     ", compression " + std::to_string(static_cast<int>(compression)));
-        TestPainting painting;
-        painting.width = 5;
-        painting.height = 4;
-        painting.depth = depth;
-        painting.large = large;
-        painting.layers.push_back(PixelLayer(depth, compression));
-        // No transparency channel: opaque wherever it lies.
-        TestLayer opaque = PixelLayer(depth, compression);
-        opaque.channels.erase(opaque.channels.begin());
-        opaque.bounds = {2, 2, 4, 5};
-        painting.layers.push_back(opaque);
-        const std::string bytes = WritePainting(painting);
-        const LayeredFile full = ParseLayeredFile(bytes, "p.psd");
-        const LayeredFile left = ParseLayeredFile(bytes, "p.psd", {}, stored);
-        const bool packed = depth == 8 && (compression == ChannelCompression::kRaw ||
-                                           compression == ChannelCompression::kRle);
-        for (size_t i = 0; i < 2; ++i) {
-          const Layer& layer = left.layers[i];
-          EXPECT_EQ(layer.rgba.empty(), packed);
-          std::vector<uint8_t> rows(full.layers[i].rgba.size());
-          DecodeLayerRows(layer, layer.bounds.top, layer.bounds.bottom, rows.data());
-          EXPECT_EQ(rows, full.layers[i].rgba) << "layer " << i;
-        }
-        EXPECT_EQ(ComposeVisibleLayers(left).rgba, ComposeVisibleLayers(full).rgba);
-      }
+  ForEveryStoredVariant([&](TestPainting& painting, int depth, ChannelCompression compression) {
+    // No transparency channel: opaque wherever it lies.
+    TestLayer opaque = PixelLayer(depth, compression);
+    opaque.channels.erase(opaque.channels.begin());
+    opaque.bounds = {2, 2, 4, 5};
+    painting.layers.push_back(opaque);
+    const std::string bytes = WritePainting(painting);
+    const LayeredFile full = ParseLayeredFile(bytes, "p.psd");
+    const LayeredFile left = ParseLayeredFile(bytes, "p.psd", {}, stored);
+    const bool packed = depth == 8 && (compression == ChannelCompression::kRaw ||
+                                       compression == ChannelCompression::kRle);
+    for (size_t i = 0; i < 2; ++i) {
+      const Layer& layer = left.layers[i];
+      EXPECT_EQ(layer.rgba.empty(), packed);
+      std::vector<uint8_t> rows(full.layers[i].rgba.size());
+      DecodeLayerRows(layer, layer.bounds.top, layer.bounds.bottom, rows.data());
+      EXPECT_EQ(rows, full.layers[i].rgba) << "layer " << i;
     }
-  }
+    EXPECT_EQ(ComposeVisibleLayers(left).rgba, ComposeVisibleLayers(full).rgba);
+  });
 }
 
 // A painting large enough to be read in two halves at once reads as its bytes parse. A read
