@@ -21,9 +21,6 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# The scan target writes small folders for every input: keep them in memory when it can.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-
 findings=0
 for target in "${targets[@]}"; do
   corpus="$build_dir/corpus/$target"   # grows from run to run; the seeds stay as committed
