@@ -5,19 +5,20 @@
 // and a drawn preview lays only parts that are not previews.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/file_error.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzzed_painting.h"
 #include "import/import_plan.h"
 #include "import/import_warning_texts.h"
 #include "import/part_picture.h"
-#include "layered/psd_reader.h"
 
 namespace {
 
@@ -54,22 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte chooses how the pixels are read; the rest is the painting.
   const bool left_packed = (data[0] & 1) != 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  // Small limits keep every input fast; the checks are the same at any size.
-  LayeredLimits limits;
-  limits.max_canvas_pixels = 1 << 14;
-  limits.max_layer_pixels = 1 << 16;
-  limits.max_decoded_bytes = 4 << 20;
-  limits.max_layers = 100;
-  limits.max_group_depth = 20;
-  LayeredFile file;
-  try {
-    file = ParseLayeredFile(bytes, "x.psd", limits,
-                            {.composite = false, .leave_pixels_stored = left_packed});
-  } catch (const FileError& error) {
-    FUZZ_CHECK(!error.reason().empty() && error.reason().find('\n') == std::string::npos,
-               error.reason());
-    return 0;
-  }
+  const std::optional<LayeredFile> read =
+      ReadFuzzedPainting(bytes, FuzzLimits(int64_t{1} << 14),
+                         {.composite = false, .leave_pixels_stored = left_packed});
+  if (!read) return 0;
+  const LayeredFile& file = *read;
   const ImportPlan plan = PlanImport(file);
   const LayerAncestors ancestors = CollectAncestors(file);
   std::set<std::string> names;

@@ -3,13 +3,13 @@
 // composes to a canvas-sized picture.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/file_error.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzzed_painting.h"
 #include "layered/layer_compositor.h"
-#include "layered/psd_reader.h"
 
 namespace {
 
@@ -32,22 +32,11 @@ void CheckLayers(const std::vector<Layer>& layers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Small limits keep every input fast; the checks are the same at any size.
-  LayeredLimits limits;
-  limits.max_canvas_pixels = 1 << 16;
-  limits.max_layer_pixels = 1 << 18;
-  limits.max_decoded_bytes = 16 << 20;
-  limits.max_layers = 200;
-  limits.max_group_depth = 20;
-  LayeredFile file;
-  try {
-    file = ParseLayeredFile(std::string_view(reinterpret_cast<const char*>(data), size), "x.psd",
-                            limits);
-  } catch (const FileError& error) {
-    FUZZ_CHECK(!error.reason().empty() && error.reason().find('\n') == std::string::npos,
-               error.reason());
-    return 0;
-  }
+  const LayeredLimits limits = FuzzLimits(int64_t{1} << 16);
+  const std::optional<LayeredFile> read =
+      ReadFuzzedPainting(std::string_view(reinterpret_cast<const char*>(data), size), limits);
+  if (!read) return 0;
+  const LayeredFile& file = *read;
   FUZZ_CHECK(int64_t{file.width} * file.height <= limits.max_canvas_pixels, "canvas");
   FUZZ_CHECK(file.composite.empty() ||
                  file.composite.size() == static_cast<size_t>(file.width) * file.height * 4,
