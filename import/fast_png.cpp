@@ -154,23 +154,30 @@ PngRun PngRowEncoder::Finish() {
 }
 
 std::string AssemblePng(int32_t width, int32_t height, const std::vector<PngRun>& runs) {
-  // A zlib stream: its header, the runs' blocks, the last block and the checksum of them all.
-  std::string idat = "\x78\x01";
-  uLong adler = 1;
-  for (const PngRun& run : runs) {
-    idat += run.deflated;
-    adler = adler32_combine(adler, run.adler, static_cast<z_off_t>(run.length));
-  }
-  idat += FinalBlock();
-  Put32(idat, static_cast<uint32_t>(adler));
-
-  std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
   Put32(header, static_cast<uint32_t>(width));
   Put32(header, static_cast<uint32_t>(height));
   header += std::string("\x08\x06\x00\x00\x00", 5);
+  // The IDAT chunk holds a zlib stream: its header, the runs' blocks, the last block and the
+  // checksum of them all. It is written in place, each run's bytes copied once.
+  size_t stream_size = 2 + FinalBlock().size() + 4;
+  for (const PngRun& run : runs) stream_size += run.deflated.size();
+  std::string png;
+  png.reserve(8 + (12 + header.size()) + (12 + stream_size) + 12);
+  png.append("\x89PNG\r\n\x1a\n", 8);
   Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", idat);
+  Put32(png, static_cast<uint32_t>(stream_size));
+  const size_t idat = png.size();
+  png += "IDAT\x78\x01";
+  uLong adler = 1;
+  for (const PngRun& run : runs) {
+    png += run.deflated;
+    adler = adler32_combine(adler, run.adler, static_cast<z_off_t>(run.length));
+  }
+  png += FinalBlock();
+  Put32(png, static_cast<uint32_t>(adler));
+  const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + idat);
+  Put32(png, static_cast<uint32_t>(crc32(0, chunk, static_cast<uInt>(png.size() - idat))));
   Chunk(png, "IEND", {});
   return png;
 }

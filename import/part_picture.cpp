@@ -70,12 +70,27 @@ class ThumbnailSum {
     }
     uint64_t* sums = sums_.data() + static_cast<size_t>(row_[static_cast<size_t>(y)]) *
                                         static_cast<size_t>(out_.width) * 4;
-    for (int32_t x = first; x < last; ++x) {
-      const uint8_t* p = rgba + int64_t{x} * 4;
-      if (p[3] == 0) continue;
-      uint64_t* sum = sums + static_cast<size_t>(column_[static_cast<size_t>(x)]) * 4;
-      for (int c = 0; c < 3; ++c) sum[c] += uint64_t{p[c]} * p[3];
-      sum[3] += p[3];
+    // A block's run of pixels at a time, summed in registers: at most 65,536 pixels, so that
+    // 32 bits hold their sums. A transparent pixel adds nothing.
+    for (int32_t x = first; x < last;) {
+      const int32_t block = column_[static_cast<size_t>(x)];
+      const auto end = static_cast<int32_t>(
+          std::min<int64_t>({last, Start(block + 1, width_, out_.width), int64_t{x} + 65536}));
+      uint32_t red = 0;
+      uint32_t green = 0;
+      uint32_t blue = 0;
+      uint32_t alpha = 0;
+      for (const uint8_t* p = rgba + int64_t{x} * 4; x < end; ++x, p += 4) {
+        red += uint32_t{p[0]} * p[3];
+        green += uint32_t{p[1]} * p[3];
+        blue += uint32_t{p[2]} * p[3];
+        alpha += p[3];
+      }
+      uint64_t* sum = sums + static_cast<size_t>(block) * 4;
+      sum[0] += red;
+      sum[1] += green;
+      sum[2] += blue;
+      sum[3] += alpha;
     }
   }
 
