@@ -81,14 +81,11 @@ uLong ZeroAdler(uint64_t count) { return static_cast<uLong>((count % 65521) << 1
 }  // namespace
 
 PngRowEncoder::PngRowEncoder(int32_t width, bool at_top)
-    : row_bytes_(static_cast<size_t>(width) * 4),
-      filtered_(row_bytes_ + 1, 0),
-      previous_(row_bytes_, 0),
-      above_unseen_(!at_top) {
-  StartRawDeflate(z_);
-}
+    : row_bytes_(static_cast<size_t>(width) * 4), above_unseen_(!at_top) {}
 
-PngRowEncoder::~PngRowEncoder() { deflateEnd(&z_); }
+PngRowEncoder::~PngRowEncoder() {
+  if (started_) deflateEnd(&z_);
+}
 
 void PngRowEncoder::Deflate(const uint8_t* bytes, size_t size, int flush) {
   uint8_t out[kOutPiece];
@@ -108,6 +105,13 @@ void PngRowEncoder::AddRow(const uint8_t* rgba, size_t first, size_t last) {
   // The filtered row is zero outside the bytes that this row or the one above may hold. A row
   // whose row above is unseen is stored as it is: that is its difference from the zeros kept
   // as the row above.
+  // Rows of zeros cost no compressor: it starts with the first drawn row.
+  if (!started_) {
+    filtered_.assign(row_bytes_ + 1, 0);
+    previous_.assign(row_bytes_, 0);
+    StartRawDeflate(z_);
+    started_ = true;
+  }
   filtered_[0] = above_unseen_ ? 0 : 2;  // None or Up
   uint8_t* filtered = filtered_.data() + 1;
   std::fill(filtered + filtered_first_, filtered + filtered_last_, 0);
@@ -138,13 +142,14 @@ void PngRowEncoder::AddEmptyRows(int32_t count) {
   pending_ = false;
   AppendCompressedZeros(run_.deflated, zeros);
   // The next drawn row has nothing above it to subtract.
+  previous_empty_ = true;
+  above_unseen_ = false;
+  if (!started_) return;
   std::fill(filtered_.begin() + 1 + static_cast<std::ptrdiff_t>(filtered_first_),
             filtered_.begin() + 1 + static_cast<std::ptrdiff_t>(filtered_last_), 0);
   std::fill(previous_.begin() + static_cast<std::ptrdiff_t>(filtered_first_),
             previous_.begin() + static_cast<std::ptrdiff_t>(filtered_last_), 0);
   filtered_first_ = filtered_last_ = 0;
-  previous_empty_ = true;
-  above_unseen_ = false;
 }
 
 PngRun PngRowEncoder::Finish() {

@@ -41,6 +41,7 @@ class PngRowEncoder {
 
   size_t row_bytes_;
   z_stream z_{};
+  bool started_ = false;  // z_ and the row buffers are set up
   PngRun run_;
   bool pending_ = false;  // rows were given to zlib since its last full flush
   std::vector<uint8_t> filtered_;
