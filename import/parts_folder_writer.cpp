@@ -182,15 +182,14 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
     const size_t k = task / bands;
     const size_t i = parts[k];
     PartInProgress& part = progress[k];
-    bool started = false;
-    attempt(i, [&] {
-      std::call_once(part.started, [&] {
+    // No exception leaves call_once: a part that cannot be set up has no picture.
+    std::call_once(part.started, [&] {
+      attempt(i, [&] {
         part.picture = std::make_unique<PartPicture>(file, plan.parts[i], ancestors);
         part.bands_left = part.picture->BandCount();
       });
-      started = true;
     });
-    if (!started) return;
+    if (!part.picture) return;
     attempt(i, [&] { part.picture->DrawBand(task % bands); });
     if (--part.bands_left != 0) return;
     attempt(i, [&] {
