@@ -11,7 +11,6 @@
 #include "import/import_plan.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
-#include "layered/psd_reader.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -19,7 +18,7 @@ namespace {
 std::optional<LayeredFile> ReadPainting(const std::string& painting, Language language,
                                         std::ostream& err) {
   try {
-    return ReadLayeredFile(painting, {}, {.composite = false, .leave_pixels_stored = true});
+    return ReadPaintingToImport(painting);
   } catch (const FileError& error) {
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",

@@ -72,8 +72,8 @@ struct IncompleteSet {
   std::vector<std::string> found;    // the file names
 };
 
-// The missing frames by their words in language; only the files found are needed without one.
-std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts, Language language) {
+// The missing frames by their words in the facts' language.
+std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts) {
   std::vector<IncompleteSet> sets;
   for (const FixedSet set : kBlinkSets) {
     if (!facts.catalog.GroupOf(set).empty() || !LooksIntended(facts.catalog, set)) continue;
@@ -81,7 +81,7 @@ std::vector<IncompleteSet> IncompleteSetsOf(const DiagnosisFacts& facts, Languag
     for (const SlotRow* frame : FramesOf(set)) {
       const std::string& path = facts.catalog.slot(frame->slot);
       if (path.empty()) {
-        incomplete.missing.emplace_back(Translate(language, frame->frame_word));
+        incomplete.missing.emplace_back(Translate(facts.language, frame->frame_word));
       } else {
         incomplete.found.push_back(facts.FileNameOf(path));
       }
@@ -119,7 +119,7 @@ void EmptyPieces(const DiagnosisFacts& facts, Findings& findings) {
 }
 
 void IncompleteBlinkSets(const DiagnosisFacts& facts, Findings& findings) {
-  for (const IncompleteSet& set : IncompleteSetsOf(facts, facts.language)) {
+  for (const IncompleteSet& set : IncompleteSetsOf(facts)) {
     findings.warnings.push_back({set.missing.size() > 1 ? MessageId::kBlinkSetMissingFrames
                                                         : MessageId::kBlinkSetMissingFrame,
                                  {{"set", NameOf(set.set, facts.language)},
@@ -392,7 +392,7 @@ DiagnosisFacts::DiagnosisFacts(const ScannedFolder& scanned_in, const NameIndex&
       previews_without_layer(previews_without_layer_in),
       sizes(sizes_in),
       language(language_in) {
-  for (const IncompleteSet& set : IncompleteSetsOf(*this, language))
+  for (const IncompleteSet& set : IncompleteSetsOf(*this))
     explained.insert(set.found.begin(), set.found.end());
   for (const ScannedFolder::PreviewCopy& copy : scanned.preview_copies) explained.insert(copy.copy);
   explained.insert(scanned.names_left_out.begin(), scanned.names_left_out.end());

@@ -212,7 +212,7 @@ TEST(ImportTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheImportWrot
   EXPECT_EQ(ListFolder(work.File("chara")).count("eye_open.png"), 1U);
 }
 
-// lqxgen reads a painting with its layers' pixels left packed: the plan, its warnings and every
+// An import reads a painting with its layers' pixels left packed: the plan, its warnings and every
 // picture are those of a full read, clipped shade, overlap test and drawn previews included.
 TEST(ImportTest, PixelsLeftStoredGiveTheSamePlanAndPictures) {
   TestPainting painting = PainterPainting();
@@ -222,8 +222,7 @@ TEST(ImportTest, PixelsLeftStoredGiveTheSamePlanAndPictures) {
   WriteFileBytes(work.File("full.psd"), WritePainting(painting));
   WriteFileBytes(work.File("left.psd"), WritePainting(painting));
   const LayeredFile full = ReadLayeredFile(work.File("full.psd"));
-  const LayeredFile left =
-      ReadLayeredFile(work.File("left.psd"), {}, {.composite = false, .leave_pixels_stored = true});
+  const LayeredFile left = ReadPaintingToImport(work.File("left.psd"));
   ASSERT_TRUE(left.layers[0].rgba.empty());
   const ImportPlan full_plan = PlanImport(full);
   const ImportPlan left_plan = PlanImport(left);

@@ -18,6 +18,7 @@
 #include "base/platform_path.h"
 #include "import/fast_png.h"
 #include "import/part_picture.h"
+#include "layered/psd_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +124,10 @@ PartsFolderRefusal CheckPartsFolder(const std::string& folder) {
   if (!fs::is_directory(where, error)) return {PartsFolderRefusal::Kind::kFolderExists, folder};
   std::vector<fs::path> files;
   return ListImportedFiles(folder, files);
+}
+
+LayeredFile ReadPaintingToImport(const std::string& path) {
+  return ReadLayeredFile(path, {}, {.composite = false, .leave_pixels_stored = true});
 }
 
 PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& plan,

@@ -9,6 +9,10 @@
 // Whether a path names a layered painting (".psd" or ".psb", any letter case).
 bool IsLayeredFileName(std::string_view path);
 
+// A painting read as an import needs it: its layers, their pixels left packed until they are
+// drawn, and not its own composite image. Throws FileError as ReadLayeredFile does.
+LayeredFile ReadPaintingToImport(const std::string& path);
+
 // The parts folder an import of a painting writes: beside it, named as it without the extension
 // ("chara.psd" -> "chara").
 std::string PartsFolderOf(const std::string& painting_path);

@@ -13,7 +13,6 @@
 #include "diagnosis/shown_name.h"
 #include "import/import_plan.h"
 #include "import/import_warning_texts.h"
-#include "layered/psd_reader.h"
 #include "messages/message_catalog.h"
 #include "shell/shell_texts.h"
 
@@ -86,7 +85,7 @@ GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialo
                              Language language) {
   std::optional<LayeredFile> file;
   try {
-    file = ReadLayeredFile(painting);
+    file = ReadPaintingToImport(painting);
   } catch (const FileError& error) {
     dialogs.ShowMessage(
         ReadFailedMessage(error.path(), TranslateMadeText(language, error.reason())));
