@@ -194,6 +194,10 @@ constexpr bool kNormal = std::is_same_v<Mode, Separable<Normal>>;
 template <class Mode, bool kDissolve = false>
 void Row(const float* src, float* dst, int n, int x, int y) {
   for (int i = 0; i < n; ++i, src += 4, dst += 4) {
+    if constexpr (kNormal<Mode> && !kDissolve) {
+      BlendNormalPixel(src, dst);  // the mode's colour is the source's own
+      continue;
+    }
     float as = src[3];
     if (kDissolve) as = as > Noise(x + i, y) ? 1.0f : 0.0f;
     if (as <= 0) continue;

@@ -302,7 +302,6 @@ uint8_t To8(const uint8_t* sample, int depth) {
   return static_cast<uint8_t>((value * 255 + 32767) / 65535);
 }
 
-// Decodes one record's channels into its RGBA (and 16-bit RGBA) and its mask.
 // Whether a layer can leave its pixels stored: 8-bit RGB, every colour and transparency channel
 // it has raw or RLE-packed, and at least one of them.
 bool CanLeaveStored(ByteReader r, const PendingRecord& pending, const DocumentShape& shape) {
@@ -317,6 +316,8 @@ bool CanLeaveStored(ByteReader r, const PendingRecord& pending, const DocumentSh
   return stored > 0;
 }
 
+// Decodes one record's channels into its RGBA (and 16-bit RGBA) and its mask, or with leave_stored
+// keeps the channels of a layer that can leave them packed as StoredChannels.
 void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape& shape,
                      const LayeredLimits& limits, DecodeBudget& budget, bool leave_stored) {
   const bool leave = leave_stored && CanLeaveStored(r, pending, shape);
