@@ -19,10 +19,18 @@ void DecodeLayerRows(const Layer& layer, int32_t top, int32_t bottom, uint8_t* o
   // opaque.
   const auto count = static_cast<size_t>(width);
   std::vector<uint8_t> unpacked(count * 4);
-  const std::vector<uint8_t> zeros(count, 0);
-  const std::vector<uint8_t> opaque(count, 255);
+  // The defaults, a row of zeros then one of 255, only where a slot lacks its channel.
+  unsigned slots = 0;
+  for (const StoredChannel& channel : layer.stored) slots |= 1U << channel.slot;
+  std::vector<uint8_t> defaults;
+  if (slots != 15) {
+    defaults.assign(count * 2, 0);
+    std::fill(defaults.begin() + static_cast<std::ptrdiff_t>(count), defaults.end(), 255);
+  }
+  const uint8_t* zeros = defaults.data();
+  const uint8_t* opaque = defaults.data() + (defaults.empty() ? 0 : count);
   for (int32_t y = top; y < bottom; ++y) {
-    const uint8_t* planes[4] = {zeros.data(), zeros.data(), zeros.data(), opaque.data()};
+    const uint8_t* planes[4] = {zeros, zeros, zeros, opaque};
     const auto r = static_cast<size_t>(int64_t{y} - layer.bounds.top);
     for (const StoredChannel& channel : layer.stored) {
       const auto slot = static_cast<size_t>(channel.slot);
