@@ -67,6 +67,12 @@ bool GenerateFolder(const std::string& folder_text, const CliOptions& options, L
       folder_text, target, [&options](const std::string&) { return options.force; }, language);
   if (to_standard_output) out.flush();
   if (document_path != nullptr) *document_path = result.document_path;
+  return ReportGenerateResult(result, folder_text, options, language, err);
+}
+
+bool ReportGenerateResult(const GenerateResult& result, const std::string& folder_text,
+                          const CliOptions& options, Language language, std::ostream& err) {
+  const bool to_standard_output = options.output == "-";
   switch (result.outcome) {
     case GenerateOutcome::kCancelled:
       err << "lqxgen: "

@@ -12,7 +12,7 @@
 #include "cli/folder_commands.h"
 #include "cli/painting_commands.h"
 #include "cli/preview_command.h"
-#include "import/parts_folder_writer.h"
+#include "import/import_target.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -64,14 +64,23 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
     const bool painting = IsLayeredFileName(argument) && !IsFolder(argument);
     if (painting && options.check) {
       std::ostringstream report;
-      succeeded = CheckPainting(argument, language, report, err);
+      succeeded = CheckPainting(argument, options, language, report, err);
       if (!report.str().empty()) {
         if (report_printed) out << "\n";
         out << report.str();
         report_printed = true;
       }
-    } else if (painting && !ImportPainting(argument, options, language, err, folder_text)) {
-      succeeded = false;
+    } else if (painting) {
+      // The import writes the document beside its parts folder; -o asks for one more copy.
+      std::string document_path;
+      succeeded = ImportPaintingCommand(argument, options, language, err, document_path);
+      if (succeeded && options.output) {
+        succeeded = GenerateFolder(PartsFolderOf(argument), options, language, out, err,
+                                   &document_path);
+      }
+      if (succeeded && options.preview) {
+        succeeded = WritePreviewOf(document_path, options, language, err);
+      }
     } else if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;

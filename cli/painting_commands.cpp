@@ -5,28 +5,30 @@
 #include <vector>
 
 #include "base/file_error.h"
-#include "base/folder_text.h"
+#include "cli/folder_commands.h"
 #include "cli/text_width.h"
 #include "diagnosis/shown_name.h"
 #include "import/import_plan.h"
+#include "import/import_refusal_text.h"
 #include "import/import_warning_texts.h"
-#include "import/parts_folder_writer.h"
+#include "import/painting_import.h"
 #include "messages/message_catalog.h"
 
 namespace {
 
-std::optional<LayeredFile> ReadPainting(const std::string& painting, Language language,
-                                        std::ostream& err) {
-  try {
-    return ReadPaintingToImport(painting);
-  } catch (const FileError& error) {
-    err << "lqxgen: "
-        << Message(language, "cannot read {file}: {reason}",
-                   {{"file", ShownName(error.path())},
-                    {"reason", TranslateMadeText(language, error.reason())}})
-        << "\n";
-    return std::nullopt;
-  }
+void PrintError(const std::string& text, std::ostream& err) { err << "lqxgen: " << text << "\n"; }
+
+void PrintReadFailure(const std::string& path, const std::string& reason, Language language,
+                      std::ostream& err) {
+  PrintError(Message(language, "cannot read {file}: {reason}",
+                     {{"file", ShownName(path)}, {"reason", TranslateMadeText(language, reason)}}),
+             err);
+}
+
+void PrintExists(const std::string& path, Language language, std::ostream& err) {
+  PrintError(
+      Message(language, "{file} exists (use --force to replace it)", {{"file", ShownName(path)}}),
+      err);
 }
 
 std::string FateText(const LayerFate& fate, Language language) {
@@ -52,57 +54,55 @@ std::string FateText(const LayerFate& fate, Language language) {
 
 }  // namespace
 
-bool ImportPainting(const std::string& painting, const CliOptions& options, Language language,
-                    std::ostream& err, std::string& folder) {
-  const std::optional<LayeredFile> file = ReadPainting(painting, language, err);
-  if (!file) return false;
-  const ImportPlan plan = PlanImport(*file);
-  folder = RealFolderText(PartsFolderOf(painting));
-  PartsFolderRefusal refusal;
-  try {
-    refusal = WritePartsFolder(*file, plan, folder, options.force);
-  } catch (const FileError& error) {
-    err << "lqxgen: "
-        << Message(language, "cannot save {file}: {reason}",
-                   {{"file", ShownName(error.path())},
-                    {"reason", TranslateMadeText(language, error.reason())}})
-        << "\n";
-    return false;
-  }
-  switch (refusal.kind) {
-    case PartsFolderRefusal::Kind::kFolderExists:
-      err << "lqxgen: "
-          << Message(language, "{file} exists (use --force to replace it)",
-                     {{"file", ShownName(folder)}})
-          << "\n";
+bool ImportPaintingCommand(const std::string& painting, const CliOptions& options,
+                           Language language, std::ostream& err, std::string& document_path) {
+  const ImportResult result = ImportPainting(
+      painting, [&options](const ImportTarget&) { return options.force; }, language);
+  document_path = result.document.document_path;
+  switch (result.outcome) {
+    case ImportResult::Outcome::kReadFailed:
+      PrintReadFailure(result.failed_path, result.reason, language, err);
       return false;
-    case PartsFolderRefusal::Kind::kForeignFile:
-      err << "lqxgen: "
-          << Message(language,
-                     "{file} was not written by an import: move it away to import {painting} "
-                     "into its folder",
-                     {{"file", ShownName(refusal.path)}, {"painting", ShownName(painting)}})
-          << "\n";
+    case ImportResult::Outcome::kRefused:
+      PrintError(ImportRefusalText(result.refusal, painting, language), err);
       return false;
-    case PartsFolderRefusal::Kind::kNone:
+    case ImportResult::Outcome::kCancelled:
+      PrintExists(result.cancelled_path, language, err);
+      return false;
+    case ImportResult::Outcome::kSaveFailed:
+      PrintError(Message(language, "cannot save {file}: {reason}",
+                         {{"file", ShownName(result.failed_path)},
+                          {"reason", TranslateMadeText(language, result.reason)}}),
+                 err);
+      return false;
+    case ImportResult::Outcome::kNotGenerated:
+    case ImportResult::Outcome::kImported:
       break;
   }
   if (!options.quiet) {
-    for (const std::string& warning : ImportWarningTexts(*file, plan, language)) {
-      err << "lqxgen: "
-          << Message(language, "warning: {where}: {warning}",
-                     {{"where", ShownName(painting)}, {"warning", warning}})
-          << "\n";
+    for (const std::string& warning : result.warnings) {
+      PrintError(Message(language, "warning: {where}: {warning}",
+                         {{"where", ShownName(painting)}, {"warning", warning}}),
+                 err);
     }
   }
-  return true;
+  // The document's own lines, as a generate of the folder gives them.
+  CliOptions beside = options;
+  beside.output.reset();
+  return ReportGenerateResult(result.document, result.folder, beside, language, err);
 }
 
-bool CheckPainting(const std::string& painting, Language language, std::ostream& out,
-                   std::ostream& err) {
-  const std::optional<LayeredFile> file = ReadPainting(painting, language, err);
-  if (!file) return false;
-  const ImportPlan plan = PlanImport(*file);
+bool CheckPainting(const std::string& painting, const CliOptions& options, Language language,
+                   std::ostream& out, std::ostream& err) {
+  std::optional<PreparedImport> prepared;
+  try {
+    prepared = PrepareImport(painting);
+  } catch (const FileError& error) {
+    PrintReadFailure(error.path(), error.reason(), language, err);
+    return false;
+  }
+  const LayeredFile& file = prepared->file;
+  const ImportPlan& plan = prepared->plan;
   out << Message(language, "{painting} ({count} layers, top first)",
                  {{"painting", ShownName(painting)}, {"count", std::to_string(plan.fates.size())}})
       << "\n";
@@ -117,10 +117,20 @@ bool CheckPainting(const std::string& painting, Language language, std::ostream&
     out << "  " << shown_paths[i] << std::string(column - DisplayWidth(shown_paths[i]) + 2, ' ')
         << FateText(plan.fates[i], language) << "\n";
   }
-  const std::vector<std::string> warnings = ImportWarningTexts(*file, plan, language);
+  const std::vector<std::string> warnings = ImportWarningTexts(file, plan, language);
   if (warnings.empty()) out << Translate(language, "no warnings") << "\n";
   for (const std::string& warning : warnings) {
     out << Message(language, "warning: {warning}", {{"warning", warning}}) << "\n";
+  }
+  // What would stop the import itself, as the import would say it.
+  const ImportTarget& target = prepared->target;
+  if (target.refusal.kind != ImportRefusal::Kind::kNone) {
+    PrintError(ImportRefusalText(target.refusal, painting, language), err);
+    return false;
+  }
+  if ((target.folder_exists || target.document_exists) && !options.force) {
+    PrintExists(target.folder_exists ? target.folder : target.document_path, language, err);
+    return false;
   }
   return warnings.empty();
 }

@@ -8,6 +8,7 @@
 #include "base/file_error.h"
 #include "generate/generate_document.h"
 #include "import/import_plan.h"
+#include "import/import_target.h"
 #include "import/parts_folder_writer.h"
 #include "import/test_painting.h"
 #include "layered/layer_compositor.h"
@@ -52,17 +53,20 @@ void Over(std::vector<uint8_t>& dst, const std::vector<uint8_t>& src) {
 struct Imported {
   LayeredFile file;
   ImportPlan plan;
-  PartsFolderRefusal refusal;
 };
 
-Imported ImportInto(const TestPainting& painting, const std::string& painting_path,
-                    bool replace = false) {
+// Draws the painting's parts into a new folder of its name.
+void DrawPartsInto(const LayeredFile& file, const ImportPlan& plan, const std::string& folder) {
+  std::filesystem::create_directory(folder);
+  WritePartPictures(file, plan, folder);
+}
+
+Imported ImportInto(const TestPainting& painting, const std::string& painting_path) {
   WriteFileBytes(painting_path, WritePainting(painting));
   Imported imported;
   imported.file = ReadLayeredFile(painting_path);
   imported.plan = PlanImport(imported.file);
-  imported.refusal =
-      WritePartsFolder(imported.file, imported.plan, PartsFolderOf(painting_path), replace);
+  DrawPartsInto(imported.file, imported.plan, PartsFolderOf(painting_path));
   return imported;
 }
 
@@ -72,11 +76,10 @@ TEST(ImportTest, SamplePaintingGivesTheSampleFolderAndDocument) {
   for (const TestLayer& layer : painting.layers) names.push_back(layer.name);
   TempFolder work("work");
   const Imported imported = ImportInto(painting, work.File("sample.psd"));
-  ASSERT_EQ(imported.refusal.kind, PartsFolderRefusal::Kind::kNone);
   EXPECT_TRUE(imported.plan.warnings.empty());
 
   const std::string folder = work.File("sample");
-  std::set<std::string> expected_files{std::string(kImportManifestName)};
+  std::set<std::string> expected_files;
   for (const std::string& name : names) {
     expected_files.insert(name + ".png");
     const TestPicture written =
@@ -140,7 +143,6 @@ TestPainting PainterPainting() {
 TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
   TempFolder work("work");
   const Imported imported = ImportInto(PainterPainting(), work.File("chara.psd"));
-  ASSERT_EQ(imported.refusal.kind, PartsFolderRefusal::Kind::kNone);
   std::map<std::string, PlannedPart::Kind> kinds;
   for (const PlannedPart& part : imported.plan.parts) kinds[part.file_name] = part.kind;
   using K = PlannedPart::Kind;
@@ -185,33 +187,6 @@ TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
   EXPECT_EQ(preview.width, 128);
 }
 
-TEST(ImportTest, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheImportWroteIt) {
-  TempFolder work("work");
-  const std::string psd = work.File("chara.psd");
-  TestPainting painting = PainterPainting();
-  // No folder yet... but TempFolder made "work" only; a first import creates chara/.
-  ASSERT_EQ(ImportInto(painting, psd).refusal.kind, PartsFolderRefusal::Kind::kNone);
-  EXPECT_EQ(ImportInto(painting, psd).refusal.kind, PartsFolderRefusal::Kind::kFolderExists);
-
-  // A second import without the variation group leaves none of its pictures behind.
-  painting.layers.erase(painting.layers.begin() + 15, painting.layers.begin() + 19);
-  ASSERT_EQ(ImportInto(painting, psd, true).refusal.kind, PartsFolderRefusal::Kind::kNone);
-  const std::set<std::string> files = ListFolder(work.File("chara"));
-  EXPECT_EQ(files.count("眉_通常.png"), 0U);
-  EXPECT_EQ(files.count("eye_open.png"), 1U);
-
-  // A file the import did not write stops the next one.
-  WriteFileBytes(work.File("chara") + "/notes.txt", "mine");
-  const PartsFolderRefusal refusal = ImportInto(painting, psd, true).refusal;
-  EXPECT_EQ(refusal.kind, PartsFolderRefusal::Kind::kForeignFile);
-  // The refusal names the file with the platform's own separator.
-  const std::filesystem::path refused(refusal.path);
-  EXPECT_EQ(refused.filename().string(), "notes.txt");
-  EXPECT_EQ(refused.parent_path().filename().string(), "chara");
-  EXPECT_EQ(ReadFileBytes(work.File("chara") + "/notes.txt"), "mine");
-  EXPECT_EQ(ListFolder(work.File("chara")).count("eye_open.png"), 1U);
-}
-
 // An import reads a painting with its layers' pixels left packed: the plan, its warnings and every
 // picture are those of a full read, clipped shade, overlap test and drawn previews included.
 TEST(ImportTest, PixelsLeftStoredGiveTheSamePlanAndPictures) {
@@ -228,8 +203,8 @@ TEST(ImportTest, PixelsLeftStoredGiveTheSamePlanAndPictures) {
   const ImportPlan left_plan = PlanImport(left);
   ASSERT_EQ(left_plan.warnings.size(), full_plan.warnings.size());
   EXPECT_EQ(left_plan.warnings.back().kind, ImportWarning::Kind::kMovedChangesPicture);
-  WritePartsFolder(full, full_plan, work.File("full"), false);
-  WritePartsFolder(left, left_plan, work.File("left"), false);
+  DrawPartsInto(full, full_plan, work.File("full"));
+  DrawPartsInto(left, left_plan, work.File("left"));
   const std::set<std::string> files = ListFolder(work.File("full"));
   EXPECT_EQ(ListFolder(work.File("left")), files);
   for (const std::string& name : files) {

@@ -1,16 +1,14 @@
 #include "import/parts_folder_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <sstream>
-#include <system_error>
 #include <thread>
 
 #include "base/file_error.h"
@@ -20,17 +18,7 @@
 #include "import/part_picture.h"
 #include "layered/psd_reader.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  const std::string_view tail = text.substr(text.size() - end.size());
-  return std::equal(tail.begin(), tail.end(), end.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-}
 
 // Lays straight RGBA src over dst, both of one size.
 void DrawOver(RgbaImage& dst, const RgbaImage& src) {
@@ -48,50 +36,12 @@ void DrawOver(RgbaImage& dst, const RgbaImage& src) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  errno = 0;
   std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw FileError(path, "cannot be written");
-}
-
-std::set<std::string> ManifestNames(const std::string& folder) {
-  std::set<std::string> names;
-  std::ifstream in(FileSystemPath(JoinFolderEntry(folder, kImportManifestName)));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] != '#') names.insert(line);
-  }
-  return names;
-}
-
-// The files of a folder an import wrote, or the first one that keeps it from being replaced: a
-// file or folder the import did not write.
-PartsFolderRefusal ListImportedFiles(const std::string& folder, std::vector<fs::path>& files) {
-  const std::set<std::string> ours = ManifestNames(folder);
-  std::error_code error;
-  for (fs::directory_iterator it(FileSystemPath(folder), error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = Utf8OfPath(it->path().filename());
-    if (name == kImportManifestName) continue;
-    if (ours.count(name) == 0 || it->is_directory()) {
-      return {PartsFolderRefusal::Kind::kForeignFile, JoinFolderEntry(folder, name)};
-    }
-    files.push_back(it->path());
-  }
-  if (error) throw FileError(folder, error.message());
-  return {};
-}
-
-// Empties a folder an import wrote, or says which file keeps it from being replaced.
-PartsFolderRefusal ClearImportedFolder(const std::string& folder) {
-  std::vector<fs::path> doomed;
-  PartsFolderRefusal refusal = ListImportedFiles(folder, doomed);
-  if (refusal.kind != PartsFolderRefusal::Kind::kNone) return refusal;
-  std::error_code error;
-  for (const fs::path& path : doomed) {
-    if (!fs::remove(path, error) && error) throw FileError(Utf8OfPath(path), error.message());
-  }
-  return {};
+  // The stream keeps no reason of its own; the system's is in errno.
+  if (!out) throw FileError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
 }
 
 // Runs task(0) .. task(count - 1), each once, on as many threads as there are cores.
@@ -109,48 +59,11 @@ void RunOnEveryCore(size_t count, const std::function<void(size_t)>& task) {
 
 }  // namespace
 
-bool IsLayeredFileName(std::string_view path) {
-  return EndsWithNoCase(path, ".psd") || EndsWithNoCase(path, ".psb");
-}
-
-std::string PartsFolderOf(const std::string& painting_path) {
-  return painting_path.substr(0, painting_path.size() - 4);
-}
-
-PartsFolderRefusal CheckPartsFolder(const std::string& folder) {
-  std::error_code error;
-  const fs::path where = FileSystemPath(folder);
-  if (!fs::exists(where, error)) return {};
-  if (!fs::is_directory(where, error)) return {PartsFolderRefusal::Kind::kFolderExists, folder};
-  std::vector<fs::path> files;
-  return ListImportedFiles(folder, files);
-}
-
 LayeredFile ReadPaintingToImport(const std::string& path) {
   return ReadLayeredFile(path, {}, {.composite = false, .leave_pixels_stored = true});
 }
 
-PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& plan,
-                                    const std::string& folder, bool replace) {
-  std::error_code error;
-  const fs::path where = FileSystemPath(folder);
-  if (fs::exists(where, error)) {
-    if (!replace || !fs::is_directory(where, error)) {
-      return {PartsFolderRefusal::Kind::kFolderExists, folder};
-    }
-    PartsFolderRefusal refusal = ClearImportedFolder(folder);
-    if (refusal.kind != PartsFolderRefusal::Kind::kNone) return refusal;
-  } else if (!fs::create_directory(where, error)) {
-    throw FileError(folder, error ? error.message() : "cannot be created");
-  }
-
-  // The list first, so that a folder left half written is still known to be ours.
-  std::ostringstream manifest;
-  manifest << "# The pictures an import of a layered painting wrote; the next import replaces "
-              "them.\n";
-  for (const PlannedPart& part : plan.parts) manifest << part.file_name << ".png\n";
-  WriteFileBytes(JoinFolderEntry(folder, kImportManifestName), manifest.str());
-
+void WritePartPictures(const LayeredFile& file, const ImportPlan& plan, const std::string& folder) {
   // The parts first, in bands of rows that the cores share; the thread that draws the last band
   // of a part writes its file and keeps its thumbnail. Then the drawn previews, laid together
   // from the thumbnails of the parts that show each state.
@@ -228,5 +141,4 @@ PartsFolderRefusal WritePartsFolder(const LayeredFile& file, const ImportPlan& p
       throw FileError(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"), failures[i]);
     }
   }
-  return {};
 }

@@ -2,28 +2,20 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "base/file_error.h"
-#include "base/folder_text.h"
 #include "base/platform_file.h"
 #include "diagnosis/shown_name.h"
-#include "import/import_plan.h"
-#include "import/import_warning_texts.h"
+#include "import/import_refusal_text.h"
+#include "import/painting_import.h"
 #include "messages/message_catalog.h"
 #include "shell/shell_texts.h"
 
 namespace {
 
 using namespace shell_texts;
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(FileSystemPath(path), error);
-}
 
 // The import's warnings before the folder's, the folder's counted pictures moved with their
 // warnings.
@@ -54,86 +46,58 @@ bool NamesPainting(const std::string& text) {
   return IsLayeredFileName(text) && !std::filesystem::is_directory(FileSystemPath(text), error);
 }
 
-ShellQuestion ReimportQuestion(const std::string& folder, const std::string& document_path,
-                               bool document_exists, Language language) {
+ShellQuestion ReimportQuestion(const ImportTarget& target, Language language) {
   ShellQuestion question = OverwriteQuestion();
-  question.text +=
-      "\n" + Message(language, "{folder}: the pictures of the earlier import are replaced",
-                     {{"folder", folder}});
-  if (document_exists) {
+  if (target.folder_exists) {
+    question.text +=
+        "\n" + Message(language, "{folder}: the pictures of the earlier import are replaced",
+                       {{"folder", ShownName(target.folder)}});
+  }
+  if (target.document_exists) {
     question.text += "\n" + Message(language, "{document}: the document is replaced",
-                                    {{"document", document_path}});
+                                    {{"document", ShownName(target.document_path)}});
   }
   return question;
 }
 
-ShellMessage ImportRefusedMessage(const std::string& painting, const PartsFolderRefusal& refusal,
+ShellMessage ImportRefusedMessage(const std::string& painting, const ImportRefusal& refusal,
                                   Language language) {
-  const std::string reason =
-      refusal.kind == PartsFolderRefusal::Kind::kForeignFile
-          ? Message(language,
-                    "{file} was not written by an import: move it away to import {painting} "
-                    "into its folder",
-                    {{"file", ShownName(refusal.path)}, {"painting", ShownName(painting)}})
-          : Message(language, "{folder} is not a folder: move it away to import {painting}",
-                    {{"folder", ShownName(refusal.path)}, {"painting", ShownName(painting)}});
-  return {kAppTitle, std::string(kSaveFailed) + "\n" + ShownName(refusal.path) + "\n" + reason,
+  return {kAppTitle,
+          std::string(kSaveFailed) + "\n" + ShownName(refusal.path) + "\n" +
+              ImportRefusalText(refusal, painting, language),
           MessageIcon::kError, ""};
 }
 
 GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialogs,
                              Language language) {
-  std::optional<LayeredFile> file;
-  try {
-    file = ReadPaintingToImport(painting);
-  } catch (const FileError& error) {
-    dialogs.ShowMessage(
-        ReadFailedMessage(error.path(), TranslateMadeText(language, error.reason())));
-    return Stopped(GenerateOutcome::kReadFailed, error.path(), error.reason());
-  }
-
-  const std::string folder = RealFolderText(PartsFolderOf(painting));
-  const std::string document_path = DocumentPathOf(folder, DocumentTarget{});
-  const ImportPlan plan = PlanImport(*file);
-  const bool folder_exists = Exists(folder);
-  bool document_agreed = false;
-  try {
-    // Refused before the question: a yes could not be carried out.
-    if (const PartsFolderRefusal refusal = CheckPartsFolder(folder);
-        refusal.kind != PartsFolderRefusal::Kind::kNone) {
-      dialogs.ShowMessage(ImportRefusedMessage(painting, refusal, language));
-      return Stopped(GenerateOutcome::kSaveFailed, refusal.path);
-    }
-    const bool document_exists = DocumentFileExists(document_path);
-    if (folder_exists || document_exists) {
-      const ShellQuestion question =
-          folder_exists ? ReimportQuestion(folder, document_path, document_exists, language)
-                        : OverwriteQuestion();
-      if (!dialogs.AskYesNo(question)) return Stopped(GenerateOutcome::kCancelled);
-      document_agreed = document_exists;
-    }
-    // Only a folder the user agreed to replace is replaced; one that came since is refused.
-    if (const PartsFolderRefusal refusal = WritePartsFolder(*file, plan, folder, folder_exists);
-        refusal.kind != PartsFolderRefusal::Kind::kNone) {
-      dialogs.ShowMessage(ImportRefusedMessage(painting, refusal, language));
-      return Stopped(GenerateOutcome::kSaveFailed, refusal.path);
-    }
-  } catch (const FileError& error) {
-    dialogs.ShowMessage(
-        SaveFailedMessage(error.path(), TranslateMadeText(language, error.reason())));
-    return Stopped(GenerateOutcome::kSaveFailed, error.path(), error.reason());
-  }
-
-  // The one question has covered the document; a document that came since is asked about.
-  GenerateResult result = GenerateDocument(
-      folder, DocumentTarget{},
-      [&dialogs, document_agreed](const std::string&) {
-        return document_agreed || dialogs.AskYesNo(OverwriteQuestion());
+  ImportResult imported = ImportPainting(
+      painting,
+      [&dialogs, language](const ImportTarget& target) {
+        return dialogs.AskYesNo(ReimportQuestion(target, language));
       },
       language);
-  if (result.outcome == GenerateOutcome::kFinished) {
-    PutImportWarningsFirst(ImportWarningTexts(*file, plan, language), result.diagnosis);
+  switch (imported.outcome) {
+    case ImportResult::Outcome::kReadFailed:
+      dialogs.ShowMessage(ReadFailedMessage(imported.failed_path,
+                                            TranslateMadeText(language, imported.reason)));
+      return Stopped(GenerateOutcome::kReadFailed, imported.failed_path, imported.reason);
+    case ImportResult::Outcome::kRefused:
+      dialogs.ShowMessage(ImportRefusedMessage(painting, imported.refusal, language));
+      return Stopped(GenerateOutcome::kSaveFailed, imported.refusal.path);
+    case ImportResult::Outcome::kCancelled:
+      return Stopped(GenerateOutcome::kCancelled);
+    case ImportResult::Outcome::kSaveFailed:
+      dialogs.ShowMessage(SaveFailedMessage(imported.failed_path,
+                                            TranslateMadeText(language, imported.reason)));
+      return Stopped(GenerateOutcome::kSaveFailed, imported.failed_path, imported.reason);
+    case ImportResult::Outcome::kNotGenerated:
+    case ImportResult::Outcome::kImported:
+      break;
   }
-  ShowGenerateOutcome(result, folder, dialogs, language);
+  GenerateResult result = std::move(imported.document);
+  if (result.outcome == GenerateOutcome::kFinished) {
+    PutImportWarningsFirst(std::move(imported.warnings), result.diagnosis);
+  }
+  ShowGenerateOutcome(result, imported.folder, dialogs, language);
   return result;
 }

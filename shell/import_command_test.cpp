@@ -87,8 +87,11 @@ TEST(ExecuteImport, AnEarlierImportIsReplacedAfterOneQuestionAndNoWritesNothing)
   const std::string picture = JoinFolderEntry(place.folder, "base.png");
   WriteFileBytes(picture, "old");
   WriteFileBytes(place.document, "old");
-  const ShellQuestion question =
-      ReimportQuestion(place.folder, place.document, true, Language::kEnglish);
+  ImportTarget both;
+  both.folder = place.folder;
+  both.document_path = place.document;
+  both.folder_exists = both.document_exists = true;
+  const ShellQuestion question = ReimportQuestion(both, Language::kEnglish);
   EXPECT_EQ(question.text, "リップシンクイメージを上書きしますか？\n" + place.folder +
                                ": the pictures of the earlier import are replaced\n" +
                                place.document + ": the document is replaced");
@@ -117,7 +120,9 @@ TEST(ExecuteImport, ADocumentAloneIsAskedAboutAsForTheFolder) {
   EXPECT_EQ(ExecuteGenerate(place.painting, no, Language::kEnglish).outcome,
             GenerateOutcome::kCancelled);
 
-  EXPECT_EQ(no.questions, std::vector<ShellQuestion>{OverwriteQuestion()});
+  ShellQuestion question = OverwriteQuestion();
+  question.text += "\n" + place.document + ": the document is replaced";
+  EXPECT_EQ(no.questions, std::vector<ShellQuestion>{question}) << "it names what a yes replaces";
   EXPECT_FALSE(std::filesystem::exists(place.folder)) << "the answer no wrote the parts";
   EXPECT_EQ(ReadFileBytes(place.document), "old");
 }
@@ -147,9 +152,9 @@ TEST(ExecuteImport, AFolderItCannotReplaceIsNamedAndLeftAlone) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ShellMessage& box = dialogs.messages[0];
     EXPECT_EQ(box, ImportRefusedMessage(place.painting,
-                                        {c.foreign_file ? PartsFolderRefusal::Kind::kForeignFile
-                                                        : PartsFolderRefusal::Kind::kFolderExists,
-                                         in_the_way},
+                                        {c.foreign_file ? ImportRefusal::Kind::kForeignFile
+                                                        : ImportRefusal::Kind::kNotAFolder,
+                                         in_the_way, 0},
                                         Language::kEnglish));
     EXPECT_EQ(box.icon, MessageIcon::kError);
     EXPECT_EQ(box.text.rfind("リップシンクイメージを保存できませんでした\n" + in_the_way + "\n", 0),
