@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "import/test_painting.h"
@@ -164,6 +166,78 @@ TEST(ExecuteImport, AFolderItCannotReplaceIsNamedAndLeftAlone) {
     EXPECT_EQ(ReadFileBytes(in_the_way), "mine");
     EXPECT_FALSE(std::filesystem::exists(place.document));
   }
+}
+
+// What stands in the way of an import is named in a box before anything is asked or written.
+TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
+  const struct {
+    const char* what;
+    ImportRefusal::Kind kind;
+    std::function<std::string(const PaintingPlace&)> setup;  // gives the path in the way
+  } cases[] = {
+      {"a link as the list", ImportRefusal::Kind::kLinkedList,
+       [](const PaintingPlace& place) {
+         WriteFileBytes(place.work.File("outside.txt"), "precious");
+         std::filesystem::create_directory(place.folder);
+         const std::string list = JoinFolderEntry(place.folder, ".lqx-import");
+         std::filesystem::create_symlink(place.work.File("outside.txt"), list);
+         return list;
+       }},
+      {"a link as the parts folder", ImportRefusal::Kind::kLinkedFolder,
+       [](const PaintingPlace& place) {
+         std::filesystem::create_directory(place.work.File("elsewhere"));
+         std::filesystem::create_directory_symlink(place.work.File("elsewhere"), place.folder);
+         return place.folder;
+       }},
+      {"a folder where the document goes", ImportRefusal::Kind::kDocumentIsFolder,
+       [](const PaintingPlace& place) {
+         std::filesystem::create_directory(place.document);
+         return place.document;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PaintingPlace place;
+    const std::string in_the_way = c.setup(place);
+    const std::set<std::string> before = ListFolder(place.work.path());
+    RecordingDialogs dialogs(true);
+
+    EXPECT_EQ(ExecuteGenerate(place.painting, dialogs, Language::kEnglish).outcome,
+              GenerateOutcome::kSaveFailed);
+
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{ImportRefusedMessage(
+                                    place.painting, {c.kind, in_the_way, 0}, Language::kEnglish)});
+    EXPECT_EQ(ListFolder(place.work.path()), before);
+    if (c.kind == ImportRefusal::Kind::kLinkedList) {
+      EXPECT_EQ(ReadFileBytes(place.work.File("outside.txt")), "precious");
+    }
+  }
+}
+
+// After a yes, the earlier import is replaced whole, and what the system left in it stays.
+TEST(ExecuteImport, AReplacedImportKeepsTheSystemsFilesAndNoneOfTheOldPictures) {
+  const PaintingPlace place;
+  RecordingDialogs first;
+  ASSERT_EQ(ExecuteGenerate(place.painting, first, Language::kEnglish).outcome,
+            GenerateOutcome::kFinished);
+  WriteFileBytes(JoinFolderEntry(place.folder, "Thumbs.db"), "thumbnails");
+  TestPainting other;
+  other.width = 8;
+  other.height = 6;
+  other.layers = {TestPictureLayer("base", Square(0, 0, 6, 100)),
+                  TestPictureLayer("mouth_i", Square(1, 1, 2, 30))};
+  WriteFileBytes(place.painting, WritePainting(other));
+  RecordingDialogs yes(true);
+
+  EXPECT_EQ(ExecuteGenerate(place.painting, yes, Language::kEnglish).outcome,
+            GenerateOutcome::kFinished);
+
+  EXPECT_EQ(yes.questions.size(), 1u);
+  EXPECT_EQ(ListFolder(place.folder),
+            (std::set<std::string>{".lqx-import", "Thumbs.db", "base.png", "mouth_i.png"}));
+  EXPECT_EQ(ReadFileBytes(JoinFolderEntry(place.folder, "Thumbs.db")), "thumbnails");
+  EXPECT_EQ(ReadFileBytes(place.document).find("mouth_a"), std::string::npos);
 }
 
 TEST(ExecuteImport, AnUnreadablePaintingShowsTheFileAndTheReasonAndWritesNothing) {
