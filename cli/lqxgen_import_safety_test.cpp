@@ -197,7 +197,9 @@ TEST(LqxgenImportSafetyTest, APaintingThatAsksForHugePicturesIsRefusedInOneLine)
     TestLayer choice;
     choice.name = "*c" + std::to_string(i);
     choice.bounds = {i, i, i + 1, i + 1};
-    for (const int16_t id : {-1, 0, 1, 2}) choice.channels.push_back({id, {255}});
+    for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+      choice.channels.push_back({id, {255}});
+    }
     painting.layers.push_back(choice);
   }
   std::vector<TestLayer> group(painting.layers);
@@ -248,7 +250,7 @@ void ExpectDocumentWhole(const std::string& work, const std::string& old_documen
   const std::string document = ReadFileBytes(work + "/chara.lqx");
   EXPECT_TRUE(document == old_document || document == new_document) << "a torn document";
   for (const std::string& picture : PicturesNamedIn(document)) {
-    EXPECT_TRUE(fs::exists(work + "/" + picture))
+    EXPECT_TRUE(fs::exists(fs::path(work) / picture))
         << picture << " is named by the " << (document == old_document ? "old" : "new")
         << " document but gone";
   }

@@ -50,7 +50,7 @@ void RemoveFolder(const std::string& path) {
 // A new, empty folder beside the target under a temporary name of its own.
 std::string MakeBuildingFolder(const std::string& folder) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string path = NameBeside(folder, kBuildingSuffix);
+    std::string path = NameBeside(folder, kBuildingSuffix);
     std::error_code error;
     if (fs::create_directory(FileSystemPath(path), error)) return path;
     if (error && error != std::errc::file_exists) throw FileError(folder, error.message());

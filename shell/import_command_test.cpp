@@ -179,7 +179,7 @@ TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
        [](const PaintingPlace& place) {
          WriteFileBytes(place.work.File("outside.txt"), "precious");
          std::filesystem::create_directory(place.folder);
-         const std::string list = JoinFolderEntry(place.folder, ".lqx-import");
+         std::string list = JoinFolderEntry(place.folder, ".lqx-import");
          std::filesystem::create_symlink(place.work.File("outside.txt"), list);
          return list;
        }},
