@@ -296,8 +296,13 @@ TEST(LqxgenImportSafetyTest, AKilledReplacementLeavesAWholeImportAndTheNextRunCo
     killed += WIFSIGNALED(status) ? 1 : 0;
     ExpectDocumentWhole(work.path(), old_document, new_document);
 
-    // The next run puts the old import back or completes the new one, and leaves nothing of
-    // the killed run; then the folder is the new painting's whole.
+    // The next run, even one that is refused, puts back or removes what the killed run left.
+    const ProgramRun refused = Lqxgen({"-q", "chara.psd"}, work.path());
+    EXPECT_EQ(refused.err, "lqxgen: chara exists (use --force to replace it)\n");
+    EXPECT_EQ(Leftovers(work.path()), std::set<std::string>{});
+    ExpectDocumentWhole(work.path(), old_document, new_document);
+
+    // A run with --force completes the new import: the folder is the new painting's whole.
     const ProgramRun next = Lqxgen({"-qf", "chara.psd"}, work.path());
     EXPECT_EQ(next.exit_status, 0) << next.err;
     EXPECT_EQ(Leftovers(work.path()), std::set<std::string>{});

@@ -75,8 +75,11 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
       std::string document_path;
       succeeded = ImportPaintingCommand(argument, options, language, err, document_path);
       if (succeeded && options.output) {
-        succeeded = GenerateFolder(PartsFolderOf(argument), options, language, out, err,
-                                   &document_path);
+        // Its warnings were said once already.
+        CliOptions copy = options;
+        copy.quiet = true;
+        succeeded =
+            GenerateFolder(PartsFolderOf(argument), copy, language, out, err, &document_path);
       }
       if (succeeded && options.preview) {
         succeeded = WritePreviewOf(document_path, options, language, err);

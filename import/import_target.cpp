@@ -94,14 +94,18 @@ bool IsSystemFileName(std::string_view name) {
          name == ".DS_Store" || (name.starts_with("._") && name.size() > 2);
 }
 
+std::string ImportFolderOf(const std::string& painting) {
+  const std::string named = PartsFolderOf(painting);
+  return LastPathComponent(named).empty() ? std::string() : RealFolderText(named);
+}
+
 ImportTarget InspectImportTarget(const std::string& painting) {
   ImportTarget target;
-  const std::string named = PartsFolderOf(painting);
-  if (LastPathComponent(named).empty()) {
+  target.folder = ImportFolderOf(painting);
+  if (target.folder.empty()) {
     target.refusal = {ImportRefusal::Kind::kNoFolderName, painting, 0};
     return target;
   }
-  target.folder = RealFolderText(named);
   target.document_path = target.folder + ".lqx";
 
   std::error_code error;

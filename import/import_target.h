@@ -49,6 +49,10 @@ bool IsLayeredFileName(std::string_view path);
 // ("chara.psd" -> "chara").
 std::string PartsFolderOf(const std::string& painting_path);
 
+// The parts folder as the import names it, written as its real name (see RealFolderText); empty
+// when the painting's name is only its extension.
+std::string ImportFolderOf(const std::string& painting);
+
 // Files that systems leave in a folder without being asked ("Thumbs.db", "desktop.ini",
 // ".DS_Store", "._*"): they never keep an import from replacing a folder.
 bool IsSystemFileName(std::string_view name);

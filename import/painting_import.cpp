@@ -282,6 +282,12 @@ void RecoverKilledImports(const std::string& folder) {
 ImportResult ImportPainting(const std::string& painting, const ImportQuestion& may_replace,
                             Language language) {
   ImportResult result;
+  // What a killed import left is put right first, so that the user is asked about what really
+  // stands at the target.
+  if (const std::string folder = ImportFolderOf(painting); !folder.empty()) {
+    const ImportLock lock(folder);
+    RecoverKilledImports(folder);
+  }
   std::optional<PreparedImport> prepared;
   try {
     prepared = PrepareImport(painting);
