@@ -20,8 +20,8 @@ using Namer = std::function<std::optional<PartFileName>(const LayerName&)>;
 struct Unit {
   std::vector<size_t> parts;     // the parts this place gives
   const Layer* loose = nullptr;  // a layer that is no part
-  size_t fate = 0;               // loose only
-  bool forced = false;           // a layer named as the base or fore picture
+  size_t fate = 0;               // loose and not forced only
+  bool forced = false;           // a layer named as the base or fore picture, or the composite
   bool forced_base = false;      // forced: it is the base picture
 };
 
@@ -119,6 +119,12 @@ class Planner {
     }
     for (size_t index = layers.size(); index-- > 0;) {
       const Layer& layer = layers[index];
+      if (layer.from_composite) {
+        plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
+        units_.push_back({{}, &layer, 0, true, true});  // the base part, and no layer of its own
+        whole_picture_ = true;
+        continue;
+      }
       if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
       const LayerName name = ParseLayerName(layer.name);
       const bool shown = shown_above && (layer.visible || name.always_shown);
@@ -266,16 +272,17 @@ class Planner {
     for (size_t i = 0; i < units_.size(); ++i) {
       const Unit& unit = units_[i];
       if (unit.loose == nullptr) continue;
-      LayerFate& fate = plan_.fates[unit.fate];
       bool to_base = unit.forced ? unit.forced_base : true;
       if (!unit.forced && lowest) {
         to_base = i < *lowest || (i < highest && i - *lowest <= highest - i);
         if (i > *lowest && i < highest) WarnIfMoveShows(unit, i, to_base);
       }
-      if (!unit.forced) fate.kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      if (!unit.forced) {
+        plan_.fates[unit.fate].kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      }
       (to_base ? base : fore).push_back(unit.loose);
     }
-    if (!lowest && !units_.empty())
+    if (!lowest && !units_.empty() && !whole_picture_)
       plan_.warnings.push_back({ImportWarning::Kind::kNoParts, {}, {}});
     if (!base.empty()) {
       plan_.parts.insert(plan_.parts.begin(),
@@ -370,6 +377,7 @@ class Planner {
   ImportPlan plan_;
   std::vector<Unit> units_;
   std::map<std::string, size_t> index_;
+  bool whole_picture_ = false;  // the painting's composite is the base part
   std::string base_name_ = "base";
   std::string fore_name_ = "fore";
 };

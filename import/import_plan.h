@@ -46,6 +46,7 @@ struct ImportWarning {
     kSamePart,             // layer: a second layer giving the part other
     kNoParts,              // nothing of the painting is a part: everything is the base layer
     kRenamed,              // layer: its part is written as other, for the reason renamed_for
+    kWholePictureIsBase,   // no layer has pixels: the painting's composite is the base part
   };
   Kind kind;
   std::string layer;

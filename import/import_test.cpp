@@ -9,6 +9,7 @@
 #include "catalog/part_catalog.h"
 #include "catalog/part_role.h"
 #include "generate/generate_document.h"
+#include "import/composite_layer.h"
 #include "import/import_plan.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
@@ -473,6 +474,79 @@ TEST(ImportTest, PartsTheFolderWouldMisreadAreRenamedAndCataloguedAsMeant) {
                       "hat/*long_wavy is written as hat_long-wavy.png: the folder would read "
                       "\"_\" inside a choice's name as a preview"),
             texts.end());
+}
+
+}  // namespace
+
+namespace {
+
+// An opaque picture of a few colours, as a painting's composite shows it.
+TestPicture OpaquePicture(int32_t width, int32_t height) {
+  TestPicture picture{width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255)};
+  for (size_t p = 0; p < picture.rgba.size() / 4; ++p) {
+    picture.rgba[p * 4] = static_cast<uint8_t>(p * 7);
+    picture.rgba[p * 4 + 1] = static_cast<uint8_t>(p / 3);
+  }
+  return picture;
+}
+
+TEST(ImportTest, APaintingWithoutPixelLayersGivesItsCompositeAsTheBase) {
+  using W = ImportWarning::Kind;
+  std::vector<TestLayer> empty_group;
+  AppendTestGroup(empty_group, "空のグループ", {TestPictureLayer("下書き", {})});
+  TestPicture skin = OpaquePicture(6, 4);
+  std::fill(skin.rgba.begin(), skin.rgba.end(), 200);
+  const struct {
+    const char* what;
+    std::vector<TestLayer> layers;
+    bool real_composite;
+    bool base_is_composite;  // otherwise no base, or one drawn from the layers
+    std::vector<ImportWarning::Kind> warnings;
+  } kCases[] = {
+      {"no layer records", {}, true, true, {W::kWholePictureIsBase}},
+      {"an empty group and an empty layer", empty_group, true, true, {W::kWholePictureIsBase}},
+      {"no composite either: nothing, as before", {}, false, false, {}},
+      {"pixels but no part: the layers are the base",
+       {TestPictureLayer("肌", skin)},
+       true,
+       false,
+       {W::kNoParts}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestPainting painting;
+    painting.width = 6;
+    painting.height = 4;
+    painting.layers = c.layers;
+    const TestPicture composite = OpaquePicture(6, 4);
+    painting.composite = TestComposite(composite);
+    painting.real_composite = c.real_composite;
+    TempFolder work("work");
+    const std::string psd = work.File("chara.psd");
+    WriteFileBytes(psd, WritePainting(painting));
+
+    LayeredFile file = ReadPaintingToImport(psd);
+    AddCompositeWhenNoLayerHasPixels(file, psd);
+    const ImportPlan plan = PlanImport(file);
+    std::vector<ImportWarning::Kind> warnings;
+    for (const ImportWarning& warning : plan.warnings) warnings.push_back(warning.kind);
+    EXPECT_EQ(warnings, c.warnings);
+    WritePartsFolder(file, plan, work.File("chara"), false);
+    std::set<std::string> files = ListFolder(work.File("chara"));
+    files.erase(std::string(kImportManifestName));
+    if (c.layers.empty() && !c.real_composite) {
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+
+    // The base is the picture the painting shows, and the folder gives a document.
+    EXPECT_EQ(files, std::set<std::string>{"base.png"});
+    const TestPicture base = DecodeTestPng(ReadFileBytes(work.File("chara") + "/base.png"));
+    EXPECT_EQ(MaxPixelDifference(base.rgba, c.base_is_composite ? composite.rgba : skin.rgba), 0);
+    const GenerateResult result =
+        GenerateDocument(work.File("chara"), {}, [](const std::string&) { return false; });
+    EXPECT_EQ(result.outcome, GenerateOutcome::kFinished);
+  }
 }
 
 }  // namespace

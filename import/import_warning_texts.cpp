@@ -64,6 +64,10 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
       return Message(language, "no layer is a part: every layer is merged into the base layer");
     case ImportWarning::Kind::kRenamed:
       return RenamedText(warning.renamed_for, layer, other + ".png", language);
+    case ImportWarning::Kind::kWholePictureIsBase:
+      return Message(language,
+                     "the painting has no layer with pixels: its whole picture is the base "
+                     "image, and there is nothing else to choose");
   }
   return {};
 }
