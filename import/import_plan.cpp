@@ -8,19 +8,20 @@
 
 #include "import/layer_name.h"
 #include "import/painter_words.h"
+#include "import/part_file_name.h"
 #include "import/part_name_role.h"
 #include "layered/layer_rows.h"
 
 namespace {
 
-using Namer = std::function<std::optional<std::string>(const LayerName&)>;
+using Namer = std::function<std::optional<PartFileName>(const LayerName&)>;
 
 // A place in the painting's order: a part (or a set of parts) or a layer that goes to a side.
 struct Unit {
   std::vector<size_t> parts;     // the parts this place gives
   const Layer* loose = nullptr;  // a layer that is no part
-  size_t fate = 0;               // loose only
-  bool forced = false;           // a layer named as the base or fore picture
+  size_t fate = 0;               // loose and not forced only
+  bool forced = false;           // a layer named as the base or fore picture, or the composite
   bool forced_base = false;      // forced: it is the base picture
 };
 
@@ -54,26 +55,6 @@ bool Overlap(const Layer& a, const Layer& b) {
   return false;
 }
 
-// A picture's file name from layer words: the characters no file name may hold on some system
-// become their full-width forms, control characters are dropped.
-std::string FileNameOf(const std::string& words) {
-  std::string name;
-  for (const char c : words) {
-    constexpr std::string_view kForbidden = "/\\:*?\"<>|";
-    const size_t at = kForbidden.find(c);
-    if (at != std::string_view::npos) {
-      // U+FF01 + (c - '!') is the full-width form of every printable ASCII character.
-      const auto full = static_cast<char32_t>(0xFF01 + (c - '!'));
-      name += static_cast<char>(0xE0 | (full >> 12));
-      name += static_cast<char>(0x80 | ((full >> 6) & 0x3F));
-      name += static_cast<char>(0x80 | (full & 0x3F));
-    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-      name += c;
-    }
-  }
-  return name;
-}
-
 class Planner {
  public:
   explicit Planner(const LayeredFile& file) {
@@ -101,13 +82,19 @@ class Planner {
     }
   }
 
-  size_t AddPart(PlannedPart part) {
-    part.file_name = FileNameOf(part.file_name);
+  // The part under its file name, or the part already planned under that name.
+  size_t AddPart(PlannedPart part, PartFileName name) {
+    part.file_name = std::move(name.name);
+    part.group = std::move(name.group);
     const auto found = index_.find(part.file_name);
     if (found != index_.end()) {
       plan_.warnings.push_back(
           {ImportWarning::Kind::kSamePart, part.source_path, plan_.parts[found->second].file_name});
       return found->second;
+    }
+    if (name.change != PartNameChange::kNone) {
+      plan_.warnings.push_back(
+          {ImportWarning::Kind::kRenamed, part.source_path, part.file_name, name.change});
     }
     index_[part.file_name] = plan_.parts.size();
     plan_.parts.push_back(std::move(part));
@@ -132,6 +119,12 @@ class Planner {
     }
     for (size_t index = layers.size(); index-- > 0;) {
       const Layer& layer = layers[index];
+      if (layer.from_composite) {
+        plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
+        units_.push_back({{}, &layer, 0, true, true});  // the base part, and no layer of its own
+        whole_picture_ = true;
+        continue;
+      }
       if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
       const LayerName name = ParseLayerName(layer.name);
       const bool shown = shown_above && (layer.visible || name.always_shown);
@@ -147,7 +140,6 @@ class Planner {
         continue;
       }
       if (role != PartNameRole::kOtherLayer) {
-        const std::string group = name.words.substr(0, name.words.find('_'));
         std::vector<const Layer*> drawn{&layer};
         std::vector<const Layer*> clipped;
         for (size_t k = index + 1; k < layers.size() && owner[k] == index; ++k) {
@@ -155,7 +147,8 @@ class Planner {
           if (layers[k].visible) drawn.push_back(&layers[k]);
         }
         const size_t part =
-            AddPart({PlannedPart::Kind::kNamed, name.words, drawn, group, shown, layer.path, {}});
+            AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, shown, layer.path, {}},
+                    NamedPartFileName(name.words));
         const std::string file_name = plan_.parts[part].file_name;
         for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
           AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
@@ -167,17 +160,18 @@ class Planner {
         continue;
       }
       if (layer.is_group && IsEyeGroupWord(name.words)) {
-        AddSet(layer, shown, "eye", PlannedPart::Kind::kEyeFrame,
-               [](const LayerName& child) { return EyeFrameFileName(child.words); });
+        AddSet(layer, shown, PlannedPart::Kind::kEyeFrame,
+               [](const LayerName& child) { return NamedFileName(EyeFrameFileName(child.words)); });
       } else if (layer.is_group && IsMouthGroupWord(name.words)) {
-        AddSet(layer, shown, "mouth", PlannedPart::Kind::kMouthShape,
-               [](const LayerName& child) { return MouthShapeFileName(child.words); });
+        AddSet(layer, shown, PlannedPart::Kind::kMouthShape, [](const LayerName& child) {
+          return NamedFileName(MouthShapeFileName(child.words));
+        });
       } else if (layer.is_group && HasMarkedChild(layer)) {
-        const std::string words = name.words;
-        AddSet(layer, shown, words, PlannedPart::Kind::kChoice,
-               [&words](const LayerName& child) -> std::optional<std::string> {
+        const std::string& words = name.words;
+        AddSet(layer, shown, PlannedPart::Kind::kChoice,
+               [&words](const LayerName& child) -> std::optional<PartFileName> {
                  if (!child.choice_mark || child.words.empty()) return std::nullopt;
-                 return words + "_" + child.words;
+                 return ChoiceFileName(words, child.words);
                });
       } else if (layer.is_group) {
         Walk(layer.children, shown);
@@ -190,6 +184,11 @@ class Planner {
     }
   }
 
+  static std::optional<PartFileName> NamedFileName(const std::optional<std::string>& words) {
+    if (!words) return std::nullopt;
+    return NamedPartFileName(*words);
+  }
+
   static bool HasMarkedChild(const Layer& group) {
     return std::any_of(group.children.begin(), group.children.end(),
                        [](const Layer& child) { return ParseLayerName(child.name).choice_mark; });
@@ -197,13 +196,12 @@ class Planner {
 
   // A group whose named children are the pictures of one set; its other children are drawn
   // under each of them.
-  void AddSet(const Layer& group, bool shown, const std::string& set, PlannedPart::Kind kind,
-              const Namer& namer) {
+  void AddSet(const Layer& group, bool shown, PlannedPart::Kind kind, const Namer& namer) {
     const std::vector<Layer>& children = group.children;
     // Which child each child goes with: itself, or for a clipped layer its clipping base, so
     // that a shade clipped to one frame or choice is drawn with that picture only.
     std::vector<size_t> owner(children.size());
-    std::vector<std::optional<std::string>> file_names(children.size());
+    std::vector<std::optional<PartFileName>> file_names(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
       owner[i] = children[i].clipping && i > 0 ? owner[i - 1] : i;
       file_names[i] = namer(ParseLayerName(children[i].name));
@@ -234,7 +232,7 @@ class Planner {
       }
       const bool child_shown = shown && drawn(child);
       unit.parts.push_back(
-          AddPart({kind, *file_names[i], layers, set, child_shown, child.path, {}}));
+          AddPart({kind, {}, layers, {}, child_shown, child.path, {}}, *file_names[i]));
       const std::string written = plan_.parts[unit.parts.back()].file_name;
       for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
         AddFate(**c, drawn(**c) ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, written);
@@ -274,16 +272,17 @@ class Planner {
     for (size_t i = 0; i < units_.size(); ++i) {
       const Unit& unit = units_[i];
       if (unit.loose == nullptr) continue;
-      LayerFate& fate = plan_.fates[unit.fate];
       bool to_base = unit.forced ? unit.forced_base : true;
       if (!unit.forced && lowest) {
         to_base = i < *lowest || (i < highest && i - *lowest <= highest - i);
         if (i > *lowest && i < highest) WarnIfMoveShows(unit, i, to_base);
       }
-      if (!unit.forced) fate.kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      if (!unit.forced) {
+        plan_.fates[unit.fate].kind = to_base ? LayerFate::Kind::kBase : LayerFate::Kind::kFore;
+      }
       (to_base ? base : fore).push_back(unit.loose);
     }
-    if (!lowest && !units_.empty())
+    if (!lowest && !units_.empty() && !whole_picture_)
       plan_.warnings.push_back({ImportWarning::Kind::kNoParts, {}, {}});
     if (!base.empty()) {
       plan_.parts.insert(plan_.parts.begin(),
@@ -378,6 +377,7 @@ class Planner {
   ImportPlan plan_;
   std::vector<Unit> units_;
   std::map<std::string, size_t> index_;
+  bool whole_picture_ = false;  // the painting's composite is the base part
   std::string base_name_ = "base";
   std::string fore_name_ = "fore";
 };

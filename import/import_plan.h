@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "import/part_file_name.h"
 #include "layered/layered_file.h"
 
 // How a layered painting becomes a parts folder: which layers each part picture draws, and what
@@ -14,7 +15,7 @@ struct PlannedPart {
   Kind kind = Kind::kNamed;
   std::string file_name;             // without ".png": "eye_open", "眉_通常"
   std::vector<const Layer*> layers;  // drawn together, in the painting's order
-  std::string group;                 // the set it belongs to: "eye", "mouth" or the group's words
+  std::string group;                 // the group word of file_name: "eye", "mouth", "眉"
   bool shown = false;                // the painting shows it (its layer and groups are visible)
   std::string source_path;           // the layer or group it comes from (empty for base, fore)
   // kDrawnPreview: the parts (indices into ImportPlan::parts) that show the character in the
@@ -44,10 +45,13 @@ struct ImportWarning {
     kNotDefaultShown,      // layer: the painting shows this choice; other: the default choice
     kSamePart,             // layer: a second layer giving the part other
     kNoParts,              // nothing of the painting is a part: everything is the base layer
+    kRenamed,              // layer: its part is written as other, for the reason renamed_for
+    kWholePictureIsBase,   // no layer has pixels: the painting's composite is the base part
   };
   Kind kind;
   std::string layer;
-  std::string other;  // kMovedChangesPicture: "base" or "fore"
+  std::string other;  // kMovedChangesPicture: "base" or "fore"; kRenamed: the file name
+  PartNameChange renamed_for = PartNameChange::kNone;
 };
 
 struct ImportPlan {

@@ -6,9 +6,13 @@
 #include <map>
 
 #include "base/file_error.h"
+#include "catalog/part_catalog.h"
+#include "catalog/part_role.h"
 #include "generate/generate_document.h"
+#include "import/composite_layer.h"
 #include "import/import_plan.h"
 #include "import/import_target.h"
+#include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
 #include "import/test_painting.h"
 #include "layered/layer_compositor.h"
@@ -321,6 +325,199 @@ TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
     };
     EXPECT_EQ(has("目影"), part.file_name == "eye_open") << part.file_name;
     EXPECT_EQ(has("頬影"), part.file_name == "cheek_blush") << part.file_name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A layer whose name is longer than the 255 bytes the legacy name holds: only the Unicode name
+// block carries it, as painting programs write it.
+TestLayer LongNamedLayer(const std::string& name, const TestPicture& picture, bool hidden = false) {
+  TestLayer layer = TestPictureLayer(name, picture, hidden);
+  layer.name = "layer";
+  return layer;
+}
+
+// Names the folder would skip or misread: a hidden group, "_" inside a choice, a choice that
+// becomes another one's file once renamed, names too long for a file in two alphabets (two of them
+// alike for their first 300 bytes), and a named part with a trailing dot.
+TestPainting OddlyNamedPainting() {
+  TestPainting painting;
+  painting.width = painting.height = 256;
+  auto& layers = painting.layers;
+  layers.push_back(TestPictureLayer("base", SamplePicture("base")));
+  AppendTestGroup(layers, ".hair",
+                  {TestPictureLayer("*short", SamplePicture("brow_normal"), true),
+                   TestPictureLayer("*long", SamplePicture("brow_angry"))});
+  AppendTestGroup(layers, "hat",
+                  {TestPictureLayer("*long-wavy", SamplePicture("cheek_blush"), true),
+                   TestPictureLayer("*long", SamplePicture("brow_normal"), true),
+                   TestPictureLayer("*long_wavy", SamplePicture("brow_angry"))});
+  std::string ribbon = "*";
+  for (int i = 0; i < 60; ++i) ribbon += "長いリボン";  // 900 bytes
+  AppendTestGroup(layers, "リボン",
+                  {LongNamedLayer(ribbon, SamplePicture("cheek_blush")),
+                   TestPictureLayer("*赤", SamplePicture("brow_normal"), true)});
+  const std::string tag = "*" + std::string(300, 't');
+  AppendTestGroup(layers, "tag",
+                  {LongNamedLayer(tag + "1", SamplePicture("brow_normal")),
+                   LongNamedLayer(tag + "2", SamplePicture("brow_angry"), true)});
+  layers.push_back(LongNamedLayer("cap_" + std::string(256, 'c'), SamplePicture("cheek_blush")));
+  layers.push_back(TestPictureLayer("cap_red.", SamplePicture("brow_normal"), true));
+  return painting;
+}
+
+TEST(ImportTest, PartsTheFolderWouldMisreadAreRenamedAndCataloguedAsMeant) {
+  TempFolder work("work");
+  const Imported imported = ImportInto(OddlyNamedPainting(), work.File("chara.psd"));
+  const ImportPlan& plan = imported.plan;
+
+  // One warning for each renamed part; the layer that gives a renamed part again is refused.
+  using C = PartNameChange;
+  std::map<std::string, std::pair<std::string, PartNameChange>> renamed;
+  std::vector<std::string> refused;
+  for (const ImportWarning& warning : plan.warnings) {
+    if (warning.kind == ImportWarning::Kind::kRenamed) {
+      EXPECT_TRUE(
+          renamed.emplace(warning.layer, std::pair{warning.other, warning.renamed_for}).second)
+          << warning.layer;
+    } else {
+      EXPECT_EQ(warning.kind, ImportWarning::Kind::kSamePart) << warning.layer;
+      refused.push_back(warning.layer + " -> " + warning.other);
+    }
+  }
+  for (const auto& [layer, file] : std::map<std::string, std::pair<std::string, PartNameChange>>{
+           {".hair/*long", {"hair_long", C::kLeadingDot}},
+           {".hair/*short", {"hair_short", C::kLeadingDot}},
+           {"hat/*long_wavy", {"hat_long-wavy", C::kUnderscoreInChoice}},
+           {"cap_red.", {"cap_red", C::kTrailingDotOrSpace}}}) {
+    EXPECT_EQ(renamed[layer], file) << layer;
+  }
+  EXPECT_EQ(refused, std::vector<std::string>{"hat/*long-wavy -> hat_long-wavy"});
+  std::set<std::string> long_names;
+  for (const auto& [layer, file] : renamed) {
+    if (file.second != C::kTooLong) continue;
+    long_names.insert(file.first);
+    EXPECT_LE(file.first.size() + std::string_view("_p.png").size(), 255U) << layer;
+  }
+  EXPECT_EQ(long_names.size(), 4U);  // the ribbon, two tags and the cap
+
+  // Every part is written, and the folder's scan lists each and reads it as the part it is:
+  // a state of its group, with the drawn previews, made from the written names, the only
+  // previews.
+  const std::string folder = work.File("chara");
+  std::set<std::string> expected_files;
+  std::set<std::string> groups;
+  std::set<std::string> previews;
+  for (const PlannedPart& part : plan.parts) {
+    expected_files.insert(part.file_name + ".png");
+    if (part.kind == PlannedPart::Kind::kDrawnPreview) {
+      previews.insert("chara/" + part.file_name + ".png");
+    } else if (part.kind != PlannedPart::Kind::kBase) {
+      groups.insert(part.group);
+      EXPECT_EQ(RoleOfPartName(part.file_name + ".png").kind, PartRoleKind::kOtherState)
+          << part.file_name;
+      EXPECT_TRUE(std::any_of(plan.parts.begin(), plan.parts.end(), [&](const PlannedPart& p) {
+        return p.file_name == part.file_name + "_p";
+      })) << part.file_name;
+    }
+  }
+  EXPECT_EQ(groups.size(), 5U);  // hair, hat, the ribbon's, tag and cap
+  EXPECT_EQ(ListFolder(folder), expected_files);
+  DiskFolderAccess disk;
+  const ScannedFolder scanned = ScanPartFolder(folder, disk);
+  ASSERT_FALSE(scanned.failure);
+  EXPECT_EQ(scanned.names.size(), expected_files.size());
+  const std::set<std::string> triggers(scanned.catalog.TriggerImages.begin(),
+                                       scanned.catalog.TriggerImages.end());
+  EXPECT_EQ(triggers, previews);
+  const std::set<std::string> scanned_groups(scanned.catalog.Groups.begin(),
+                                             scanned.catalog.Groups.end());
+  for (const std::string& group : groups) EXPECT_EQ(scanned_groups.count(group), 1U) << group;
+
+  const GenerateResult result =
+      GenerateDocument(folder, {}, [](const std::string&) { return false; });
+  EXPECT_EQ(result.outcome, GenerateOutcome::kFinished);
+
+  // The import and lqxgen --check print the same sentence.
+  const std::vector<std::string> texts =
+      ImportWarningTexts(imported.file, plan, Language::kEnglish);
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "hat/*long_wavy is written as hat_long-wavy.png: the folder would read "
+                      "\"_\" inside a choice's name as a preview"),
+            texts.end());
+}
+
+}  // namespace
+
+namespace {
+
+// An opaque picture of a few colours, as a painting's composite shows it.
+TestPicture OpaquePicture(int32_t width, int32_t height) {
+  TestPicture picture{width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255)};
+  for (size_t p = 0; p < picture.rgba.size() / 4; ++p) {
+    picture.rgba[p * 4] = static_cast<uint8_t>(p * 7);
+    picture.rgba[p * 4 + 1] = static_cast<uint8_t>(p / 3);
+  }
+  return picture;
+}
+
+TEST(ImportTest, APaintingWithoutPixelLayersGivesItsCompositeAsTheBase) {
+  using W = ImportWarning::Kind;
+  std::vector<TestLayer> empty_group;
+  AppendTestGroup(empty_group, "空のグループ", {TestPictureLayer("下書き", {})});
+  TestPicture skin = OpaquePicture(6, 4);
+  std::fill(skin.rgba.begin(), skin.rgba.end(), 200);
+  const struct {
+    const char* what;
+    std::vector<TestLayer> layers;
+    bool real_composite;
+    bool base_is_composite;  // otherwise no base, or one drawn from the layers
+    std::vector<ImportWarning::Kind> warnings;
+  } kCases[] = {
+      {"no layer records", {}, true, true, {W::kWholePictureIsBase}},
+      {"an empty group and an empty layer", empty_group, true, true, {W::kWholePictureIsBase}},
+      {"no composite either: nothing, as before", {}, false, false, {}},
+      {"pixels but no part: the layers are the base",
+       {TestPictureLayer("肌", skin)},
+       true,
+       false,
+       {W::kNoParts}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestPainting painting;
+    painting.width = 6;
+    painting.height = 4;
+    painting.layers = c.layers;
+    const TestPicture composite = OpaquePicture(6, 4);
+    painting.composite = TestComposite(composite);
+    painting.real_composite = c.real_composite;
+    TempFolder work("work");
+    const std::string psd = work.File("chara.psd");
+    WriteFileBytes(psd, WritePainting(painting));
+
+    const LayeredFile file = ReadPaintingToImport(psd);
+    const ImportPlan plan = PlanImport(file);
+    std::vector<ImportWarning::Kind> warnings;
+    for (const ImportWarning& warning : plan.warnings) warnings.push_back(warning.kind);
+    EXPECT_EQ(warnings, c.warnings);
+    DrawPartsInto(file, plan, work.File("chara"));
+    std::set<std::string> files = ListFolder(work.File("chara"));
+    if (c.layers.empty() && !c.real_composite) {
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+
+    // The base is the picture the painting shows, and the folder gives a document.
+    EXPECT_EQ(files, std::set<std::string>{"base.png"});
+    const TestPicture base = DecodeTestPng(ReadFileBytes(work.File("chara") + "/base.png"));
+    EXPECT_EQ(MaxPixelDifference(base.rgba, c.base_is_composite ? composite.rgba : skin.rgba), 0);
+    const GenerateResult result =
+        GenerateDocument(work.File("chara"), {}, [](const std::string&) { return false; });
+    EXPECT_EQ(result.outcome, GenerateOutcome::kFinished);
   }
 }
 

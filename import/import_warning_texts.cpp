@@ -5,6 +5,38 @@
 
 namespace {
 
+std::string RenamedText(PartNameChange why, const std::string& layer, const std::string& file,
+                        Language language) {
+  switch (why) {
+    case PartNameChange::kLeadingDot:
+      return Message(language,
+                     "{layer} is written as {file}: the folder would skip a name starting with a "
+                     "dot",
+                     {{"layer", layer}, {"file", file}});
+    case PartNameChange::kUnderscoreInChoice:
+      return Message(language,
+                     "{layer} is written as {file}: the folder would read \"_\" inside a "
+                     "choice's name as a preview",
+                     {{"layer", layer}, {"file", file}});
+    case PartNameChange::kTrailingDotOrSpace:
+      return Message(language,
+                     "{layer} is written as {file}: Windows drops dots and spaces at the end of a "
+                     "name",
+                     {{"layer", layer}, {"file", file}});
+    case PartNameChange::kNothingLeft:
+      return Message(language,
+                     "{layer} is written as {file}: no character of its name can be in a file "
+                     "name",
+                     {{"layer", layer}, {"file", file}});
+    case PartNameChange::kTooLong:
+      return Message(language, "{layer} is written as {file}: the name is too long for a file",
+                     {{"layer", layer}, {"file", file}});
+    case PartNameChange::kNone:
+      break;
+  }
+  return {};
+}
+
 // Layer names are the painting's text: they may hold line breaks and control characters, shown
 // escaped as file names are.
 std::string ImportWarningText(const ImportWarning& warning, Language language) {
@@ -30,6 +62,12 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
                      {{"layer", layer}, {"part", other + ".png"}});
     case ImportWarning::Kind::kNoParts:
       return Message(language, "no layer is a part: every layer is merged into the base layer");
+    case ImportWarning::Kind::kRenamed:
+      return RenamedText(warning.renamed_for, layer, other + ".png", language);
+    case ImportWarning::Kind::kWholePictureIsBase:
+      return Message(language,
+                     "the painting has no layer with pixels: its whole picture is the base "
+                     "image, and there is nothing else to choose");
   }
   return {};
 }

@@ -177,7 +177,8 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
     const std::set<std::string> written(pictures.begin(), pictures.end());
     std::vector<std::string> passing;
     for (const std::string& name : target.imported) {
-      if (written.count(name) != 0) continue;
+      // Where letter case does not count, a new picture may already answer to the old name.
+      if (written.count(name) != 0 || Exists(JoinFolderEntry(building, name))) continue;
       CarryFile(JoinFolderEntry(folder, name), JoinFolderEntry(building, name));
       passing.push_back(name);
     }

@@ -5,7 +5,14 @@
 #include <filesystem>
 #include <set>
 
+#include "import/test_painting.h"
 #include "test_support/test_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "base/windows_text.h"
+#endif
 
 namespace {
 
@@ -46,5 +53,34 @@ TEST(RecoverKilledImportsTest, WithTheNewFolderInPlaceTheOldOneGoes) {
   EXPECT_EQ(ListFolder(work.File("chara")), std::set<std::string>{"new.png"});
   EXPECT_EQ(ListFolder(work.path()).count(".chara.lqx-old.abcd1234.tmp"), 0u);
 }
+
+#ifdef _WIN32
+// Windows moves no folder one of whose files another program holds open: the import stops with
+// that file named, and the old import stays as it was.
+TEST(ImportPaintingTest, AFileHeldOpenInTheOldFolderIsNamedAndTheOldImportStays) {
+  const TempFolder work("work");
+  TestPainting painting;
+  painting.width = painting.height = 4;
+  const TestPicture opaque{4, 4, std::vector<uint8_t>(size_t{4} * 4 * 4, 255)};
+  painting.layers = {TestPictureLayer("base", opaque), TestPictureLayer("mouth_a", opaque)};
+  WriteFileBytes(work.File("chara.psd"), WritePainting(painting));
+  const ImportQuestion yes = [](const ImportTarget&) { return true; };
+  ASSERT_EQ(ImportPainting(work.File("chara.psd"), yes, Language::kEnglish).outcome,
+            ImportResult::Outcome::kImported);
+  const std::set<std::string> before = ListFolder(work.File("chara"));
+  const std::string held = work.File("chara") + "\\base.png";
+  const HANDLE handle = CreateFileW(Utf8ToWide(held).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+
+  const ImportResult result = ImportPainting(work.File("chara.psd"), yes, Language::kEnglish);
+  CloseHandle(handle);
+
+  EXPECT_EQ(result.outcome, ImportResult::Outcome::kSaveFailed);
+  EXPECT_EQ(result.failed_path, held);
+  EXPECT_EQ(ListFolder(work.File("chara")), before);
+  EXPECT_EQ(ListFolder(work.path()), (std::set<std::string>{"chara", "chara.lqx", "chara.psd"}));
+}
+#endif
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "import/composite_layer.h"
 #include "import/fast_png.h"
 #include "import/part_picture.h"
 #include "layered/psd_reader.h"
@@ -60,7 +61,9 @@ void RunOnEveryCore(size_t count, const std::function<void(size_t)>& task) {
 }  // namespace
 
 LayeredFile ReadPaintingToImport(const std::string& path) {
-  return ReadLayeredFile(path, {}, {.composite = false, .leave_pixels_stored = true});
+  LayeredFile file = ReadLayeredFile(path, {}, {.composite = false, .leave_pixels_stored = true});
+  AddCompositeWhenNoLayerHasPixels(file, path);
+  return file;
 }
 
 void WritePartPictures(const LayeredFile& file, const ImportPlan& plan, const std::string& folder) {

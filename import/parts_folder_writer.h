@@ -6,7 +6,8 @@
 #include "layered/layered_file.h"
 
 // A painting read as an import needs it: its layers, their pixels left packed until they are
-// drawn, and not its own composite image. Throws FileError as ReadLayeredFile does.
+// drawn, and its own composite image only when no layer has pixels (it is the base part then).
+// Throws FileError as ReadLayeredFile does.
 LayeredFile ReadPaintingToImport(const std::string& path);
 
 // Draws every planned part at the canvas size (a drawn preview as a thumbnail) and writes it into

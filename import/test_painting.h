@@ -128,6 +128,16 @@ inline TestLayer TestPictureLayer(const std::string& name, const TestPicture& pi
   return layer;
 }
 
+// The composite a painting stores of an opaque picture: its red, green and blue planes.
+inline std::vector<uint8_t> TestComposite(const TestPicture& picture) {
+  const size_t pixels = picture.rgba.size() / 4;
+  std::vector<uint8_t> planes(pixels * 3);
+  for (size_t p = 0; p < pixels; ++p) {
+    for (size_t c = 0; c < 3; ++c) planes[c * pixels + p] = picture.rgba[p * 4 + c];
+  }
+  return planes;
+}
+
 // Appends a group, bottom to top: the divider, its layers, then the group's own record.
 inline void AppendTestGroup(std::vector<TestLayer>& layers, const std::string& name,
                             const std::vector<TestLayer>& children, bool hidden = false) {

@@ -118,6 +118,7 @@ struct Layer {
   std::optional<LayerMask> mask;  // only an enabled mask
   uint32_t features = 0;          // LayerFeature flags
   std::vector<Layer> children;
+  bool from_composite = false;  // no layer record: the file's composite image, made a layer
 
   bool HasPixels() const { return !rgba.empty() || !stored.empty(); }
 };

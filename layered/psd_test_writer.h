@@ -46,6 +46,7 @@ struct TestPainting {
   std::vector<TestLayer> layers;  // bottom to top, dividers included
   bool negative_layer_count = false;
   std::vector<uint8_t> composite;  // planar samples, raw; zeros when empty
+  bool real_composite = true;      // false: the version info says the composite is a placeholder
 };
 
 class PsdBytes {
@@ -170,7 +171,19 @@ inline std::string WritePainting(const TestPainting& p) {
   b.U16(static_cast<unsigned>(p.depth));
   b.U16(p.mode);
   b.U32(0);  // colour mode data
-  b.U32(0);  // image resources
+  if (p.real_composite) {
+    b.U32(0);  // image resources
+  } else {
+    // The version info resource, its merged flag off: saved without the composite.
+    b.U32(18);
+    b.Text("8BIM");
+    b.U16(1057);
+    b.U16(0);  // empty name, padded
+    b.U32(5);
+    b.U32(1);  // version
+    b.U8(0);   // merged flag
+    b.U8(0);   // padding
+  }
 
   PsdBytes info;
   if (!p.layers.empty()) {
