@@ -222,6 +222,65 @@ TEST(LqxgenImportSafetyTest, APaintingThatAsksForHugePicturesIsRefusedInOneLine)
   EXPECT_EQ(check.err, run.err);
 }
 
+// Parts the folder would drop or misread, and a painting with nothing but its composite: the
+// import writes a folder that gives what the painting meant, and both it and the check say so.
+TEST(LqxgenImportSafetyTest, RenamedPartsAndAPaintingWithoutLayersAreSaidByCheckAndImport) {
+  const TestPicture square = Block(8, 6, 1, 1, 3, 50);
+  TestPainting names;
+  names.width = 8;
+  names.height = 6;
+  names.layers.push_back(TestPictureLayer("base", Block(8, 6, 0, 0, 8, 200)));
+  AppendTestGroup(names.layers, ".hair", {TestPictureLayer("*short", square)});
+  AppendTestGroup(names.layers, "hat", {TestPictureLayer("*long_wavy", square)});
+  // Its own name is the Unicode one; the short legacy name has room for 255 bytes only.
+  TestLayer long_name = TestPictureLayer("*" + std::string(260, 't'), square);
+  long_name.name = "*t";
+  AppendTestGroup(names.layers, "tag", {long_name});
+  TestPainting empty;
+  empty.width = 8;
+  empty.height = 6;
+  empty.composite = TestComposite(Block(8, 6, 0, 0, 8, 120));
+  const struct {
+    std::string what;
+    TestPainting painting;
+    std::vector<std::string> said;  // in the check and the import's warnings
+    std::set<std::string> pictures;
+  } cases[] = {
+      {"names",
+       names,
+       {".hair/*short is written as hair_short.png: the folder would skip a name starting with "
+        "a dot",
+        "hat/*long_wavy is written as hat_long-wavy.png: the folder would read \"_\" inside a "
+        "choice's name as a preview",
+        "is written as tag_tttttttt", "the name is too long for a file"},
+       {"base.png", "hair_short.png", "hair_short_p.png", "hat_long-wavy.png",
+        "hat_long-wavy_p.png"}},
+      {"no layers",
+       empty,
+       {"the painting has no layer with pixels: its whole picture is the base image, and there "
+        "is nothing else to choose"},
+       {"base.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder work("work");
+    WriteFileBytes(work.File("chara.psd"), WritePainting(c.painting));
+    const ProgramRun check = Lqxgen({"--check", "chara.psd"}, work.path());
+    const ProgramRun run = Lqxgen({"chara.psd"}, work.path());
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    for (const std::string& words : c.said) {
+      EXPECT_NE(check.out.find(words), std::string::npos) << check.out;
+      EXPECT_NE(run.err.find(words), std::string::npos) << run.err;
+    }
+    std::set<std::string> pictures = PicturesIn(work.File("chara"));
+    std::erase_if(pictures, [](const std::string& name) { return name.starts_with("tag_"); });
+    EXPECT_EQ(pictures, c.pictures);
+    for (const std::string& picture : PicturesNamedIn(ReadFileBytes(work.File("chara.lqx")))) {
+      EXPECT_TRUE(fs::exists(fs::path(work.path()) / picture)) << picture;
+    }
+  }
+}
+
 // Files the system leaves in a folder never stop an import and come along unchanged.
 TEST(LqxgenImportSafetyTest, SystemFilesNeitherBlockNorGetLost) {
   const TempFolder work("work");
