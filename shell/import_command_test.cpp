@@ -170,11 +170,20 @@ TEST(ExecuteImport, AFolderItCannotReplaceIsNamedAndLeftAlone) {
 
 // What stands in the way of an import is named in a box before anything is asked or written.
 TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
-  const struct {
+  struct Case {
     const char* what;
     ImportRefusal::Kind kind;
     std::function<std::string(const PaintingPlace&)> setup;  // gives the path in the way
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
+      {"a folder where the document goes", ImportRefusal::Kind::kDocumentIsFolder,
+       [](const PaintingPlace& place) {
+         std::filesystem::create_directory(place.document);
+         return place.document;
+       }},
+  };
+#ifndef _WIN32  // Wine makes no symbolic links
+  const std::vector<Case> links = {
       {"a link as the list", ImportRefusal::Kind::kLinkedList,
        [](const PaintingPlace& place) {
          WriteFileBytes(place.work.File("outside.txt"), "precious");
@@ -189,12 +198,9 @@ TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
          std::filesystem::create_directory_symlink(place.work.File("elsewhere"), place.folder);
          return place.folder;
        }},
-      {"a folder where the document goes", ImportRefusal::Kind::kDocumentIsFolder,
-       [](const PaintingPlace& place) {
-         std::filesystem::create_directory(place.document);
-         return place.document;
-       }},
   };
+  cases.insert(cases.end(), links.begin(), links.end());
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const PaintingPlace place;
