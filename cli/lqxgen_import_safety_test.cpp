@@ -191,25 +191,8 @@ TEST(LqxgenImportSafetyTest, WhatStandsInTheWayIsRefusedBeforeAnythingIsWritten)
 
 // A painting of a few kilobytes whose parts would take many gigabytes is refused at once.
 TEST(LqxgenImportSafetyTest, APaintingThatAsksForHugePicturesIsRefusedInOneLine) {
-  TestPainting painting;
-  painting.width = painting.height = 8192;
-  for (int i = 0; i < 70; ++i) {
-    TestLayer choice;
-    choice.name = "*c" + std::to_string(i);
-    choice.bounds = {i, i, i + 1, i + 1};
-    for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
-      choice.channels.push_back({id, {255}});
-    }
-    painting.layers.push_back(choice);
-  }
-  std::vector<TestLayer> group(painting.layers);
-  painting.layers.clear();
-  AppendTestGroup(painting.layers, "hat", group);
-  // The composite image is cut off: an import never reads it, and the file stays small.
-  std::string bytes = WritePainting(painting);
-  bytes.resize(bytes.size() - size_t{8192} * 8192 * 3);
   const TempFolder work("work");
-  WriteFileBytes(work.File("huge.psd"), bytes);
+  WriteFileBytes(work.File("huge.psd"), HugePartsPaintingFile());
 
   const ProgramRun run = Lqxgen({"-f", "huge.psd"}, work.path());
   EXPECT_EQ(run.exit_status, 1);

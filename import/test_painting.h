@@ -176,3 +176,24 @@ inline TestPainting PaintingOfPartsFolder(const std::string& folder) {
   }
   return painting;
 }
+
+// A painting file of a few kilobytes whose parts would take 17.5 GiB: 70 one-pixel choices on an
+// 8192x8192 canvas. Its composite image is cut off, as an import never reads it.
+inline std::string HugePartsPaintingFile() {
+  TestPainting painting;
+  painting.width = painting.height = 8192;
+  std::vector<TestLayer> choices;
+  for (int32_t i = 0; i < 70; ++i) {
+    TestLayer choice;
+    choice.name = "*c" + std::to_string(i);
+    choice.bounds = {i, i, i + 1, i + 1};
+    for (const int16_t id : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}}) {
+      choice.channels.push_back({id, {255}});
+    }
+    choices.push_back(choice);
+  }
+  AppendTestGroup(painting.layers, "hat", choices);
+  std::string bytes = WritePainting(painting);
+  bytes.resize(bytes.size() - size_t{8192} * 8192 * 3);
+  return bytes;
+}

@@ -181,6 +181,11 @@ TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
          std::filesystem::create_directory(place.document);
          return place.document;
        }},
+      {"a painting that asks for 17.5 GiB of pictures", ImportRefusal::Kind::kTooLarge,
+       [](const PaintingPlace& place) {
+         WriteFileBytes(place.painting, HugePartsPaintingFile());
+         return place.painting;
+       }},
   };
 #ifndef _WIN32  // Wine makes no symbolic links
   const std::vector<Case> links = {
@@ -212,8 +217,10 @@ TEST(ExecuteImport, RefusalsAreBoxesBeforeAnyQuestion) {
               GenerateOutcome::kSaveFailed);
 
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(dialogs.messages, std::vector<ShellMessage>{ImportRefusedMessage(
-                                    place.painting, {c.kind, in_the_way, 0}, Language::kEnglish)});
+    const uint64_t bytes = c.kind == ImportRefusal::Kind::kTooLarge ? uint64_t{70} << 28 : 0;
+    EXPECT_EQ(dialogs.messages,
+              std::vector<ShellMessage>{ImportRefusedMessage(
+                  place.painting, {c.kind, in_the_way, bytes}, Language::kEnglish)});
     EXPECT_EQ(ListFolder(place.work.path()), before);
     if (c.kind == ImportRefusal::Kind::kLinkedList) {
       EXPECT_EQ(ReadFileBytes(place.work.File("outside.txt")), "precious");
