@@ -12,6 +12,7 @@
 #include "import/import_refusal_text.h"
 #include "import/import_warning_texts.h"
 #include "import/painting_import.h"
+#include "import/planned_folder.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -117,7 +118,13 @@ bool CheckPainting(const std::string& painting, const CliOptions& options, Langu
     out << "  " << shown_paths[i] << std::string(column - DisplayWidth(shown_paths[i]) + 2, ' ')
         << FateText(plan.fates[i], language) << "\n";
   }
-  const std::vector<std::string> warnings = ImportWarningTexts(file, plan, language);
+  // Every warning the import would give: its own, then the document's.
+  std::vector<std::string> warnings = ImportWarningTexts(file, plan, language);
+  if (!prepared->target.folder.empty()) {
+    const FolderDiagnosis document =
+        ForeseeFolderDiagnosis(plan, prepared->target.folder, language);
+    warnings.insert(warnings.end(), document.warnings.begin(), document.warnings.end());
+  }
   if (warnings.empty()) out << Translate(language, "no warnings") << "\n";
   for (const std::string& warning : warnings) {
     out << Message(language, "warning: {warning}", {{"warning", warning}}) << "\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "import/fast_png.h"
 #include "layered/layer_rows.h"
@@ -17,15 +18,8 @@ constexpr int32_t kBandRows = 64;
 class ThumbnailSum {
  public:
   ThumbnailSum(int32_t width, int32_t height) : width_(width), height_(height) {
-    const int32_t long_side = std::max(width, height);
-    small_ = long_side <= kPreviewLongSide;
-    out_.width = small_
-                     ? width
-                     : std::max<int32_t>(
-                           1, static_cast<int32_t>(int64_t{width} * kPreviewLongSide / long_side));
-    out_.height = small_ ? height
-                         : std::max<int32_t>(1, static_cast<int32_t>(int64_t{height} *
-                                                                     kPreviewLongSide / long_side));
+    small_ = std::max(width, height) <= kPreviewLongSide;
+    std::tie(out_.width, out_.height) = ThumbnailSizeOf(width, height);
     out_.rgba.assign(static_cast<size_t>(out_.width) * out_.height * 4, 0);
     if (small_) return;
     sums_.assign(out_.rgba.size(), 0);

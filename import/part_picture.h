@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/import_plan.h"
@@ -15,6 +18,15 @@ LayerAncestors CollectAncestors(const LayeredFile& file);
 
 // Long side of a drawn preview picture.
 inline constexpr int kPreviewLongSide = 128;
+
+// The size of a picture's thumbnail: the picture's own when its long side is no longer than
+// kPreviewLongSide, else scaled down to that long side, each side at least one pixel.
+inline std::pair<int32_t, int32_t> ThumbnailSizeOf(int32_t width, int32_t height) {
+  const int32_t long_side = std::max(width, height);
+  if (long_side <= kPreviewLongSide) return {width, height};
+  return {std::max<int32_t>(1, static_cast<int32_t>(int64_t{width} * kPreviewLongSide / long_side)),
+          std::max<int32_t>(1, static_cast<int32_t>(int64_t{height} * kPreviewLongSide / long_side))};
+}
 
 // One part (not a drawn preview) at the canvas size as a PNG file, drawn in bands of rows that
 // threads may draw at once, so that the cores share even one large part and no whole canvas is

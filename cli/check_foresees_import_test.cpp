@@ -1,0 +1,106 @@
+// The check of a painting says every warning its import would give, the import's own and the
+// document's, on test paintings in painters' habits and on real paintings of other programs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/lqxgen_run.h"
+#include "import/test_painting.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Said {
+  int status = 0;
+  std::vector<std::string> warnings;
+  std::string err;
+};
+
+// The warnings a run gives, without the prefixes that differ between the check's report
+// ("warning: ...") and an import's lines ("lqxgen: warning: WHERE: ...").
+Said Run(const std::vector<std::string>& args, const std::string& where) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Said said;
+  said.status = RunLqxgen(args, Language::kEnglish, out, err);
+  said.err = err.str();
+  std::istringstream check(out.str());
+  for (std::string line; std::getline(check, line);) {
+    if (line.starts_with("warning: ")) said.warnings.push_back(line.substr(9));
+  }
+  std::istringstream import(err.str());
+  for (std::string line; std::getline(import, line);) {
+    for (const std::string& prefix : {"lqxgen: warning: " + where + ".psd: ",
+                                      "lqxgen: warning: " + where + ".psb: ",
+                                      "lqxgen: warning: " + where + ": "}) {
+      if (line.starts_with(prefix)) said.warnings.push_back(line.substr(prefix.size()));
+    }
+  }
+  return said;
+}
+
+// Checks, then imports, the painting at a copy in a fresh folder; false when it cannot be read.
+bool ExpectCheckSaysWhatImportSays(const std::string& bytes, const std::string& extension) {
+  const TempFolder work("work");
+  const std::string painting = work.File("chara" + extension);
+  WriteFileBytes(painting, bytes);
+  const std::string folder = work.File("chara");
+  const Said check = Run({"--check", painting}, folder);
+  if (check.err.find("cannot read") != std::string::npos) return false;
+  const Said import = Run({painting}, folder);
+  EXPECT_EQ(import.status, 0) << import.err;
+  EXPECT_EQ(check.warnings, import.warnings);
+  EXPECT_EQ(check.status, import.warnings.empty() ? 0 : 1);
+  return true;
+}
+
+TEST(CheckForeseesImportTest, TestPaintingsInPaintersHabits) {
+  const TestPicture opaque{6, 4, std::vector<uint8_t>(size_t{6} * 4 * 4, 255)};
+  TestPicture corner{6, 4, std::vector<uint8_t>(size_t{6} * 4 * 4, 0)};
+  corner.rgba[3] = 255;
+  const auto painting = [](std::vector<TestLayer> layers) {
+    TestPainting p;
+    p.width = 6;
+    p.height = 4;
+    p.layers = std::move(layers);
+    return WritePainting(p);
+  };
+  std::vector<TestLayer> eyes_and_mouths{TestPictureLayer("base", opaque)};
+  AppendTestGroup(eyes_and_mouths, "!目",
+                  {TestPictureLayer("*閉じ", corner, true), TestPictureLayer("*開き", corner)});
+  AppendTestGroup(eyes_and_mouths, "!口",
+                  {TestPictureLayer("*あ", corner, true), TestPictureLayer("*ん", corner)});
+  std::vector<TestLayer> choices{TestPictureLayer("base", opaque)};
+  AppendTestGroup(choices, "hat", {TestPictureLayer("*red", corner)});
+  const std::string cases[] = {
+      painting({TestPictureLayer("base", opaque)}),
+      painting({TestPictureLayer("base", opaque), TestPictureLayer("mouth_a", corner),
+                TestPictureLayer("mouth_a", corner), TestPictureLayer("eye_open", corner)}),
+      painting(eyes_and_mouths),
+      painting(choices),
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(ExpectCheckSaysWhatImportSays(cases[i], ".psd"));
+  }
+}
+
+TEST(CheckForeseesImportTest, RealPaintingsOfOtherPrograms) {
+  const fs::path corpus = LQX_LAYERED_CORPUS;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "needs the shared paintings at " << corpus;
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".psd" && extension != ".psb") continue;
+    SCOPED_TRACE(entry.path().string());
+    compared += ExpectCheckSaysWhatImportSays(ReadFileBytes(entry.path().string()), extension);
+  }
+  std::cout << "check and import compared on " << compared << " paintings\n";
+  EXPECT_GT(compared, 100);
+}
+
+}  // namespace
