@@ -72,6 +72,13 @@ TEST(ImportPaintingTest, AFileHeldOpenInTheOldFolderIsNamedAndTheOldImportStays)
   const HANDLE handle = CreateFileW(Utf8ToWide(held).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  // Wine moves such a folder all the same, as the system under it does.
+  const std::wstring folder = Utf8ToWide(work.File("chara"));
+  if (MoveFileExW(folder.c_str(), (folder + L"-moved").c_str(), 0)) {
+    MoveFileExW((folder + L"-moved").c_str(), folder.c_str(), 0);
+    CloseHandle(handle);
+    GTEST_SKIP() << "this system moves a folder whose files are held open";
+  }
 
   const ImportResult result = ImportPainting(work.File("chara.psd"), yes, Language::kEnglish);
   CloseHandle(handle);
