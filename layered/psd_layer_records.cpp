@@ -356,6 +356,8 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     LayerRect rect = layer.bounds;
     if (user_mask || real_mask) {
       rect = real_mask ? mask->real_rect : mask->rect;
+      // A mask without pixels (some writers give it a bottom above its top) hides nothing.
+      if (rect.Empty()) continue;
       CheckBounds(rect, limits, r, what + " mask");
     }
     plane_shape.width = rect.Width();

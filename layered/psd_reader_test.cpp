@@ -207,6 +207,27 @@ TEST(PsdReader, KeepsAnEnabledMaskAndIgnoresADisabledOne) {
   }
 }
 
+// Painting programs write a mask without pixels (bottom above top) for a layer whose vector
+// mask was emptied: it hides nothing.
+TEST(PsdReader, AMaskWithoutPixelsIsNoMask) {
+  for (const bool leave_stored : {false, true}) {
+    TestPainting painting;
+    painting.width = 5;
+    painting.height = 4;
+    TestLayer layer = PixelLayer(8, ChannelCompression::kRaw);
+    layer.has_mask = true;
+    layer.mask_bounds = {0, 0, -1, 0};
+    layer.channels.push_back({-2, {}, ChannelCompression::kRaw});
+    painting.layers = {layer};
+    const std::string bytes = WritePainting(painting);
+    const LayeredFile file =
+        ParseLayeredFile(bytes, "p.psd", {}, {.leave_pixels_stored = leave_stored});
+    ASSERT_EQ(file.layers.size(), 1u);
+    EXPECT_FALSE(file.layers[0].mask.has_value());
+    EXPECT_TRUE(file.layers[0].HasPixels());
+  }
+}
+
 TEST(PsdReader, GivesGrayscaleAsRgbAndUnmattesTheStoredComposite) {
   TestPainting painting;
   painting.width = 1;
