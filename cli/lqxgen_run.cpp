@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <system_error>
 
 #include "base/folder_text.h"
-#include "base/platform_file.h"
 #include "cli/cli_options.h"
 #include "cli/folder_commands.h"
 #include "cli/painting_commands.h"
@@ -16,12 +13,6 @@
 #include "messages/message_catalog.h"
 
 namespace {
-
-// A folder named like a painting ("old.psd/") is still a folder.
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(FileSystemPath(path), error);
-}
 
 // Whatever went to standard output (a document, a report, the help) is only done once it has all
 // been taken: a write or the last flush that failed, a full disk or a closed pipe, fails the run.
@@ -61,7 +52,7 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
   for (const std::string& argument : options.folders) {
     std::string folder_text = RealFolderText(argument);
     bool succeeded;
-    const bool painting = IsLayeredFileName(argument) && !IsFolder(argument);
+    const bool painting = NamesPainting(argument);
     if (painting && options.check) {
       std::ostringstream report;
       succeeded = CheckPainting(argument, options, language, report, err);

@@ -85,6 +85,11 @@ bool IsLayeredFileName(std::string_view path) {
   return EndsWithNoCase(path, ".psd") || EndsWithNoCase(path, ".psb");
 }
 
+bool NamesPainting(const std::string& text) {
+  std::error_code error;
+  return IsLayeredFileName(text) && !fs::is_directory(FileSystemPath(text), error);
+}
+
 std::string PartsFolderOf(const std::string& painting_path) {
   return painting_path.substr(0, painting_path.size() - 4);
 }

@@ -45,6 +45,11 @@ inline constexpr uint64_t kMaxImportBytes = uint64_t{16} << 30;
 // Whether a path names a layered painting (".psd" or ".psb", any letter case).
 bool IsLayeredFileName(std::string_view path);
 
+// True when a text (the window's box, an argument) names a painting to import rather than a
+// folder: it ends in ".psd" or ".psb" (any letter case) and is no folder. A painting that is not
+// there is still one, so that the run says it cannot be read.
+bool NamesPainting(const std::string& text);
+
 // The parts folder an import of a painting writes: beside it, named as it without the extension
 // ("chara.psd" -> "chara").
 std::string PartsFolderOf(const std::string& painting_path);

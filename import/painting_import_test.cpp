@@ -33,6 +33,24 @@ struct Leftovers : TempFolder {
   }
 };
 
+TEST(NamesPainting, IsAPaintingFileNameThatIsNoFolder) {
+  const TempFolder work("work");
+  work.AddFile("chara.PSB");
+  std::filesystem::create_directory(work.File("folder.psd"));
+  const struct {
+    std::string text;
+    bool painting;
+  } cases[] = {
+      {work.File("chara.PSB"), true},
+      {work.File("missing.psd"), true},
+      {work.File("folder.psd"), false},
+      {work.File("chara.png"), false},
+      {work.path(), false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamesPainting(c.text), c.painting) << c.text;
+}
+
 TEST(RecoverKilledImportsTest, TheOldFolderGoesBackWhereNoneStandsAndOnlyItsTemporariesGo) {
   const Leftovers work;
 

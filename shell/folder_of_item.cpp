@@ -5,7 +5,7 @@
 
 #include "base/folder_text.h"
 #include "base/platform_file.h"
-#include "shell/import_command.h"
+#include "import/import_target.h"
 
 std::string FolderOfItem(const std::string& item) {
   if (item.empty()) return item;

@@ -1,21 +1,14 @@
 #include "shell/import_command.h"
 
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "base/platform_file.h"
-#include "diagnosis/shown_name.h"
-#include "import/import_refusal_text.h"
 #include "import/painting_import.h"
-#include "messages/message_catalog.h"
-#include "shell/shell_texts.h"
+#include "messages/translate.h"
+#include "shell/boxes.h"
 
 namespace {
-
-using namespace shell_texts;
 
 // The import's warnings before the folder's, the folder's counted pictures moved with their
 // warnings.
@@ -40,33 +33,6 @@ GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
 }
 
 }  // namespace
-
-bool NamesPainting(const std::string& text) {
-  std::error_code error;
-  return IsLayeredFileName(text) && !std::filesystem::is_directory(FileSystemPath(text), error);
-}
-
-ShellQuestion ReimportQuestion(const ImportTarget& target, Language language) {
-  ShellQuestion question = OverwriteQuestion();
-  if (target.folder_exists) {
-    question.text +=
-        "\n" + Message(language, "{folder}: the pictures of the earlier import are replaced",
-                       {{"folder", ShownName(target.folder)}});
-  }
-  if (target.document_exists) {
-    question.text += "\n" + Message(language, "{document}: the document is replaced",
-                                    {{"document", ShownName(target.document_path)}});
-  }
-  return question;
-}
-
-ShellMessage ImportRefusedMessage(const std::string& painting, const ImportRefusal& refusal,
-                                  Language language) {
-  return {kAppTitle,
-          std::string(kSaveFailed) + "\n" + ShownName(refusal.path) + "\n" +
-              ImportRefusalText(refusal, painting, language),
-          MessageIcon::kError, ""};
-}
 
 GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialogs,
                              Language language) {

@@ -9,6 +9,8 @@
 
 #include "import/test_painting.h"
 #include "shell/box_texts.h"
+#include "shell/boxes.h"
+#include "shell/generate_command.h"
 #include "shell/recording_dialogs.h"
 #include "test_support/test_folder.h"
 
@@ -273,24 +275,6 @@ TEST(ExecuteImport, AnUnreadablePaintingShowsTheFileAndTheReasonAndWritesNothing
     EXPECT_EQ(ListFolder(work.path()).size(), there ? 1u : 0u);
     EXPECT_FALSE(std::filesystem::exists(work.File("broken.lqx")));
   }
-}
-
-TEST(NamesPainting, IsAPaintingFileNameThatIsNoFolder) {
-  const TempFolder work("work");
-  work.AddFile("chara.PSB");
-  std::filesystem::create_directory(work.File("folder.psd"));
-  const struct {
-    std::string text;
-    bool painting;
-  } cases[] = {
-      {work.File("chara.PSB"), true},
-      {work.File("missing.psd"), true},
-      {work.File("folder.psd"), false},
-      {work.File("chara.png"), false},
-      {work.path(), false},
-      {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(NamesPainting(c.text), c.painting) << c.text;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/generate_command.h"
+#include "shell/dialogs.h"
 
 // For tests of the window's commands: answers every question with `answer` and records what the
 // command asked and showed.

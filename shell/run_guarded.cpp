@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "shell/boxes.h"
+
 void RunGuarded(const std::function<void()>& handler, const ShowBox& show_box) {
   // Nothing may be thrown through a toolkit's event dispatch, and the user should see what went
   // wrong.

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/generate_command.h"
+#include "shell/dialogs.h"
 
 // Shows a box modally over the window.
 using ShowBox = std::function<void(const ShellMessage& message)>;

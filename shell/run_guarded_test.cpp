@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "shell/boxes.h"
+
 namespace {
 
 // An escaped exception becomes one error box with its message and goes no further; a handler
