@@ -18,7 +18,6 @@ void CheckLayers(const std::vector<Layer>& layers) {
     const auto pixels = static_cast<size_t>(std::max<int64_t>(0, layer.bounds.Width()) *
                                             std::max<int64_t>(0, layer.bounds.Height()));
     FUZZ_CHECK(layer.rgba.empty() || layer.rgba.size() == pixels * 4, layer.path);
-    FUZZ_CHECK(layer.rgba16.empty() || layer.rgba16.size() == layer.rgba.size(), layer.path);
     if (layer.mask) {
       FUZZ_CHECK(layer.mask->pixels.size() ==
                      static_cast<size_t>(layer.mask->bounds.Width() * layer.mask->bounds.Height()),

@@ -9,7 +9,7 @@
 
 // A layered painting as the reader gives it: the canvas, the layer tree and the composite the file
 // stores. Pixels are straight (not premultiplied) RGBA, 8 bits a channel, row after row; a 16-bit
-// document also keeps its 16-bit values beside them. Grayscale documents are given as RGB.
+// document's values are rounded to 8 bits. Grayscale documents are given as RGB.
 
 // A rectangle in canvas pixels; right and bottom are one past the last pixel. It may reach outside
 // the canvas.
@@ -111,7 +111,6 @@ struct Layer {
   bool clipping = false;  // clipped to the nearest unclipped layer below it in the same group
   LayerRect bounds;
   std::vector<uint8_t> rgba;     // bounds.Width() x bounds.Height() x 4, empty for groups
-  std::vector<uint16_t> rgba16;  // the same at 16 bits, only in 16-bit documents
   // Only from a read that leaves pixels stored: the channels of an 8-bit layer whose rgba is
   // left empty; a channel missing from it is 0, or 255 for transparency.
   std::vector<StoredChannel> stored;

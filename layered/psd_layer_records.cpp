@@ -331,11 +331,9 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
   const int64_t pixels = layer.bounds.Width() * layer.bounds.Height();
   const bool has_pixels = pending.record.section == SectionKind::kLayer && pixels > 0;
   if (has_pixels && !leave) {
-    budget.Take(pixels * (shape.depth == 16 ? 12 : 4), r, what);
+    budget.Take(pixels * 4, r, what);
     layer.rgba.assign(static_cast<size_t>(pixels) * 4, 0);
-    if (shape.depth == 16) layer.rgba16.assign(static_cast<size_t>(pixels) * 4, 0);
     for (int64_t i = 0; i < pixels; ++i) layer.rgba[i * 4 + 3] = 255;
-    for (int64_t i = 0; i < pixels && shape.depth == 16; ++i) layer.rgba16[i * 4 + 3] = 65535;
   }
   const MaskRecord* mask = pending.mask ? &*pending.mask : nullptr;
   std::vector<uint8_t> plane;
@@ -413,12 +411,6 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     for (int s = first; s <= last; ++s) {
       uint8_t* out = layer.rgba.data() + s;
       for (int64_t i = 0; i < count; ++i) out[i * 4] = To8(&plane[i * step], shape.depth);
-      if (shape.depth == 16) {
-        uint16_t* out16 = layer.rgba16.data() + s;
-        for (int64_t i = 0; i < count; ++i) {
-          out16[i * 4] = static_cast<uint16_t>((plane[i * 2] << 8) | plane[i * 2 + 1]);
-        }
-      }
     }
   }
 }

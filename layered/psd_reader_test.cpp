@@ -71,8 +71,8 @@ TEST(PsdReader, DecodesEveryCompressionAtBothDepthsInBothVariants) {
         } else {
           const size_t at = static_cast<size_t>(i) * 2;
           const unsigned value = samples[at] << 8 | samples[at + 1];
-          EXPECT_EQ(layer.rgba16[i * 4 + slot], value) << "pixel " << i << " slot " << slot;
-          EXPECT_EQ(layer.rgba[i * 4 + slot], (value * 255 + 32767) / 65535);
+          EXPECT_EQ(layer.rgba[i * 4 + slot], (value * 255 + 32767) / 65535)
+              << "pixel " << i << " slot " << slot;
         }
       }
     }
