@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 #include "import/fast_png.h"
@@ -186,6 +187,7 @@ struct PartPicture::Drawing {
   ThumbnailSum thumbnail;
   std::vector<int32_t> band_starts;
   std::vector<PngRun> runs;
+  std::optional<ChosenLayerRows> composed;  // made once, drawn by every band
 
   Drawing(const LayeredFile& painting, const PlannedPart& drawn, const LayerAncestors& ancestors)
       : file(painting), part(drawn), thumbnail(painting.width, painting.height) {
@@ -196,6 +198,7 @@ struct PartPicture::Drawing {
     } else {
       for (const Layer* layer : part.layers) AddDrawnArea(*layer, area);
       area = Intersect(area, canvas);
+      composed.emplace(file, part.layers);
     }
     band_starts = thumbnail.BandStarts(kBandRows);
     runs.resize(band_starts.size() - 1);
@@ -240,10 +243,9 @@ struct PartPicture::Drawing {
       if (plain) {
         PlainRows(drawn_top, drawn_bottom, png);
       } else {
-        const RgbaImage composed =
-            ComposeChosenLayerRows(file, part.layers, drawn_top, drawn_bottom);
-        for (int32_t y = 0; y < composed.height; ++y) {
-          Row(drawn_top + y, composed.rgba.data() + int64_t{y} * composed.width * 4, png);
+        const RgbaImage rows = composed->Rows(drawn_top, drawn_bottom);
+        for (int32_t y = 0; y < rows.height; ++y) {
+          Row(drawn_top + y, rows.rgba.data() + int64_t{y} * rows.width * 4, png);
         }
       }
     }

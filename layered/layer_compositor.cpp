@@ -57,18 +57,41 @@ void CutToShape(const Surface& shape, int32_t x0, int32_t y, int n, float* sourc
   }
 }
 
-class Compositor {
- public:
+}  // namespace
+
+// Which layers a drawing of chosen layers shows: made once for a picture, read by every band.
+struct ChosenMarks {
   // chosen empty: the visible tree.
-  explicit Compositor(const std::vector<const Layer*>& chosen)
-      : chosen_(chosen.begin(), chosen.end()), whole_tree_(chosen.empty()) {}
+  explicit ChosenMarks(const LayeredFile& file, const std::vector<const Layer*>& chosen)
+      : chosen(chosen.begin(), chosen.end()), whole_tree(chosen.empty()) {
+    MarkAncestors(file.layers);
+  }
 
   void MarkAncestors(const std::vector<Layer>& layers) {
     for (const Layer& layer : layers) {
       MarkAncestors(layer.children);
-      if (chosen_.count(&layer) || HoldsChosen(layer.children)) holds_chosen_.insert(&layer);
+      if (chosen.count(&layer) || HoldsChosen(layer.children)) holds_chosen.insert(&layer);
     }
   }
+
+  bool HoldsChosen(const std::vector<Layer>& layers) const {
+    for (const Layer& layer : layers) {
+      if (holds_chosen.count(&layer)) return true;
+    }
+    return false;
+  }
+
+  std::unordered_set<const Layer*> chosen;
+  std::unordered_set<const Layer*> holds_chosen;
+  bool whole_tree;
+};
+
+namespace {
+
+class Compositor {
+ public:
+  Compositor(const ChosenMarks& marks, const LayerRect& dst_rect)
+      : marks_(marks), dst_rect_(dst_rect) {}
 
   void ComposeList(const std::vector<Layer>& layers, Surface& dst, bool forced) {
     for (size_t i = 0; i < layers.size();) {
@@ -80,19 +103,12 @@ class Compositor {
   }
 
  private:
-  bool HoldsChosen(const std::vector<Layer>& layers) const {
-    for (const Layer& layer : layers) {
-      if (holds_chosen_.count(&layer)) return true;
-    }
-    return false;
-  }
-
   // Whether the layer is drawn, and whether its inside is drawn regardless of choice.
   bool Shown(const Layer& layer, bool forced, bool& inside_forced) const {
-    inside_forced = forced || whole_tree_ || chosen_.count(&layer);
-    if (whole_tree_ || forced) return layer.visible;
-    if (chosen_.count(&layer)) return true;
-    return holds_chosen_.count(&layer) > 0;
+    inside_forced = forced || marks_.whole_tree || marks_.chosen.count(&layer);
+    if (marks_.whole_tree || forced) return layer.visible;
+    if (marks_.chosen.count(&layer)) return true;
+    return marks_.holds_chosen.count(&layer) > 0;
   }
 
   // A base layer and the layers clipped to it.
@@ -107,7 +123,7 @@ class Compositor {
       if (Shown(layers[j], forced, inside)) clipped.emplace_back(&layers[j], inside);
     }
     // The painting program hides what is clipped to a hidden base.
-    if (clipped.empty() || (!base_shown && whole_tree_)) {
+    if (clipped.empty() || (!base_shown && marks_.whole_tree)) {
       if (base_shown) DrawNode(base, dst, base_inside, nullptr, true);
       return;
     }
@@ -255,22 +271,15 @@ class Compositor {
     }
   }
 
-  std::unordered_set<const Layer*> chosen_;
-  std::unordered_set<const Layer*> holds_chosen_;
-  bool whole_tree_;
-
- public:
+  const ChosenMarks& marks_;
   LayerRect dst_rect_;
 };
 
 // The picture within area, a part of the canvas: every pixel is drawn from the pixels at its own
 // place only, so any part of the canvas comes out as it does in the whole.
-RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen,
-                  const LayerRect& area) {
+RgbaImage Compose(const LayeredFile& file, const ChosenMarks& marks, const LayerRect& area) {
   Surface surface(area);
-  Compositor compositor(chosen);
-  compositor.dst_rect_ = area;
-  compositor.MarkAncestors(file.layers);
+  Compositor compositor(marks, area);
   compositor.ComposeList(file.layers, surface, false);
   RgbaImage image{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
                   std::vector<uint8_t>(surface.px.size())};
@@ -288,7 +297,7 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
 }
 
 RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
-  return Compose(file, chosen, {0, 0, file.height, file.width});
+  return Compose(file, ChosenMarks(file, chosen), {0, 0, file.height, file.width});
 }
 
 }  // namespace
@@ -302,12 +311,22 @@ RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const L
   return Compose(file, chosen);
 }
 
-RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
-                                 int32_t top, int32_t bottom) {
-  const LayerRect area{top, 0, bottom, file.width};
-  if (chosen.empty()) {
-    return RgbaImage{file.width, bottom - top,
+ChosenLayerRows::ChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen)
+    : file_(file),
+      marks_(chosen.empty() ? nullptr : std::make_unique<const ChosenMarks>(file, chosen)) {}
+
+ChosenLayerRows::~ChosenLayerRows() = default;
+
+RgbaImage ChosenLayerRows::Rows(int32_t top, int32_t bottom) const {
+  const LayerRect area{top, 0, bottom, file_.width};
+  if (!marks_) {
+    return RgbaImage{file_.width, bottom - top,
                      std::vector<uint8_t>(static_cast<size_t>(area.Width() * area.Height()) * 4)};
   }
-  return Compose(file, chosen, area);
+  return Compose(file_, *marks_, area);
+}
+
+RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
+                                 int32_t top, int32_t bottom) {
+  return ChosenLayerRows(file, chosen).Rows(top, bottom);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "layered/layered_file.h"
@@ -21,6 +22,26 @@ RgbaImage ComposeVisibleLayers(const LayeredFile& file);
 // the hidden layers stay hidden. A clipped layer whose base is not chosen is still cut to the
 // base's shape.
 RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen);
+
+struct ChosenMarks;
+
+// What ComposeChosenLayers draws, made ready once for a painting and its chosen layers, then
+// drawn a band of rows at a time: Rows(top, bottom) gives the rows top to bottom - 1, each as the
+// whole canvas has it, and may be called from several threads at once. file and the layers must
+// outlive it.
+class ChosenLayerRows {
+ public:
+  ChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen);
+  ~ChosenLayerRows();
+  ChosenLayerRows(const ChosenLayerRows&) = delete;
+  ChosenLayerRows& operator=(const ChosenLayerRows&) = delete;
+
+  RgbaImage Rows(int32_t top, int32_t bottom) const;
+
+ private:
+  const LayeredFile& file_;
+  std::unique_ptr<const ChosenMarks> marks_;  // none: nothing is chosen
+};
 
 // The rows top to bottom - 1 of what ComposeChosenLayers draws, each as the whole canvas has it,
 // so that a large canvas can be drawn a band at a time.
