@@ -1,14 +1,8 @@
 #include "layered/layered_file.h"
 
-namespace {
+#include "layered/blend_modes.h"
 
-constexpr const char* kBlendModeNames[] = {
-    "pass through",  "normal",       "dissolve",   "darken",     "multiply",    "color burn",
-    "linear burn",   "darker color", "lighten",    "screen",     "color dodge", "linear dodge",
-    "lighter color", "overlay",      "soft light", "hard light", "vivid light", "linear light",
-    "pin light",     "hard mix",     "difference", "exclusion",  "subtract",    "divide",
-    "hue",           "saturation",   "color",      "luminosity",
-};
+namespace {
 
 // One row per feature: its name and what the compositor does with it.
 struct FeatureText {
@@ -43,7 +37,8 @@ const FeatureText* Find(LayerFeature feature) {
 
 const char* BlendModeName(BlendMode mode) {
   const auto index = static_cast<size_t>(mode);
-  return index < std::size(kBlendModeNames) ? kBlendModeNames[index] : "unknown";
+  // Every name of the table ends a literal, so its data is a C string.
+  return index < std::size(kBlendModes) ? kBlendModes[index].name.data() : "unknown";
 }
 
 const char* LayerFeatureName(LayerFeature feature) {

@@ -5,32 +5,11 @@
 #include <string_view>
 
 #include "base/utf8.h"
+#include "layered/blend_modes.h"
 #include "layered/channel_decode.h"
 #include "layered/printable_text.h"
 
 namespace {
-
-// The four-letter key of every blend mode as the format stores it.
-struct BlendKey {
-  char key[5];
-  BlendMode mode;
-};
-constexpr BlendKey kBlendKeys[] = {
-    {"pass", BlendMode::kPassThrough},  {"norm", BlendMode::kNormal},
-    {"diss", BlendMode::kDissolve},     {"dark", BlendMode::kDarken},
-    {"mul ", BlendMode::kMultiply},     {"idiv", BlendMode::kColorBurn},
-    {"lbrn", BlendMode::kLinearBurn},   {"dkCl", BlendMode::kDarkerColor},
-    {"lite", BlendMode::kLighten},      {"scrn", BlendMode::kScreen},
-    {"div ", BlendMode::kColorDodge},   {"lddg", BlendMode::kLinearDodge},
-    {"lgCl", BlendMode::kLighterColor}, {"over", BlendMode::kOverlay},
-    {"sLit", BlendMode::kSoftLight},    {"hLit", BlendMode::kHardLight},
-    {"vLit", BlendMode::kVividLight},   {"lLit", BlendMode::kLinearLight},
-    {"pLit", BlendMode::kPinLight},     {"hMix", BlendMode::kHardMix},
-    {"diff", BlendMode::kDifference},   {"smud", BlendMode::kExclusion},
-    {"fsub", BlendMode::kSubtract},     {"fdiv", BlendMode::kDivide},
-    {"hue ", BlendMode::kHue},          {"sat ", BlendMode::kSaturation},
-    {"colr", BlendMode::kColor},        {"lum ", BlendMode::kLuminosity},
-};
 
 // Additional layer info keys that mark a layer the compositor cannot draw by itself.
 struct FeatureKey {
@@ -49,13 +28,6 @@ constexpr FeatureKey kFeatureKeys[] = {
     {"vogk", kFeatureShape},       {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
     {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard},    {"artd", kFeatureArtboard},
     {"abdd", kFeatureArtboard},
-};
-
-// The modes in which the painting program applies fill opacity inside the blend, not as alpha.
-constexpr BlendMode kFillInsideModes[] = {
-    BlendMode::kColorBurn,   BlendMode::kLinearBurn, BlendMode::kColorDodge,
-    BlendMode::kLinearDodge, BlendMode::kVividLight, BlendMode::kLinearLight,
-    BlendMode::kHardMix,     BlendMode::kDifference,
 };
 
 // Keys whose length takes 8 bytes in the large document variant.
@@ -204,9 +176,7 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
       if (block.Remaining() >= 8 && block.Tag("8BIM")) {
         block.Skip(4, "section divider signature");
         const std::string_view blend = block.Bytes(4, "section divider blend mode");
-        for (const auto& b : kBlendKeys) {
-          if (KeyIs(blend, b.key)) layer.blend_mode = b.mode;
-        }
+        if (const BlendModeRow* row = BlendModeOfKey(blend)) layer.blend_mode = row->mode;
       }
     } else if (KeyIs(key, "iOpa")) {
       layer.fill_opacity = block.U8("fill opacity");
@@ -255,10 +225,8 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
   if (!r.Tag("8BIM")) r.Fail("layer " + std::to_string(index) + " has no 8BIM blend signature");
   r.Skip(4, "blend mode signature");
   const std::string_view blend = r.Bytes(4, "blend mode key");
-  layer.blend_mode = BlendMode::kNormal;
-  for (const auto& b : kBlendKeys) {
-    if (KeyIs(blend, b.key)) layer.blend_mode = b.mode;
-  }
+  const BlendModeRow* row = BlendModeOfKey(blend);
+  layer.blend_mode = row != nullptr ? row->mode : BlendMode::kNormal;
   layer.opacity = r.U8("layer opacity");
   layer.clipping = r.U8("layer clipping") != 0;
   const uint8_t flags = r.U8("layer flags");
@@ -276,8 +244,8 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
   ReadAdditionalInfo(extra, shape, pending);
   if (layer.blend_mode == BlendMode::kDissolve) layer.features |= kFeatureDissolve;
   if (layer.fill_opacity != 255) {
-    bool apart = pending.record.section == SectionKind::kGroup;
-    for (const BlendMode mode : kFillInsideModes) apart |= layer.blend_mode == mode;
+    const bool apart = pending.record.section == SectionKind::kGroup ||
+                       BlendModeRowOf(layer.blend_mode).fill_inside;
     if (apart) layer.features |= kFeatureFillOpacity;
   }
   if (pending.mask && pending.mask->feather > 0) layer.features |= kFeatureMaskFeather;
