@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+// The longest side the format allows a canvas, and any rectangle in it: 30,000 pixels in a
+// PSD, 300,000 in the large variant.
+inline constexpr uint32_t kMaxSide = 30000;
+inline constexpr uint32_t kMaxSideLarge = 300000;
+
 // What one file may make the reader allocate. Every count and length in a layered file comes from
 // its writer, so the reader checks them against these before it allocates anything.
 struct LayeredLimits {

@@ -11,31 +11,6 @@
 
 namespace {
 
-// Additional layer info keys that mark a layer the compositor cannot draw by itself.
-struct FeatureKey {
-  char key[5];
-  LayerFeature feature;
-};
-constexpr FeatureKey kFeatureKeys[] = {
-    {"levl", kFeatureAdjustment},  {"curv", kFeatureAdjustment},  {"brit", kFeatureAdjustment},
-    {"blnc", kFeatureAdjustment},  {"blwh", kFeatureAdjustment},  {"hue2", kFeatureAdjustment},
-    {"hue ", kFeatureAdjustment},  {"selc", kFeatureAdjustment},  {"thrs", kFeatureAdjustment},
-    {"nvrt", kFeatureAdjustment},  {"post", kFeatureAdjustment},  {"mixr", kFeatureAdjustment},
-    {"grdm", kFeatureAdjustment},  {"phfl", kFeatureAdjustment},  {"expA", kFeatureAdjustment},
-    {"vibA", kFeatureAdjustment},  {"clrL", kFeatureAdjustment},  {"CgEd", kFeatureAdjustment},
-    {"SoCo", kFeatureFill},        {"GdFl", kFeatureFill},        {"PtFl", kFeatureFill},
-    {"TySh", kFeatureText},        {"tySh", kFeatureText},        {"vstk", kFeatureShape},
-    {"vogk", kFeatureShape},       {"SoLd", kFeatureSmartObject}, {"PlLd", kFeatureSmartObject},
-    {"SoLE", kFeatureSmartObject}, {"artb", kFeatureArtboard},    {"artd", kFeatureArtboard},
-    {"abdd", kFeatureArtboard},
-};
-
-// Keys whose length takes 8 bytes in the large document variant.
-constexpr char kLongLengthKeys[][5] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
-                                       "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
-
-bool KeyIs(std::string_view key, const char* four) { return key == std::string_view(four, 4); }
-
 struct ChannelEntry {
   int16_t id = 0;
   uint64_t length = 0;
@@ -148,6 +123,136 @@ bool HasEnabledEffects(std::string_view descriptor) {
   return descriptor.find(kEnabled) != std::string_view::npos;
 }
 
+void ReadUnicodeName(ByteReader& block, PendingRecord& pending) {
+  std::string name = NameOfUtf16(block);
+  if (!name.empty()) pending.record.layer.name = std::move(name);
+}
+
+void ReadSectionDivider(ByteReader& block, PendingRecord& pending) {
+  const uint32_t type = block.U32("section divider type");
+  if (type == 1 || type == 2) pending.record.section = SectionKind::kGroup;
+  if (type == 3) pending.record.section = SectionKind::kDivider;
+  if (block.Remaining() >= 8 && block.Tag("8BIM")) {
+    block.Skip(4, "section divider signature");
+    const std::string_view blend = block.Bytes(4, "section divider blend mode");
+    if (const BlendModeRow* row = BlendModeOfKey(blend)) pending.record.layer.blend_mode = row->mode;
+  }
+}
+
+void ReadFillOpacity(ByteReader& block, PendingRecord& pending) {
+  pending.record.layer.fill_opacity = block.U8("fill opacity");
+}
+
+void ReadKnockout(ByteReader& block, PendingRecord& pending) {
+  if (block.U8("knockout") != 0) pending.record.layer.features |= kFeatureKnockout;
+}
+
+void ReadEffects(ByteReader& block, PendingRecord& pending) {
+  if (HasEnabledEffects(block.Bytes(block.Remaining(), "layer effects"))) {
+    pending.record.layer.features |= kFeatureEffects;
+  }
+}
+
+void ReadOldEffects(ByteReader& block, PendingRecord& pending) {
+  block.U16("layer effects version");
+  // The common state record is always counted; any further one is an effect.
+  if (block.U16("layer effects count") > 1) pending.record.layer.features |= kFeatureEffects;
+}
+
+void ReadVectorMask(ByteReader& block, PendingRecord& pending) {
+  block.U32("vector mask version");
+  const uint32_t flags = block.U32("vector mask flags");
+  if ((flags & 4u) == 0) pending.vector_mask = true;  // bit 2: disabled
+}
+
+// Every tagged block of a layer record the reader knows: whether its length takes 8 bytes in the
+// large document variant, the feature it marks (a layer the compositor cannot draw by itself),
+// and what reads it. Any other block is skipped.
+struct TaggedBlock {
+  std::string_view key;
+  bool long_in_large;
+  uint32_t feature;
+  void (*read)(ByteReader& block, PendingRecord& pending);
+};
+constexpr TaggedBlock kTaggedBlocks[] = {
+    {"luni", false, 0, ReadUnicodeName},
+    {"lsct", false, 0, ReadSectionDivider},
+    {"lsdk", false, 0, ReadSectionDivider},
+    {"iOpa", false, 0, ReadFillOpacity},
+    {"knko", false, 0, ReadKnockout},
+    {"lfx2", false, 0, ReadEffects},
+    {"lmfx", false, 0, ReadEffects},
+    {"lrFX", false, 0, ReadOldEffects},
+    {"vmsk", false, 0, ReadVectorMask},
+    {"vsms", false, 0, ReadVectorMask},
+    // Adjustment layers.
+    {"levl", false, kFeatureAdjustment, nullptr},
+    {"curv", false, kFeatureAdjustment, nullptr},
+    {"brit", false, kFeatureAdjustment, nullptr},
+    {"blnc", false, kFeatureAdjustment, nullptr},
+    {"blwh", false, kFeatureAdjustment, nullptr},
+    {"hue2", false, kFeatureAdjustment, nullptr},
+    {"hue ", false, kFeatureAdjustment, nullptr},
+    {"selc", false, kFeatureAdjustment, nullptr},
+    {"thrs", false, kFeatureAdjustment, nullptr},
+    {"nvrt", false, kFeatureAdjustment, nullptr},
+    {"post", false, kFeatureAdjustment, nullptr},
+    {"mixr", false, kFeatureAdjustment, nullptr},
+    {"grdm", false, kFeatureAdjustment, nullptr},
+    {"phfl", false, kFeatureAdjustment, nullptr},
+    {"expA", false, kFeatureAdjustment, nullptr},
+    {"vibA", false, kFeatureAdjustment, nullptr},
+    {"clrL", false, kFeatureAdjustment, nullptr},
+    {"CgEd", false, kFeatureAdjustment, nullptr},
+    // Fills, text, shapes, placed documents and artboards.
+    {"SoCo", false, kFeatureFill, nullptr},
+    {"GdFl", false, kFeatureFill, nullptr},
+    {"PtFl", false, kFeatureFill, nullptr},
+    {"TySh", false, kFeatureText, nullptr},
+    {"tySh", false, kFeatureText, nullptr},
+    {"vstk", false, kFeatureShape, nullptr},
+    {"vogk", false, kFeatureShape, nullptr},
+    {"SoLd", false, kFeatureSmartObject, nullptr},
+    {"PlLd", false, kFeatureSmartObject, nullptr},
+    {"SoLE", false, kFeatureSmartObject, nullptr},
+    {"artb", false, kFeatureArtboard, nullptr},
+    {"artd", false, kFeatureArtboard, nullptr},
+    {"abdd", false, kFeatureArtboard, nullptr},
+    // Blocks read by nothing here whose length is long in the large variant.
+    {"LMsk", true, 0, nullptr},
+    {"Lr16", true, 0, nullptr},
+    {"Lr32", true, 0, nullptr},
+    {"Layr", true, 0, nullptr},
+    {"Mt16", true, 0, nullptr},
+    {"Mt32", true, 0, nullptr},
+    {"Mtrn", true, 0, nullptr},
+    {"Alph", true, 0, nullptr},
+    {"FMsk", true, 0, nullptr},
+    {"lnk2", true, 0, nullptr},
+    {"FEid", true, 0, nullptr},
+    {"FXid", true, 0, nullptr},
+    {"PxSD", true, 0, nullptr},
+};
+
+// Every key has four characters and one row.
+constexpr bool TaggedBlocksAreWellKeyed() {
+  for (size_t i = 0; i < std::size(kTaggedBlocks); ++i) {
+    if (kTaggedBlocks[i].key.size() != 4) return false;
+    for (size_t j = i + 1; j < std::size(kTaggedBlocks); ++j) {
+      if (kTaggedBlocks[i].key == kTaggedBlocks[j].key) return false;
+    }
+  }
+  return true;
+}
+static_assert(TaggedBlocksAreWellKeyed());
+
+const TaggedBlock* TaggedBlockOf(std::string_view key) {
+  for (const TaggedBlock& block : kTaggedBlocks) {
+    if (block.key == key) return &block;
+  }
+  return nullptr;
+}
+
 void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord& pending) {
   Layer& layer = pending.record.layer;
   uint32_t fill_or_mask_features = 0;
@@ -157,44 +262,14 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
              "\" has no 8BIM signature");
     }
     r.Skip(4, "additional layer info signature");
-    const std::string_view key = r.Bytes(4, "additional layer info key");
-    bool long_length = false;
-    for (const auto& k : kLongLengthKeys) long_length |= shape.large && KeyIs(key, k);
+    const TaggedBlock* known = TaggedBlockOf(r.Bytes(4, "additional layer info key"));
+    const bool long_length = shape.large && known != nullptr && known->long_in_large;
     const uint64_t length =
         long_length ? r.U64("additional layer info length") : r.U32("additional layer info length");
     ByteReader block = r.Sub(length, "additional layer info");
-    for (const auto& k : kFeatureKeys) {
-      if (KeyIs(key, k.key)) fill_or_mask_features |= k.feature;
-    }
-    if (KeyIs(key, "luni")) {
-      std::string name = NameOfUtf16(block);
-      if (!name.empty()) layer.name = std::move(name);
-    } else if (KeyIs(key, "lsct") || KeyIs(key, "lsdk")) {
-      const uint32_t type = block.U32("section divider type");
-      if (type == 1 || type == 2) pending.record.section = SectionKind::kGroup;
-      if (type == 3) pending.record.section = SectionKind::kDivider;
-      if (block.Remaining() >= 8 && block.Tag("8BIM")) {
-        block.Skip(4, "section divider signature");
-        const std::string_view blend = block.Bytes(4, "section divider blend mode");
-        if (const BlendModeRow* row = BlendModeOfKey(blend)) layer.blend_mode = row->mode;
-      }
-    } else if (KeyIs(key, "iOpa")) {
-      layer.fill_opacity = block.U8("fill opacity");
-    } else if (KeyIs(key, "knko")) {
-      if (block.U8("knockout") != 0) layer.features |= kFeatureKnockout;
-    } else if (KeyIs(key, "lfx2") || KeyIs(key, "lmfx")) {
-      if (HasEnabledEffects(block.Bytes(block.Remaining(), "layer effects"))) {
-        layer.features |= kFeatureEffects;
-      }
-    } else if (KeyIs(key, "lrFX")) {
-      block.U16("layer effects version");
-      // The common state record is always counted; any further one is an effect.
-      if (block.U16("layer effects count") > 1) layer.features |= kFeatureEffects;
-    } else if (KeyIs(key, "vmsk") || KeyIs(key, "vsms")) {
-      block.U32("vector mask version");
-      const uint32_t flags = block.U32("vector mask flags");
-      if ((flags & 4u) == 0) pending.vector_mask = true;  // bit 2: disabled
-    }
+    if (known == nullptr) continue;
+    fill_or_mask_features |= known->feature;
+    if (known->read != nullptr) known->read(block, pending);
   }
   // A fill or a stroke with a vector mask is a shape layer; its stored pixels show the shape.
   if (pending.vector_mask) {
@@ -254,7 +329,8 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
 
 void CheckBounds(const LayerRect& rect, const LayeredLimits& limits, const ByteReader& r,
                  const std::string& what) {
-  if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > 300000 || rect.Height() > 300000) {
+  if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > kMaxSideLarge ||
+      rect.Height() > kMaxSideLarge) {
     r.Fail(what + " bounds " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
            std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " are out of range");
   }

@@ -59,7 +59,7 @@ Header ReadHeader(ByteReader& r, const LayeredLimits& limits) {
     r.Fail(std::to_string(depth) + "-bit " + mode_name +
            " is not supported (only 8 and 16 bits a channel are)");
   }
-  const uint32_t max_side = header.shape.large ? 300000 : 30000;
+  const uint32_t max_side = header.shape.large ? kMaxSideLarge : kMaxSide;
   if (width == 0 || height == 0 || width > max_side || height > max_side) {
     r.Fail("canvas size " + std::to_string(width) + "x" + std::to_string(height) +
            " is out of range (1 to " + std::to_string(max_side) + ")");
