@@ -476,9 +476,11 @@ class Planner {
 
   // A blink that lacks a frame: one warning, naming its first frame's layer, the frames missing
   // and the layer names that would be them. A blink of which the painting has only the closed
-  // eye, which the blinks share, is not one the painter meant, unless there is no other.
+  // eye, which the blinks share, is not one the painter meant, unless there is no other; a
+  // missing closed eye is named once.
   void WarnIncompleteBlinks() {
     const std::set<Slot> filled = FilledSlots();
+    std::set<Slot> named;
     for (const FixedSet set : kBlinks) {
       if (Complete(set, filled)) continue;
       const std::vector<const SlotRow*> frames = FramesOf(set);
@@ -500,7 +502,11 @@ class Planner {
           first = PartFilling(slot);
         }
       }
-      if (first == nullptr) continue;
+      if (first == nullptr || std::all_of(warning.missing.begin(), warning.missing.end(),
+                                          [&](Slot slot) { return named.contains(slot); })) {
+        continue;
+      }
+      named.insert(warning.missing.begin(), warning.missing.end());
       const PlaceSet* from = SetOf(*first);
       for (const Slot slot : warning.missing) {
         warning.words.push_back(from != nullptr

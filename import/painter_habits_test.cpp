@@ -142,8 +142,8 @@ TEST(PainterHabitsTest, IncompleteSetsAreNamedInThePaintersWords) {
     std::vector<LayerGroup> painting;
     const char* english;
     const char* japanese;
-    const char* folder;              // the folder's own warning of the written parts
-    std::set<std::string> previews;  // of the complete blink only
+    std::vector<std::string> folder;  // the folder's own warnings of the written parts
+    std::set<std::string> previews;   // of the complete blink only
   } kCases[] = {
       {"a no-highlight blink without its half-closed frame",
        {{"目", {"閉じ", "半目", "ﾉｰﾊｲﾗｲﾄ", "開き"}}, kEnglishMouths},
@@ -151,8 +151,8 @@ TEST(PainterHabitsTest, IncompleteSetsAreNamedInThePaintersWords) {
        "blink gets no preview",
        "目/ﾉｰﾊｲﾗｲﾄ にはハイライトなしの半目のコマ (名前が 薄目(暗) のレイヤー) がないので、その"
        "まばたきにはプレビューを描きません",
-       "the dark blink set is incomplete, so there is no dark blink: the dark thin frame is "
-       "missing (found: 目_開目(暗).png, 目_閉目.png)",
+       {"the dark blink set is incomplete, so there is no dark blink: the dark thin frame is "
+        "missing (found: 目_開目(暗).png, 目_閉目.png)"},
        {"目_開目_p"}},
       {"an English eye group of one open eye",
        {{"eyes", {"open"}}, kEnglishMouths},
@@ -160,28 +160,38 @@ TEST(PainterHabitsTest, IncompleteSetsAreNamedInThePaintersWords) {
        "blink gets no preview",
        "eyes/open には半目のコマと閉じた目のコマ (名前が thin、close のレイヤー) がないので、"
        "そのまばたきにはプレビューを描きません",
-       "the blink set is incomplete, so there is no blink: the thin and close frames are missing "
-       "(found: eye_open.png)",
+       {"the blink set is incomplete, so there is no blink: the thin and close frames are missing "
+        "(found: eye_open.png)"},
        {}},
       {"layers named as the folder's files without the half-closed one",
        {{"", {"目_閉目", "目_開目"}}, kEnglishMouths},
        "目_開目 has no half-closed frame (a layer named 目_薄目), so its blink gets no preview",
        "目_開目 には半目のコマ (名前が 目_薄目 のレイヤー) がないので、そのまばたきには"
        "プレビューを描きません",
-       "the blink set is incomplete, so there is no blink: the thin frame is missing (found: "
-       "目_開目.png, 目_閉目.png)",
+       {"the blink set is incomplete, so there is no blink: the thin frame is missing (found: "
+        "目_開目.png, 目_閉目.png)"},
+       {}},
+      {"both blinks without the closed eye they share: it is named once",
+       {{"目", {"半目ハイライトなし", "ハイライトなし", "半目", "開き"}}, kEnglishMouths},
+       "目/開き has no closed frame (a layer named 閉目), so its blink gets no preview",
+       "目/開き には閉じた目のコマ (名前が 閉目 のレイヤー) がないので、そのまばたきには"
+       "プレビューを描きません",
+       {"the blink set is incomplete, so there is no blink: the close frame is missing (found: "
+        "目_開目.png, 目_薄目.png)",
+        "the dark blink set is incomplete, so there is no dark blink: the close frame is missing "
+        "(found: 目_開目(暗).png, 目_薄目(暗).png)"},
        {}},
       {"katakana mouths without エ",
        {{"口", {"ア", "イ", "ウ", "オ", "ン"}}},
        "口 has no layer for the mouth shape エ",
        "口 には口の形 エ のレイヤーがありません",
-       "missing mouth shapes: e",
+       {"missing mouth shapes: e"},
        {}},
       {"hiragana mouths without え and お",
        {{"!口", {"あ", "い", "う", "閉"}}},
        "!口 has no layers for the mouth shapes え, お",
        "!口 には口の形 え、お のレイヤーがありません",
-       "missing mouth shapes: e, o, xo",
+       {"missing mouth shapes: e, o, xo"},
        {}},
   };
   for (const auto& c : kCases) {
@@ -197,7 +207,7 @@ TEST(PainterHabitsTest, IncompleteSetsAreNamedInThePaintersWords) {
     EXPECT_EQ(ImportWarningTexts(imported.file, imported.plan, Language::kJapanese),
               std::vector<std::string>{c.japanese});
     ASSERT_EQ(imported.document.outcome, GenerateOutcome::kFinished);
-    EXPECT_EQ(imported.document.diagnosis.warnings, std::vector<std::string>{c.folder});
+    EXPECT_EQ(imported.document.diagnosis.warnings, c.folder);
   }
 }
 
