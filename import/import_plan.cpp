@@ -7,9 +7,11 @@
 #include <set>
 
 #include "import/layer_name.h"
+#include "import/name_script.h"
 #include "import/painter_words.h"
 #include "import/part_file_name.h"
 #include "import/part_name_role.h"
+#include "import/place_words.h"
 #include "layered/layer_rows.h"
 
 namespace {
@@ -23,6 +25,15 @@ struct Unit {
   size_t fate = 0;               // loose and not forced only
   bool forced = false;           // a layer named as the base or fore picture, or the composite
   bool forced_base = false;      // forced: it is the base picture
+};
+
+constexpr FixedSet kBlinks[] = {FixedSet::kBlink, FixedSet::kDarkBlink};
+
+// An eye or a mouth group, and the script its painter named it in.
+struct PlaceSet {
+  std::string path;
+  PlannedPart::Kind kind;
+  NameScript script;
 };
 
 void Leaves(const Layer& layer, std::vector<const Layer*>& out) {
@@ -64,6 +75,8 @@ class Planner {
     std::reverse(units_.begin(), units_.end());
     PlaceLooseLayers();
     AddDrawnPreviews();
+    WarnIncompleteBlinks();
+    WarnMissingMouthShapes();
   }
 
   ImportPlan Take() { return std::move(plan_); }
@@ -160,12 +173,9 @@ class Planner {
         continue;
       }
       if (layer.is_group && IsEyeGroupWord(name.words)) {
-        AddSet(layer, shown, PlannedPart::Kind::kEyeFrame,
-               [](const LayerName& child) { return NamedFileName(EyeFrameFileName(child.words)); });
+        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
       } else if (layer.is_group && IsMouthGroupWord(name.words)) {
-        AddSet(layer, shown, PlannedPart::Kind::kMouthShape, [](const LayerName& child) {
-          return NamedFileName(MouthShapeFileName(child.words));
-        });
+        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
       } else if (layer.is_group && HasMarkedChild(layer)) {
         const std::string& words = name.words;
         AddSet(layer, shown, PlannedPart::Kind::kChoice,
@@ -184,9 +194,31 @@ class Planner {
     }
   }
 
-  static std::optional<PartFileName> NamedFileName(const std::optional<std::string>& words) {
-    if (!words) return std::nullopt;
-    return NamedPartFileName(*words);
+  // An eye or a mouth group: each child named by a word of a place is that place's part, named
+  // in the folder's words of the script the painter named the set in; a child named as such a
+  // file keeps its name.
+  void AddPlaceSet(const Layer& group, const std::string& words, bool shown, PlannedPart::Kind kind,
+                   std::optional<Slot> (*slot_of)(std::string_view)) {
+    const PartNameRole file_role =
+        kind == PlannedPart::Kind::kEyeFrame ? PartNameRole::kEyeFrame : PartNameRole::kMouthShape;
+    SetScript children;
+    for (const Layer& child : group.children) {
+      const std::string child_words = ParseLayerName(child.name).words;
+      if (slot_of(child_words) || RoleOfPartFileName(child_words) == file_role) {
+        children.Add(child_words);
+      }
+    }
+    NameScript script = children.script();
+    if (script == NameScript::kLatin) script = ScriptOfWords(words);
+    place_sets_.push_back({group.path, kind, script});
+    AddSet(group, shown, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
+      if (RoleOfPartFileName(child.words) == file_role) {
+        return NamedPartFileName(child.words);
+      }
+      const std::optional<Slot> slot = slot_of(child.words);
+      if (!slot) return std::nullopt;
+      return PlaceFileName(*slot, script);
+    });
   }
 
   static bool HasMarkedChild(const Layer& group) {
@@ -351,9 +383,57 @@ class Planner {
     });
   }
 
-  // Each choice and each blink shows in the window as a small picture of the character in that
-  // state; the painting's own preview layer, when it has one, is that picture.
+  // The places the parts fill, as the folder's scan fills them: a part fills its own slot and
+  // the slots that go along with it (the closed eye is also the dark blink's, a is also aa).
+  std::set<Slot> FilledSlots() const {
+    std::set<Slot> filled;
+    for (const PlannedPart& part : plan_.parts) {
+      const std::optional<Slot> slot = SlotOfPartFileName(part.file_name);
+      if (!slot) continue;
+      filled.insert(*slot);
+      for (const SlotRow& row : SlotRows()) {
+        if (row.along == *slot && row.fill != SlotFill::kByName) filled.insert(row.slot);
+      }
+    }
+    return filled;
+  }
+
+  // The frames of a blink, open first: the slot rows that the set needs, its preview left out.
+  static std::vector<const SlotRow*> FramesOf(FixedSet set) {
+    std::vector<const SlotRow*> frames;
+    for (const SlotRow& row : SlotRows()) {
+      if (row.needs == set && !row.preview) frames.push_back(&row);
+    }
+    return frames;
+  }
+
+  static bool Complete(FixedSet set, const std::set<Slot>& filled) {
+    const std::vector<const SlotRow*> frames = FramesOf(set);
+    return std::all_of(frames.begin(), frames.end(),
+                       [&](const SlotRow* row) { return filled.contains(row->slot); });
+  }
+
+  // The blink whose open frame the slot is.
+  static std::optional<FixedSet> BlinkOpenedBy(std::optional<Slot> slot) {
+    for (const FixedSet set : kBlinks) {
+      if (slot == FramesOf(set).front()->slot) return set;
+    }
+    return std::nullopt;
+  }
+
+  static Slot PreviewOf(FixedSet set) {
+    for (const SlotRow& row : SlotRows()) {
+      if (row.needs == set && row.preview) return row.slot;
+    }
+    return Slot::kBlinkPreview;  // every blink has a preview row
+  }
+
+  // Each choice and each complete blink shows in the window as a small picture of the character
+  // in that state; the painting's own preview layer, when it has one, is that picture. A blink is
+  // known by the place its open frame fills, however its layers are named; an incomplete one has
+  // no trigger, so it gets no preview.
   void AddDrawnPreviews() {
+    std::set<Slot> filled = FilledSlots();
     const size_t count = plan_.parts.size();
     for (size_t i = 0; i < count; ++i) {
       const PlannedPart part = plan_.parts[i];
@@ -362,8 +442,12 @@ class Planner {
       const bool choice =
           part.kind == PlannedPart::Kind::kChoice ||
           (part.kind == PlannedPart::Kind::kNamed && role == PartNameRole::kOtherState);
-      const bool blink = part.file_name == "eye_open" || part.file_name == "eye_opendark";
-      if ((!choice && !blink) || HasPreview(part.file_name)) continue;
+      const auto blink = BlinkOpenedBy(SlotOfPartFileName(part.file_name));
+      if (blink) {
+        if (!Complete(*blink, filled) || !filled.insert(PreviewOf(*blink)).second) continue;
+      } else if (!choice || HasPreview(part.file_name)) {
+        continue;
+      }
       plan_.parts.push_back({PlannedPart::Kind::kDrawnPreview,
                              part.file_name + "_p",
                              {},
@@ -374,8 +458,88 @@ class Planner {
     }
   }
 
+  // The part that fills the slot first, as the painter's layer to name.
+  const PlannedPart* PartFilling(Slot slot) const {
+    for (const PlannedPart& part : plan_.parts) {
+      if (SlotOfPartFileName(part.file_name) == slot) return &part;
+    }
+    return nullptr;
+  }
+
+  // The eye or mouth group a part comes from, if any.
+  const PlaceSet* SetOf(const PlannedPart& part) const {
+    for (const PlaceSet& set : place_sets_) {
+      if (part.kind == set.kind && part.source_path.starts_with(set.path + "/")) return &set;
+    }
+    return nullptr;
+  }
+
+  // A blink that lacks a frame: one warning, naming its first frame's layer, the frames missing
+  // and the layer names that would be them. A blink of which the painting has only the closed
+  // eye, which the blinks share, is not one the painter meant, unless there is no other; a
+  // missing closed eye is named once.
+  void WarnIncompleteBlinks() {
+    const std::set<Slot> filled = FilledSlots();
+    std::set<Slot> named;
+    for (const FixedSet set : kBlinks) {
+      if (Complete(set, filled)) continue;
+      const std::vector<const SlotRow*> frames = FramesOf(set);
+      const auto has = [&](FixedSet of, size_t frame) {
+        return filled.contains(FramesOf(of)[frame]->slot);
+      };
+      const bool own_frame = has(set, 0) || has(set, 1);
+      const bool lone_close = set == FixedSet::kBlink && has(set, 2) &&
+                              !has(FixedSet::kDarkBlink, 0) && !has(FixedSet::kDarkBlink, 1);
+      if (!own_frame && !lone_close) continue;
+      const PlannedPart* first = nullptr;
+      ImportWarning warning{ImportWarning::Kind::kIncompleteBlink, {}, {}};
+      for (const SlotRow* frame : frames) {
+        // A shared frame is named by the place it shares.
+        const Slot slot = frame->fill == SlotFill::kSharedWith ? frame->along : frame->slot;
+        if (!filled.contains(frame->slot)) {
+          warning.missing.push_back(slot);
+        } else if (first == nullptr) {
+          first = PartFilling(slot);
+        }
+      }
+      if (first == nullptr || std::all_of(warning.missing.begin(), warning.missing.end(),
+                                          [&](Slot slot) { return named.contains(slot); })) {
+        continue;
+      }
+      named.insert(warning.missing.begin(), warning.missing.end());
+      const PlaceSet* from = SetOf(*first);
+      for (const Slot slot : warning.missing) {
+        warning.words.push_back(from != nullptr
+                                    ? std::string(PlaceWord(slot, from->script))
+                                    : PlaceFileName(slot, ScriptOfWords(first->file_name)).name);
+      }
+      warning.layer = first->source_path;
+      plan_.warnings.push_back(std::move(warning));
+    }
+  }
+
+  // The mouth shapes no part gives, named to each mouth group in its painter's words.
+  void WarnMissingMouthShapes() {
+    const std::set<Slot> filled = FilledSlots();
+    std::vector<Slot> missing;
+    for (const SlotRow& row : SlotRows()) {
+      if (!row.mouth_shape.empty() && row.fill == SlotFill::kByName && !filled.contains(row.slot)) {
+        missing.push_back(row.slot);
+      }
+    }
+    if (missing.empty()) return;
+    for (const PlaceSet& set : place_sets_) {
+      if (set.kind != PlannedPart::Kind::kMouthShape) continue;
+      ImportWarning warning{ImportWarning::Kind::kMissingMouthShapes, set.path, {}};
+      warning.missing = missing;
+      for (const Slot slot : missing) warning.words.emplace_back(PlaceWord(slot, set.script));
+      plan_.warnings.push_back(std::move(warning));
+    }
+  }
+
   ImportPlan plan_;
   std::vector<Unit> units_;
+  std::vector<PlaceSet> place_sets_;
   std::map<std::string, size_t> index_;
   bool whole_picture_ = false;  // the painting's composite is the base part
   std::string base_name_ = "base";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_slots.h"
 #include "import/part_file_name.h"
 #include "layered/layered_file.h"
 
@@ -47,11 +48,17 @@ struct ImportWarning {
     kNoParts,              // nothing of the painting is a part: everything is the base layer
     kRenamed,              // layer: its part is written as other, for the reason renamed_for
     kWholePictureIsBase,   // no layer has pixels: the painting's composite is the base part
+    kIncompleteBlink,      // layer: a frame of a blink that lacks the frames missing
+    kMissingMouthShapes,   // layer: a mouth group without the shapes missing
   };
   Kind kind;
   std::string layer;
   std::string other;  // kMovedChangesPicture: "base" or "fore"; kRenamed: the file name
   PartNameChange renamed_for = PartNameChange::kNone;
+  // kIncompleteBlink, kMissingMouthShapes: the places missing, and for each the layer name that
+  // would fill it, in the painter's script ("thin", "薄目", "エ").
+  std::vector<Slot> missing = {};
+  std::vector<std::string> words = {};
 };
 
 struct ImportPlan {

@@ -150,22 +150,23 @@ TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
   std::map<std::string, PlannedPart::Kind> kinds;
   for (const PlannedPart& part : imported.plan.parts) kinds[part.file_name] = part.kind;
   using K = PlannedPart::Kind;
+  // The groups are named in Japanese, so their parts get the folder's Japanese words.
   const std::map<std::string, PlannedPart::Kind> expected{{"base", K::kBase},
                                                           {"fore", K::kFore},
-                                                          {"eye_open", K::kEyeFrame},
-                                                          {"eye_thin", K::kEyeFrame},
-                                                          {"eye_close", K::kEyeFrame},
-                                                          {"mouth_a", K::kMouthShape},
-                                                          {"mouth_i", K::kMouthShape},
-                                                          {"mouth_u", K::kMouthShape},
-                                                          {"mouth_e", K::kMouthShape},
-                                                          {"mouth_o", K::kMouthShape},
-                                                          {"mouth_n", K::kMouthShape},
+                                                          {"目_開目", K::kEyeFrame},
+                                                          {"目_薄目", K::kEyeFrame},
+                                                          {"目_閉目", K::kEyeFrame},
+                                                          {"口_あ", K::kMouthShape},
+                                                          {"口_い", K::kMouthShape},
+                                                          {"口_う", K::kMouthShape},
+                                                          {"口_え", K::kMouthShape},
+                                                          {"口_お", K::kMouthShape},
+                                                          {"口_ん", K::kMouthShape},
                                                           {"眉_通常", K::kChoice},
                                                           {"眉_怒り", K::kChoice},
                                                           {"眉_通常_p", K::kDrawnPreview},
                                                           {"眉_怒り_p", K::kDrawnPreview},
-                                                          {"eye_open_p", K::kDrawnPreview}};
+                                                          {"目_開目_p", K::kDrawnPreview}};
   EXPECT_EQ(kinds, expected);
   EXPECT_TRUE(imported.plan.warnings.empty());
 
@@ -175,14 +176,14 @@ TEST(ImportTest, PainterConventionsGiveBlinkMouthsChoicesAndTheShownState) {
   ASSERT_EQ(result.outcome, GenerateOutcome::kFinished);
   const std::string document = ReadFileBytes(work.File("chara.lqx"));
   for (const char* expected_text :
-       {"trigger=\"瞬き\"", "path=\"chara/eye_close.png\"", "path=\"chara/mouth_u.png\"",
+       {"trigger=\"瞬き\"", "path=\"chara/目_閉目.png\"", "path=\"chara/口_う.png\"",
         "chara/眉_怒り.png", "chara/眉_通常_p.png"}) {
     EXPECT_NE(document.find(expected_text), std::string::npos) << expected_text;
   }
 
   // The state the painting shows, drawn from the written parts, is the painting's picture.
   std::vector<uint8_t> state(size_t{256} * 256 * 4, 0);
-  for (const char* part : {"base", "eye_open", "mouth_n", "眉_通常", "fore"}) {
+  for (const char* part : {"base", "目_開目", "口_ん", "眉_通常", "fore"}) {
     Over(state,
          DecodeTestPng(ReadFileBytes(JoinFolderEntry(folder, std::string(part) + ".png"))).rgba);
   }
@@ -251,10 +252,10 @@ TEST(ImportPlanTest, LayersGoToTheNearerSideAndWarningsNameWhatChanges) {
   const std::pair<const char*, std::pair<LayerFate::Kind, std::string>> kExpected[] = {
       {"肌", {F::kBase, ""}},
       {"影", {F::kBase, ""}},
-      {"!目/*開き", {F::kPart, "eye_open"}},
-      {"!目/*閉じ", {F::kPart, "eye_close"}},
+      {"!目/*開き", {F::kPart, "目_開目"}},
+      {"!目/*閉じ", {F::kPart, "目_閉目"}},
       {"まつげ", {F::kBase, ""}},
-      {"!口/*ん", {F::kPart, "mouth_n"}},
+      {"!口/*ん", {F::kPart, "口_ん"}},
       {"眉/*怒り", {F::kPart, "眉_怒り"}},
       {"髪", {F::kFore, ""}},
       {"メモ", {F::kHidden, ""}},
@@ -314,7 +315,7 @@ TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
     if (fate.path == "!目/目影") {
       ++found;
       EXPECT_EQ(fate.kind, LayerFate::Kind::kInPart);
-      EXPECT_EQ(fate.part, "eye_open");
+      EXPECT_EQ(fate.part, "目_開目");
     }
   }
   EXPECT_EQ(found, 1);
@@ -323,7 +324,7 @@ TEST(ImportPlanTest, AShadeClippedToOneFrameGoesWithThatFrameOnly) {
       return std::any_of(part.layers.begin(), part.layers.end(),
                          [name](const Layer* layer) { return layer->name == name; });
     };
-    EXPECT_EQ(has("目影"), part.file_name == "eye_open") << part.file_name;
+    EXPECT_EQ(has("目影"), part.file_name == "目_開目") << part.file_name;
     EXPECT_EQ(has("頬影"), part.file_name == "cheek_blush") << part.file_name;
   }
 }

@@ -1,9 +1,55 @@
 #include "import/import_warning_texts.h"
 
 #include "diagnosis/shown_name.h"
+#include "diagnosis/warning_texts.h"
 #include "messages/message_catalog.h"
 
 namespace {
+
+// A blink's frame as the import's warnings name it.
+std::string FrameName(Slot slot, Language language) {
+  switch (slot) {
+    case Slot::kEyeOpen:
+      return Message(language, "open frame");
+    case Slot::kEyeThin:
+      return Message(language, "half-closed frame");
+    case Slot::kEyeClose:
+      return Message(language, "closed frame");
+    case Slot::kDarkEyeOpen:
+      return Message(language, "open frame without highlight");
+    case Slot::kDarkEyeThin:
+      return Message(language, "half-closed frame without highlight");
+    default:
+      break;
+  }
+  return {};
+}
+
+std::string IncompleteBlinkText(const ImportWarning& warning, const std::string& layer,
+                                Language language) {
+  std::vector<std::string> frames;
+  for (const Slot slot : warning.missing) frames.push_back(FrameName(slot, language));
+  const std::string names = JoinWithCommas(warning.words, language);
+  if (frames.size() == 1) {
+    return Message(language,
+                   "{layer} has no {frame} (a layer named {name}), so its blink gets no preview",
+                   {{"layer", layer}, {"frame", frames[0]}, {"name", names}});
+  }
+  return Message(language,
+                 "{layer} has no {frames} (layers named {names}), so its blink gets no preview",
+                 {{"layer", layer}, {"frames", JoinWithAnd(frames, language)}, {"names", names}});
+}
+
+std::string MissingShapesText(const ImportWarning& warning, const std::string& layer,
+                              Language language) {
+  const std::string shapes = JoinWithCommas(warning.words, language);
+  if (warning.words.size() == 1) {
+    return Message(language, "{group} has no layer for the mouth shape {shape}",
+                   {{"group", layer}, {"shape", shapes}});
+  }
+  return Message(language, "{group} has no layers for the mouth shapes {shapes}",
+                 {{"group", layer}, {"shapes", shapes}});
+}
 
 std::string RenamedText(PartNameChange why, const std::string& layer, const std::string& file,
                         Language language) {
@@ -68,6 +114,10 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
       return Message(language,
                      "the painting has no layer with pixels: its whole picture is the base "
                      "image, and there is nothing else to choose");
+    case ImportWarning::Kind::kIncompleteBlink:
+      return IncompleteBlinkText(warning, layer, language);
+    case ImportWarning::Kind::kMissingMouthShapes:
+      return MissingShapesText(warning, layer, language);
   }
   return {};
 }

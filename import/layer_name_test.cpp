@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "import/painter_words.h"
 #include "import/part_name_role.h"
+#include "import/place_words.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -42,20 +45,36 @@ TEST(LayerNameTest, MarksAndCompatibilityFormsComeOff) {
 }
 
 TEST(LayerNameTest, PaintersWordsNameFramesAndShapes) {
-  const std::pair<const char*, const char*> kEyes[] = {
-      {"開き", "eye_open"},     {"開", "eye_open"},     {"あけ", "eye_open"},
-      {"通常", "eye_open"},     {"半目", "eye_thin"},   {"半開き", "eye_thin"},
-      {"ほぼ閉じ", "eye_thin"}, {"閉じ", "eye_close"},  {"閉", "eye_close"},
-      {"つぶり", "eye_close"},  {"close", "eye_close"},
+  // Layer names as painters type them: each goes through ParseLayerName first.
+  const std::pair<Slot, std::vector<const char*>> kEyes[] = {
+      {Slot::kEyeOpen, {"開き", "開", "あけ", "通常", "*目開け", "開け目", "開き目"}},
+      {Slot::kEyeThin, {"半目", "半開き", "ほぼ閉じ"}},
+      {Slot::kEyeClose, {"閉じ", "閉", "つぶり", "close", "目閉じ", "閉じ目"}},
+      {Slot::kDarkEyeOpen, {"ハイライトなし", "ハイライト無し", "ﾊｲﾗｲﾄなし", "ﾉｰﾊｲﾗｲﾄ"}},
+      {Slot::kDarkEyeThin, {"半目ハイライトなし"}},
   };
-  for (const auto& [words, file] : kEyes) EXPECT_EQ(EyeFrameFileName(words), file) << words;
-  const std::pair<const char*, const char*> kMouths[] = {
-      {"あ", "mouth_a"}, {"い", "mouth_i"},   {"う", "mouth_u"},
-      {"え", "mouth_e"}, {"お", "mouth_o"},   {"ん", "mouth_n"},
-      {"閉", "mouth_n"}, {"むっ", "mouth_n"}, {"a", "mouth_a"},
+  for (const auto& [slot, names] : kEyes) {
+    for (const char* name : names) {
+      EXPECT_EQ(EyeFrameSlot(ParseLayerName(name).words), slot) << name;
+    }
+  }
+  const std::pair<Slot, std::vector<const char*>> kMouths[] = {
+      {Slot::kMouthA, {"あ", "ア", "ｱ", "a"}},
+      {Slot::kMouthAA, {"ああ"}},
+      {Slot::kMouthI, {"い", "ｲ"}},
+      {Slot::kMouthU, {"う", "ｳ"}},
+      {Slot::kMouthE, {"え", "ｴ"}},
+      {Slot::kMouthO, {"お", "ｵ"}},
+      {Slot::kMouthNN, {"ん", "ﾝ", "閉", "むっ", "口閉じ", "閉じ口"}},
   };
-  for (const auto& [words, file] : kMouths) EXPECT_EQ(MouthShapeFileName(words), file) << words;
-  EXPECT_FALSE(EyeFrameFileName("ウインク"));
+  for (const auto& [slot, names] : kMouths) {
+    for (const char* name : names) {
+      EXPECT_EQ(MouthShapeSlot(ParseLayerName(name).words), slot) << name;
+    }
+  }
+  // A word of one group names nothing in the other; a lip-flap preview word is no shape.
+  for (const char* word : {"ウインク", "あ", "ン", "eye_open"}) EXPECT_FALSE(EyeFrameSlot(word));
+  for (const char* word : {"開き", "目閉じ", "通常"}) EXPECT_FALSE(MouthShapeSlot(word)) << word;
   for (const char* word : {"目", "eye", "め", "eyes"}) EXPECT_TRUE(IsEyeGroupWord(word)) << word;
   for (const char* word : {"口", "mouth", "くち"}) EXPECT_TRUE(IsMouthGroupWord(word)) << word;
   EXPECT_TRUE(IsDefaultChoiceWord("通常"));
@@ -77,7 +96,8 @@ std::vector<std::string> Quoted(const std::string& cell) {
   return words;
 }
 
-// Every word of the README's table of painters' words names what its row says.
+// The README's table of painters' words is the program's: every word of it names what its row
+// says, in both scripts of file names, and every word of the program's table is in it.
 TEST(LayerNameTest, ReadmeTableOfPaintersWordsIsTheProgramsOwn) {
   const std::string readme = ReadFileBytes(LQX_README);
   const size_t begin = readme.find("<!-- painter words -->");
@@ -85,6 +105,7 @@ TEST(LayerNameTest, ReadmeTableOfPaintersWordsIsTheProgramsOwn) {
   ASSERT_NE(begin, std::string::npos);
   std::istringstream table(readme.substr(begin, end - begin));
   int rows = 0;
+  std::set<std::pair<Slot, std::string>> readme_words;
   for (std::string line; std::getline(table, line);) {
     std::vector<std::string> cells;
     for (size_t at = 1, next; (next = line.find('|', at)) != std::string::npos; at = next + 1) {
@@ -105,16 +126,24 @@ TEST(LayerNameTest, ReadmeTableOfPaintersWordsIsTheProgramsOwn) {
         if (word.find(":flip") == std::string::npos && !leading) {  // copies may be numbered
           EXPECT_EQ(ParseLayerName("x" + word + " 2").words, "x") << word;
         }
-      } else if (row.find("eye") != std::string::npos) {
-        EXPECT_EQ(EyeFrameFileName(word).value_or("") + ".png", becomes.at(0)) << word;
-      } else if (row.find("mouth shapes") != std::string::npos) {
-        EXPECT_TRUE(MouthShapeFileName(word).has_value()) << word;
       } else {
-        EXPECT_EQ(MouthShapeFileName(word).value_or("") + ".png", becomes.at(0)) << word;
+        const std::string words = ParseLayerName(word).words;
+        const std::optional<Slot> slot =
+            row.find("eye") != std::string::npos ? EyeFrameSlot(words) : MouthShapeSlot(words);
+        ASSERT_TRUE(slot.has_value()) << word;
+        ASSERT_EQ(becomes.size(), 2U) << row;
+        EXPECT_EQ(PlaceFileName(*slot, NameScript::kLatin).name + ".png", becomes[0]) << word;
+        EXPECT_EQ(PlaceFileName(*slot, NameScript::kJapanese).name + ".png", becomes[1]) << word;
+        readme_words.emplace(*slot, words);
       }
     }
   }
-  EXPECT_EQ(rows, 8);
+  EXPECT_EQ(rows, 14);
+  std::set<std::pair<Slot, std::string>> program_words;
+  for (const PainterWordRow& row : PainterWordRows()) {
+    for (const std::string_view word : row.words) program_words.emplace(row.slot, word);
+  }
+  EXPECT_EQ(readme_words, program_words);
 }
 
 }  // namespace

@@ -3,49 +3,46 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "catalog/catalog_slots.h"
 #include "document/document_texts.h"
 
 namespace {
 
-// One row per part: the program's words and the painters' words that name it.
-struct WordRow {
-  std::string_view file_name;
-  Slot slot;  // the program's words of the part are its slot's
-  std::initializer_list<std::string_view> painter_words;
+// One row a place: the painters' words that name it besides the slot's own.
+// clang-format off
+constexpr PainterWordRow kRows[] = {
+    {Slot::kEyeOpen,     {"開き", "開", "あけ", "目開け", "開け目", "開き目"}},
+    {Slot::kEyeThin,     {"半目", "半開き", "ほぼ閉じ"}},
+    {Slot::kEyeClose,    {"閉じ", "閉", "つぶり", "目閉じ", "閉じ目"}},
+    {Slot::kDarkEyeOpen, {"ハイライトなし", "ハイライト無し"}},
+    {Slot::kDarkEyeThin, {"半目ハイライトなし"}},
+    {Slot::kMouthA,      {"ア"}},
+    {Slot::kMouthI,      {"イ"}},
+    {Slot::kMouthU,      {"ウ"}},
+    {Slot::kMouthE,      {"エ"}},
+    {Slot::kMouthO,      {"オ"}},
+    {Slot::kMouthNN,     {"ン", "閉", "むっ", "口閉じ", "閉じ口"}},
 };
-
-const WordRow kEyeFrames[] = {
-    {"eye_open", Slot::kEyeOpen, {"開き", "開", "あけ"}},
-    {"eye_thin", Slot::kEyeThin, {"半目", "半開き", "ほぼ閉じ"}},
-    {"eye_close", Slot::kEyeClose, {"閉じ", "閉", "つぶり"}},
-    {"eye_opendark", Slot::kDarkEyeOpen, {}},
-    {"eye_thindark", Slot::kDarkEyeThin, {}},
-};
-
-const WordRow kMouthShapes[] = {
-    {"mouth_a", Slot::kMouthA, {}},   {"mouth_aa", Slot::kMouthAA, {}},
-    {"mouth_i", Slot::kMouthI, {}},   {"mouth_u", Slot::kMouthU, {}},
-    {"mouth_e", Slot::kMouthE, {}},   {"mouth_o", Slot::kMouthO, {}},
-    {"mouth_xo", Slot::kMouthXO, {}}, {"mouth_n", Slot::kMouthNN, {"閉", "むっ"}},
-};
-
-std::optional<std::string> FindRow(std::span<const WordRow> rows, std::string_view words) {
-  for (const WordRow& row : rows) {
-    if (RowOf(row.slot).words.Contains(words) ||
-        std::find(row.painter_words.begin(), row.painter_words.end(), words) !=
-            row.painter_words.end()) {
-      return std::string(row.file_name);
-    }
-  }
-  return std::nullopt;
-}
+// clang-format on
 
 bool OneOf(std::string_view words, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), words) != list.end();
 }
 
+// The slot of the piece's places that the words name: the slot table's words first, so that a
+// word both tables hold keeps the program's meaning.
+std::optional<Slot> FindSlot(SlotPiece piece, std::string_view words) {
+  for (const SlotRow& row : SlotRows()) {
+    if (row.piece == piece && !row.preview && row.words.Contains(words)) return row.slot;
+  }
+  for (const PainterWordRow& row : kRows) {
+    if (RowOf(row.slot).piece == piece && row.words.Contains(words)) return row.slot;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::span<const PainterWordRow> PainterWordRows() { return kRows; }
 
 bool IsEyeGroupWord(std::string_view words) {
   return GroupWordsOf(SlotPiece::kEyeState).Contains(words) || OneOf(words, {"め", "eyes"});
@@ -55,12 +52,12 @@ bool IsMouthGroupWord(std::string_view words) {
   return GroupWordsOf(SlotPiece::kMouthState).Contains(words) || OneOf(words, {"くち"});
 }
 
-std::optional<std::string> EyeFrameFileName(std::string_view words) {
-  return FindRow(kEyeFrames, words);
+std::optional<Slot> EyeFrameSlot(std::string_view words) {
+  return FindSlot(SlotPiece::kEyeState, words);
 }
 
-std::optional<std::string> MouthShapeFileName(std::string_view words) {
-  return FindRow(kMouthShapes, words);
+std::optional<Slot> MouthShapeSlot(std::string_view words) {
+  return FindSlot(SlotPiece::kMouthState, words);
 }
 
 bool IsDefaultChoiceWord(std::string_view words) {

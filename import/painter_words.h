@@ -1,23 +1,35 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
 
-// The words painters name their groups and layers with, beside the program's own, and the part
-// file name each stands for.
+#include "catalog/catalog_slots.h"
+
+// The words painters name their groups and layers with, beside the program's own (the words of
+// the slot table), and the place each names. Layer words come normalised: half-width katakana is
+// full-width by then, so one word covers both.
+
+// The painters' words of one eye frame or mouth shape.
+struct PainterWordRow {
+  Slot slot;
+  SlotWords words;
+};
+
+// Every row, the eye frames first, then the mouth shapes.
+std::span<const PainterWordRow> PainterWordRows();
 
 // An eye group ("目", "eye", "め", "eyes") or a mouth group ("口", "mouth", "くち").
 bool IsEyeGroupWord(std::string_view words);
 bool IsMouthGroupWord(std::string_view words);
 
-// The file name (without ".png") of the eye frame a child of an eye group names: "開き" ->
-// "eye_open", "半目" -> "eye_thin", "閉じ" -> "eye_close"; nothing for another word.
-std::optional<std::string> EyeFrameFileName(std::string_view words);
+// The eye frame a child of an eye group names: "開き" and "open" -> Slot::kEyeOpen,
+// "ハイライトなし" -> Slot::kDarkEyeOpen; nothing for another word.
+std::optional<Slot> EyeFrameSlot(std::string_view words);
 
-// The file name of the mouth shape a child of a mouth group names: "あ" -> "mouth_a", "閉" and
-// "むっ" -> "mouth_n"; nothing for another word.
-std::optional<std::string> MouthShapeFileName(std::string_view words);
+// The mouth shape a child of a mouth group names: "あ", "ア" and "a" -> Slot::kMouthA, "閉" and
+// "むっ" -> Slot::kMouthNN; nothing for another word.
+std::optional<Slot> MouthShapeSlot(std::string_view words);
 
 // A word that names the default choice of a group of variations ("通常", "normal", ...).
 bool IsDefaultChoiceWord(std::string_view words);

@@ -21,3 +21,7 @@ PartNameRole RoleOfPartFileName(const std::string& name) {
   }
   return PartNameRole::kOtherLayer;
 }
+
+std::optional<Slot> SlotOfPartFileName(const std::string& name) {
+  return RoleOfPartName(name + ".png").slot;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "catalog/catalog_slots.h"
 
 // What the program's one classifier of file names makes of a part picture named name + ".png",
 // in the terms the import plans with. Every use of the catalogue's classifier in the import goes
@@ -18,3 +21,6 @@ enum class PartNameRole {
 };
 
 PartNameRole RoleOfPartFileName(const std::string& name);
+
+// The fixed place the name selects: an eye frame, a mouth shape, a blink's preview, ...
+std::optional<Slot> SlotOfPartFileName(const std::string& name);
