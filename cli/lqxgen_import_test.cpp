@@ -79,6 +79,28 @@ TEST(LqxgenImportTest, CheckShowsControlCharactersOfLayerNamesEscaped) {
             "  base               part base.png");
 }
 
+// The other layers of a set of choices are drawn with every choice where the painting puts
+// them, and the check says where.
+TEST(LqxgenImportTest, CheckSaysWhereTheOtherLayersOfASetAreDrawn) {
+  const TempFolder work("work");
+  TestPainting painting;
+  painting.width = painting.height = 4;
+  const TestPicture opaque{4, 4, std::vector<uint8_t>(size_t{4} * 4 * 4, 255)};
+  painting.layers = {TestPictureLayer("base", opaque)};
+  AppendTestGroup(painting.layers, "hat",
+                  {TestPictureLayer("shadow", opaque), TestPictureLayer("*red", opaque),
+                   TestPictureLayer("band", opaque), TestPictureLayer("*blue", opaque),
+                   TestPictureLayer("shine", opaque)});
+  WriteFileBytes(work.File("hats.psd"), WritePainting(painting));
+  const ProgramRun run = Lqxgen({"--check", "hats.psd"}, work.path());
+  for (const char* line : {"  hat/shine   drawn over every picture of hat\n",
+                           "  hat/band    drawn with every picture of hat, between them as "
+                           "painted\n",
+                           "  hat/shadow  drawn under every picture of hat\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+}
+
 TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
   const TempFolder work("work");
   WriteFileBytes(work.File("broken.psd"), "8BPS");

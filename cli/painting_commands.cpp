@@ -41,6 +41,11 @@ std::string FateText(const LayerFate& fate, Language language) {
       return Message(language, "drawn into {file}", {{"file", part + ".png"}});
     case LayerFate::Kind::kUnderChoices:
       return Message(language, "drawn under every picture of {group}", {{"group", part}});
+    case LayerFate::Kind::kOverChoices:
+      return Message(language, "drawn over every picture of {group}", {{"group", part}});
+    case LayerFate::Kind::kAmongChoices:
+      return Message(language, "drawn with every picture of {group}, between them as painted",
+                     {{"group", part}});
     case LayerFate::Kind::kBase:
       return Message(language, "merged into the base layer");
     case LayerFate::Kind::kFore:

@@ -227,7 +227,7 @@ class Planner {
   }
 
   // A group whose named children are the pictures of one set; its other children are drawn
-  // under each of them.
+  // with each of them, in the painting's order.
   void AddSet(const Layer& group, bool shown, PlannedPart::Kind kind, const Namer& namer) {
     const std::vector<Layer>& children = group.children;
     // Which child each child goes with: itself, or for a clipped layer its clipping base, so
@@ -242,17 +242,27 @@ class Planner {
       return layer.visible || ParseLayerName(layer.name).always_shown;
     };
     std::vector<const Layer*> under;
+    size_t lowest = children.size();
+    size_t highest = 0;
     for (size_t i = 0; i < children.size(); ++i) {
       if (!file_names[owner[i]] && drawn(children[i])) under.push_back(&children[i]);
+      if (file_names[owner[i]]) {
+        lowest = std::min(lowest, i);
+        highest = i;
+      }
     }
+    // Every picture draws the set's other layers where the painting puts them: below the
+    // pictures, above them, or between them.
+    const auto shared_fate = [&](size_t i) {
+      if (i < lowest) return LayerFate::Kind::kUnderChoices;
+      return i > highest ? LayerFate::Kind::kOverChoices : LayerFate::Kind::kAmongChoices;
+    };
     Unit unit;
     for (size_t i = children.size(); i-- > 0;) {
       const Layer& child = children[i];
       if (!file_names[owner[i]]) {
-        AddFate(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kHidden,
-                group.path);
-        MarkInside(child, drawn(child) ? LayerFate::Kind::kUnderChoices : LayerFate::Kind::kInPart,
-                   group.path);
+        AddFate(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kHidden, group.path);
+        MarkInside(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kInPart, group.path);
         continue;
       }
       if (owner[i] != i) continue;  // listed with its clipping base below

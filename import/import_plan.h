@@ -29,7 +29,9 @@ struct LayerFate {
   enum class Kind {
     kPart,           // drawn into part (its own picture)
     kInPart,         // inside a group drawn as the picture part
-    kUnderChoices,   // unmarked layer of a set: drawn under each of its pictures
+    kUnderChoices,   // unmarked layer of a set below all its pictures: drawn under each
+    kOverChoices,    // unmarked layer of a set above all its pictures: drawn over each
+    kAmongChoices,   // unmarked layer of a set between its pictures: drawn with each in place
     kBase,           // merged into the base layer
     kFore,           // merged into the fore layer
     kHidden,         // left out: hidden and no part
@@ -37,7 +39,7 @@ struct LayerFate {
   };
   std::string path;
   Kind kind = Kind::kBase;
-  std::string part;  // kPart, kInPart: the file name; kUnderChoices: the set's words
+  std::string part;  // kPart, kInPart: the file name; k...Choices: the set's path
 };
 
 struct ImportWarning {
