@@ -3,6 +3,7 @@
 #include "diagnosis/shown_name.h"
 #include "messages/translate.h"
 #include "shell/box_texts.h"
+#include "shell/folder_of_item.h"
 #include "shell/import_command.h"
 #include "shell/shell_texts.h"
 
@@ -73,8 +74,9 @@ void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder
   }
 }
 
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& dialogs,
                                Language language) {
+  const std::string folder_text = PathTextAsTyped(typed_text);
   if (NamesPainting(folder_text)) return ExecuteImport(folder_text, dialogs, language);
   GenerateResult result = GenerateDocument(
       folder_text, DocumentTarget{},
