@@ -68,7 +68,7 @@ std::string Damage(const std::string& bytes, PictureCheck check) {
 
 TEST(PngReaderTest, NamesWhatIsWrongWithADamagedPicture) {
   // 40x30 RGBA: 30 rows of a filter byte and 160 bytes.
-  const std::string rows(30 * 161, '\0');
+  const std::string rows(size_t{30} * 161, '\0');
   const std::string good = Png(40, 30, 8, 6, 0, rows);
   const size_t iend = good.size() - 12;
   std::string bad_crc = good;
@@ -104,16 +104,16 @@ TEST(PngReaderTest, NamesWhatIsWrongWithADamagedPicture) {
       {"no image data", good.substr(0, 33) + Chunk("IEND", ""), "no image data (IDAT chunk)",
        "no image data (IDAT chunk)"},
       {"broken image data", broken_data, "", "the image data is not valid compressed data"},
-      {"image data too short", Png(40, 30, 8, 6, 0, rows.substr(0, 29 * 161)), "",
+      {"image data too short", Png(40, 30, 8, 6, 0, rows.substr(0, size_t{29} * 161)), "",
        "the image data is too short: 4669 of 4830 bytes"},
       {"image data too long", Png(40, 30, 8, 6, 0, rows + '\0'), "",
        "the image data is too long: more than the 4830 bytes of its rows"},
       {"image data over many chunks", Png(40, 30, 8, 6, 0, rows, 7), "", ""},
-      {"1-bit palette rows", Png(9, 2, 1, 3, 0, std::string(2 * 3, '\0')), "", ""},
+      {"1-bit palette rows", Png(9, 2, 1, 3, 0, std::string(size_t{2} * 3, '\0')), "", ""},
       // Adam7: passes of 2x1, 1x1, 3x1, 2x2, 5x2, 5x4 and 10x3 pixels of 16-bit grey.
       {"interlaced", Png(10, 7, 16, 0, 1, std::string(5 + 3 + 7 + 10 + 22 + 44 + 63, '\0')),
        "", ""},
-      {"a depth PNG does not allow", Png(4, 4, 5, 6, 0, std::string(4 * 17, '\0')), "",
+      {"a depth PNG does not allow", Png(4, 4, 5, 6, 0, std::string(size_t{4} * 17, '\0')), "",
        "colour type 6 with bit depth 5 and interlace method 0 is no PNG format"},
   };
   for (const auto& c : cases) {
@@ -129,7 +129,7 @@ TEST(PngReaderTest, NamesWhatIsWrongWithADamagedPicture) {
 
 // A damaged picture keeps the size its header gives, so that its other warnings still come.
 TEST(PngReaderTest, ADamagedPictureKeepsItsSize) {
-  const std::string cut = Png(48, 32, 8, 6, 0, std::string(32 * 193, '\0')).substr(0, 60);
+  const std::string cut = Png(48, 32, 8, 6, 0, std::string(size_t{32} * 193, '\0')).substr(0, 60);
   const PngLayout layout = CheckPngBytes(
       std::span(reinterpret_cast<const unsigned char*>(cut.data()), cut.size()), "x.png",
       PictureCheck::kImageData);
