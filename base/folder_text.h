@@ -8,3 +8,8 @@
 // the absolute path. So "chara/", "chara/." and "." inside chara all give a document chara.lqx
 // beside the folder, titled chara, instead of ".lqx" inside it. An empty text stays empty.
 std::string RealFolderText(const std::string& text);
+
+// The path text made absolute against the current directory, or as it is when that fails. A
+// network path or a "\\?\" path on Windows is absolute already (std::filesystem would put the
+// current drive before it).
+std::string AbsolutePathText(const std::string& text);

@@ -1,6 +1,7 @@
 #include "bench/bench_folder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -49,12 +50,30 @@ std::string StemOf(NameStyle style, int g, int v) {
   return "part" + std::to_string(g) + "_state" + std::to_string(v);
 }
 
+// A part as a painting gives it: transparent but for a band in its middle third, painted with
+// noise that does not compress, so that reading the file whole costs what a real part costs.
+std::string MakePaintedPng(int width, int height) {
+  const size_t row_bytes = 1 + static_cast<size_t>(width) * 4;
+  std::string raw(static_cast<size_t>(height) * row_bytes, '\0');
+  uint32_t state = 12345;
+  for (int y = height / 3; y < 2 * height / 3; ++y) {
+    char* row = raw.data() + static_cast<size_t>(y) * row_bytes + 1;
+    for (int x = width / 4; x < 3 * width / 4; ++x) {
+      state = state * 1664525u + 1013904223u;
+      std::memcpy(row + static_cast<size_t>(x) * 4, &state, 4);
+    }
+  }
+  return MakePngBytesOf(static_cast<uint32_t>(width), static_cast<uint32_t>(height), raw);
+}
+
 }  // namespace
 
 uintmax_t MakeFolder(const fs::path& dir, const Shape& shape, const std::string& variation_bytes) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string picture = MakePngBytes(480, 640);
+  const bool painted = shape.width != 480 || shape.height != 640;
+  const std::string picture =
+      painted ? MakePaintedPng(shape.width, shape.height) : MakePngBytes(480, 640);
   const char* fixed[] = {
       "base.png",         "fore.png",          "eye_open.png",   "eye_thin.png",   "eye_close.png",
       "eye_dark.png",     "eye_thindark.png",  "eye_open_p.png", "eye_dark_p.png", "mouth_a.png",
@@ -82,8 +101,10 @@ uintmax_t MakeFolder(const fs::path& dir, const Shape& shape, const std::string&
     name_bytes += Touch(dir, stem + "_p.png", layer);
     made += 2;
   }
+  // The few entries left over are empty files, except in a folder of painted parts: all of it
+  // is pictures there.
   for (int extra = 0; made < shape.entries; ++extra, ++made) {
-    name_bytes += Touch(dir, "layer" + std::to_string(extra) + ".png");
+    name_bytes += Touch(dir, "layer" + std::to_string(extra) + ".png", painted ? picture : "");
   }
   return name_bytes;
 }

@@ -25,6 +25,10 @@ struct Shape {
   int groups;          // variation groups; each variation is a layer and its preview picture
   NameStyle names = NameStyle::kShort;
   Trouble trouble = Trouble::kNone;
+  // The pictures' size; a size of its own makes every picture a full one with a painted band,
+  // megabytes each, as a painting's parts are.
+  int width = 480;
+  int height = 640;
 };
 
 struct RunFigures {

@@ -145,6 +145,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
       {"10k: Japanese names", "Japanese names", 10'000, 10, kJapanese},
       {"100k: Japanese names", "Japanese names", 100'000, 10, kJapanese},
       {"100k: with warnings", "with warnings", 100'000, 10, kShort, Trouble::kWarnings},
+      {"real size: 20 parts", "2000x3000 parts", 20, 1, kShort, Trouble::kNone, 2000, 3000},
   };
   double load[3] = {};
   getloadavg(load, 3);

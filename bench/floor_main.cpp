@@ -1,7 +1,7 @@
 // The floor lqx_bench measures lqxgen against: the least work any program must do to turn a
 // folder into a document of a known size. It lists the folder, keeps the PNG files, sorts their
-// names byte by byte, reads the first 33 bytes of every picture (the signature and the IHDR
-// chunk: the least a generator must read to report every picture's size and readability), and
+// names byte by byte, reads every picture whole (what a generator must read to report each
+// picture's size and that it is whole: its chunks and their checksums), and
 // saves BYTES bytes (the sorted names, then padding) the safe way: a
 // temporary file beside DOCUMENT, fsync, rename. Written plainly and tightly, so that the gap
 // to lqxgen is work lqxgen could save, not overhead of the yardstick.
@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,19 +67,27 @@ std::vector<std::string_view> ListPngNames(const std::string& folder, std::strin
   return names;
 }
 
-// Reads the signature and the IHDR chunk of every picture, as a generator that checks each
-// picture's size must.
-void ReadHeaders(const std::string& folder, const std::vector<std::string_view>& names) {
+// Reads every picture whole into one buffer of its size, as a generator that checks each
+// picture's size and chunks must.
+void ReadPictures(const std::string& folder, const std::vector<std::string_view>& names) {
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) Fail(folder, "open");
-  std::array<unsigned char, 33> header{};
+  std::vector<unsigned char> buffer;
   std::string name;
   for (const std::string_view each : names) {
     name.assign(each);
     const int fd = openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail(name, "open");
-    const ssize_t got = read(fd, header.data(), header.size());
-    if (got < 0) Fail(name, "read");
+    struct stat info {};
+    if (fstat(fd, &info) != 0) Fail(name, "stat");
+    buffer.resize(static_cast<size_t>(info.st_size));
+    size_t have = 0;
+    while (have < buffer.size()) {
+      const ssize_t got = read(fd, buffer.data() + have, buffer.size() - have);
+      if (got < 0) Fail(name, "read");
+      if (got == 0) break;
+      have += static_cast<size_t>(got);
+    }
     close(fd);
   }
   close(dir);
@@ -138,7 +147,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> names = ListPngNames(folder, pool);
   // string_view compares with char_traits<char>::compare, which is memcmp: byte order.
   std::sort(names.begin(), names.end());
-  ReadHeaders(folder, names);
+  ReadPictures(folder, names);
 
   const std::string temp = document + ".floor-tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -14,12 +14,28 @@ class PicturesByPath : public FolderPictures {
     return access_.ReadPngSize(JoinFolderEntry(folder_, name));
   }
 
+  PngLayout ReadPicture(std::string_view name, PictureCheck check) override {
+    return access_.ReadPicture(JoinFolderEntry(folder_, name), check);
+  }
+
  private:
   PartFolderAccess& access_;
   std::string folder_;
 };
 
 }  // namespace
+
+PngLayout FolderPictures::ReadPicture(std::string_view name, PictureCheck /*check*/) {
+  PngLayout layout;
+  layout.size = ReadPngSize(name);
+  return layout;
+}
+
+PngLayout PartFolderAccess::ReadPicture(const std::string& path, PictureCheck /*check*/) {
+  PngLayout layout;
+  layout.size = ReadPngSize(path);
+  return layout;
+}
 
 std::unique_ptr<FolderPictures> PartFolderAccess::OpenPictures(const std::string& folder) {
   return std::make_unique<PicturesByPath>(*this, folder);

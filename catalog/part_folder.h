@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/name_list.h"
+#include "catalog/png_reader.h"
 #include "catalog/png_size.h"
 
 // An entry with a picture's name that is no file to read: it is never opened, only named.
@@ -26,6 +27,10 @@ class FolderPictures {
   // The size of the PNG file name in the folder. Throws FileError with the file's full path when
   // it is missing or not a readable PNG.
   virtual PngSize ReadPngSize(std::string_view name) = 0;
+
+  // The picture read whole and checked as far as check asks: its size, and what is wrong with it
+  // after its header. Throws as ReadPngSize. Unless overridden, only the header is read.
+  virtual PngLayout ReadPicture(std::string_view name, PictureCheck check);
 };
 
 // What the scan needs from the file system: the names of a folder's PNG entries and the size of
@@ -49,6 +54,10 @@ class PartFolderAccess {
   // Throws FileError when the file is missing or not a readable PNG.
   virtual PngSize ReadPngSize(const std::string& path) = 0;
 
+  // The file read whole and checked as FolderPictures::ReadPicture says. Unless overridden, only
+  // the header is read.
+  virtual PngLayout ReadPicture(const std::string& path, PictureCheck check);
+
   // The pictures of folder, to read many of them. Each is read as ReadPngSize reads its full
   // path, unless the file system can do better.
   virtual std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder);
@@ -62,6 +71,7 @@ class DiskFolderAccess : public PartFolderAccess {
  public:
   NameList ListPngEntries(const std::string& folder, std::vector<NotAFile>& not_files) override;
   PngSize ReadPngSize(const std::string& path) override;
+  PngLayout ReadPicture(const std::string& path, PictureCheck check) override;
   std::unique_ptr<FolderPictures> OpenPictures(const std::string& folder) override;
   bool ReadsFromSeveralThreads() const override { return true; }
 };

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
@@ -90,6 +92,32 @@ PngSize ReadOpenPicture(int fd, const PathOf& path_of) {
   }
 }
 
+// Reads the whole file open as fd into buffer, walks its chunks (and with kImageData inflates its
+// image data), and closes it. Errors name path_of() as ReadOpenPicture's do.
+template <typename PathOf>
+PngLayout ReadOpenPictureWhole(int fd, PictureCheck check, std::vector<unsigned char>& buffer,
+                               const PathOf& path_of) {
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) throw FileError(path_of(), std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), "not a regular file");
+  // One read of the size the file has; a file that grows meanwhile is read as it was.
+  buffer.resize(static_cast<size_t>(info.st_size));
+  size_t have = 0;
+  while (have < buffer.size()) {
+    const ssize_t got = read(fd, buffer.data() + have, buffer.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(path_of(), std::strerror(errno));
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  try {
+    return CheckPngBytes(std::span(buffer.data(), have), {}, check);
+  } catch (const FileError& error) {
+    throw FileError(path_of(), error.reason());
+  }
+}
+
 // The pictures of a folder opened once: each is opened by its name relative to the folder, so
 // the system looks up one name, not the whole path, and no path is put together unless an error
 // names it.
@@ -111,10 +139,22 @@ class PicturesInDirectory : public FolderPictures {
     return ReadOpenPicture(fd, path_of);
   }
 
+  PngLayout ReadPicture(std::string_view name, PictureCheck check) override {
+    name_.assign(name);
+    const auto path_of = [this, name] { return JoinFolderEntry(folder_, name); };
+    const int fd = openat(dir_, name_.c_str(), kPictureOpenFlags);
+    if (fd < 0) {
+      const int error = errno;
+      throw FileError(path_of(), std::strerror(error));
+    }
+    return ReadOpenPictureWhole(fd, check, buffer_, path_of);
+  }
+
  private:
   int dir_;
   std::string folder_;
   std::string name_;
+  std::vector<unsigned char> buffer_;  // kept from picture to picture
 };
 
 }  // namespace
@@ -148,6 +188,13 @@ PngSize DiskFolderAccess::ReadPngSize(const std::string& path) {
   const int fd = open(path.c_str(), kPictureOpenFlags);
   if (fd < 0) throw FileError(path, std::strerror(errno));
   return ReadOpenPicture(fd, [&path] { return path; });
+}
+
+PngLayout DiskFolderAccess::ReadPicture(const std::string& path, PictureCheck check) {
+  const int fd = open(path.c_str(), kPictureOpenFlags);
+  if (fd < 0) throw FileError(path, std::strerror(errno));
+  std::vector<unsigned char> buffer;
+  return ReadOpenPictureWhole(fd, check, buffer, [&path] { return path; });
 }
 
 std::unique_ptr<FolderPictures> DiskFolderAccess::OpenPictures(const std::string& folder) {

@@ -68,6 +68,11 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
 // A name in a folder on Windows is a file or a folder; pipes and devices have names of their own.
 PngSize DiskFolderAccess::ReadPngSize(const std::string& path) { return ::ReadPngSize(path); }
 
+PngLayout DiskFolderAccess::ReadPicture(const std::string& path, PictureCheck check) {
+  thread_local std::vector<unsigned char> buffer;
+  return ReadPngFile(path, check, buffer);
+}
+
 std::unique_ptr<FolderPictures> DiskFolderAccess::OpenPictures(const std::string& folder) {
   return PartFolderAccess::OpenPictures(folder);
 }

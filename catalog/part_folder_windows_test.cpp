@@ -108,6 +108,28 @@ TEST(WindowsDiskFolderTest, UnreadableBaseImageNamesTheFile) {
   }
 }
 
+// Each picture is read whole: a damaged one keeps its size and says what is wrong; only the
+// image data check inflates.
+TEST(WindowsDiskFolderTest, ReadsEveryPictureWhole) {
+  const TempFolder folder("キャラ");
+  const std::string whole = MakePngBytes(8, 6);
+  folder.AddFile("目_開.png", whole);
+  folder.AddFile("cut.png", whole.substr(0, 45));
+  folder.AddFile("short.png", MakePngHeaderBytes(8, 6) + MakePngBytes(8, 5).substr(33));
+  DiskFolderAccess disk;
+  const std::unique_ptr<FolderPictures> pictures = disk.OpenPictures(folder.path());
+  const PngLayout good = pictures->ReadPicture("目_開.png", PictureCheck::kImageData);
+  EXPECT_EQ(good.size.width, 8);
+  EXPECT_EQ(good.damage, "");
+  const PngLayout cut = pictures->ReadPicture("cut.png", PictureCheck::kChunks);
+  EXPECT_EQ(cut.size.height, 6);
+  EXPECT_EQ(cut.damage, "the file ends inside the chunk IDAT");
+  EXPECT_EQ(pictures->ReadPicture("short.png", PictureCheck::kChunks).damage, "");
+  EXPECT_EQ(pictures->ReadPicture("short.png", PictureCheck::kImageData).damage,
+            "the image data is too short: 165 of 198 bytes");
+  EXPECT_THROW(pictures->ReadPicture("gone.png", PictureCheck::kChunks), FileError);
+}
+
 TEST(WindowsDiskFolderTest, NameWithAnUnpairedSurrogateIsAnError) {
   TempFolder folder;
   const std::wstring name = Utf8ToWide(folder.path()) + L"\\eye_" + wchar_t{0xD800} + L".png";

@@ -123,24 +123,29 @@ std::string CliHelpText(Language language) {
        lqxgen [options] PAINTING.psd...
        lqxgen --preview [--embed] [options] DOCUMENT.lqx...
 
-Writes the lip-sync configuration document of each character folder beside it: FOLDER.lqx.
-Every PNG part image is recognised by its file name, as in the LQXGenerator window.
-A layered painting FILE.psd (or .psb) is first imported into its parts folder FILE beside it.
+Writes the lip-sync configuration document of each character folder beside
+it: FOLDER.lqx. Every PNG part image is recognised by its file name, as in
+the LQXGenerator window. A layered painting FILE.psd (or .psb) is first
+imported into its parts folder FILE beside it.
 
 Options:
   -f, --force         replace a document (or -o FILE) that already exists
-  -o, --output FILE   write the document to FILE instead ("-" for standard output);
-                      only with one folder
-  -c, --check         write nothing; show the role of every PNG and what looks wrong
+  -o, --output FILE   write the document to FILE instead ("-" for standard
+                      output); only with one folder
+  -c, --check         write nothing; show the role of every PNG and what
+                      looks wrong
   -q, --quiet         leave out the warnings after writing a document
-      --preview       also write the preview page beside the document: DOCUMENT.preview.html,
-                      which plays the character in a browser; given a DOCUMENT.lqx, write only
-                      its page and leave the document as it is
-      --embed         put the pictures into the preview page, so that it is one file to send
+      --preview       also write the preview page beside the document:
+                      DOCUMENT.preview.html, which plays the character in a
+                      browser; given a DOCUMENT.lqx, write only its page and
+                      leave the document as it is
+      --embed         put the pictures into the preview page, so that it is
+                      one file to send
   -h, --help          show this help and exit
       --version       show the version and exit
 
-Exit status: 0 when every document was written (with --check: every folder is clean),
-1 when a folder failed (with --check: a folder has warnings), 2 for a usage error.
+Exit status: 0 when every document was written (with --check: every folder
+is clean), 1 when a folder failed (with --check: a folder has warnings),
+2 for a usage error.
 )");
 }

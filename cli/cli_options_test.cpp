@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "cli/text_width.h"
+
 namespace {
 
 // The options as one comparable line, or "error: ..." for a usage error.
@@ -67,6 +71,19 @@ TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.args), "error: " + c.expected + " (see lqxgen --help)");
+  }
+}
+
+// A console 80 columns wide shows every line of the help on one line of its own (Windows' console
+// wraps a line of exactly 80 columns into an empty one, so 79 at most), in both languages.
+TEST(CliOptionsTest, HelpFitsAnEightyColumnConsole) {
+  for (Language language : {Language::kEnglish, Language::kJapanese}) {
+    const std::string help = CliHelpText(language);
+    EXPECT_GT(help.size(), 500u);
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LT(DisplayWidth(line), 80u) << line;
+    }
   }
 }
 

@@ -135,7 +135,9 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
     ReportNoImages(folder_text, language, err);
     return false;
   }
-  const FolderDiagnosis diagnosis = DiagnoseFolder(scanned, access, language);
+  // Writing nothing, the check has time to inflate every picture's image data too.
+  const FolderDiagnosis diagnosis =
+      DiagnoseFolder(scanned, access, language, PictureCheck::kImageData);
   out << CheckReportText(scanned, diagnosis, language);
   return diagnosis.warnings.empty();
 }

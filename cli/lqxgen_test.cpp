@@ -122,6 +122,42 @@ TEST(LqxgenTest, WarningsFollowTheDocumentAndFailuresSayWhy) {
   EXPECT_EQ(quiet.err, "");
 }
 
+// A picture damaged after its header is named in a warning with what is wrong, by generating
+// and by the check; only the check inflates the image data, and so finds data of the wrong length.
+TEST(LqxgenTest, DamagedPicturesAreNamed) {
+  const TempFolder chara("chara");
+  const std::string whole = MakePngBytes(64, 64);
+  std::string bad_checksum = whole;
+  bad_checksum[whole.size() - 13] ^= 1;  // the last byte of the IDAT chunk's checksum
+  // A picture whose image data is one row short, with every chunk in order.
+  const std::string short_rows = MakePngBytes(64, 63);
+  std::string short_data = whole.substr(0, 33) + short_rows.substr(33);
+  for (const char* name : {"base.png", "mouth_a.png", "mouth_u.png", "mouth_e.png", "mouth_o.png"}) {
+    chara.AddFile(name, whole);
+  }
+  chara.AddFile("mouth_i.png", whole.substr(0, 60));
+  chara.AddFile("mouth_n.png", bad_checksum);
+  chara.AddFile("fore.png", short_data);
+
+  const ProgramRun run = Lqxgen({"chara"}, chara.parent());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err,
+            "lqxgen: warning: chara: mouth_i.png cannot be read: the file ends inside the chunk "
+            "IDAT\n"
+            "lqxgen: warning: chara: mouth_n.png cannot be read: the chunk IDAT has a wrong "
+            "checksum\n");
+
+  const ProgramRun check = Lqxgen({"-c", "chara"}, chara.parent());
+  EXPECT_EQ(check.exit_status, 1);
+  const size_t warnings = check.out.find("warning: ");
+  ASSERT_NE(warnings, std::string::npos) << check.out;
+  EXPECT_EQ(check.out.substr(warnings),
+            "warning: fore.png cannot be read: the image data is too short: 16191 of 16448 "
+            "bytes\n"
+            "warning: mouth_i.png cannot be read: the file ends inside the chunk IDAT\n"
+            "warning: mouth_n.png cannot be read: the chunk IDAT has a wrong checksum\n");
+}
+
 // A folder whose entries with a picture's name are no files says what they are, when generating
 // and when checking.
 TEST(LqxgenTest, NoPicturesNamesTheEntriesThatAreNoFiles) {

@@ -62,4 +62,32 @@ for locale in ja_JP.UTF-8 en_US.UTF-8; do
       fail "the report of lqxgen.exe in $locale differs from the Linux build's"
   fi
 done
-echo "PASS: lqxgen.exe wrote the Linux build's bytes and spoke the user's language"
+
+# Network paths. Wine's dosdevices/unc/SERVER/SHARE stands in for the share \\lqxserver\share,
+# here the work folder: the report of a folder there is the Linux build's for the same folder
+# (its first line names the folder as given), and the document is the one written beside it.
+mkdir -p "$prefix/dosdevices/unc/lqxserver"
+ln -sfn "$work" "$prefix/dosdevices/unc/lqxserver/share"
+share='\\lqxserver\share'
+report=$work/check.unc.txt
+status=0
+LQX_WINE_LOCALE=ja_JP.UTF-8 "$wine_run" "$prefix" "$program" --check "$share\\キャラ" >"$report" ||
+  status=$?
+[ "$status" -le 1 ] || fail "lqxgen.exe --check $share\\キャラ exited with status $status"
+heading=$(head -n 1 "$report")
+[ "${heading%% (*}" = "$share\\キャラ" ] || fail "the report of $share\\キャラ begins: $heading"
+if [ -x "$linux_lqxgen" ]; then
+  (cd "$work" && LC_ALL=ja_JP.UTF-8 LANGUAGE='' "$linux_lqxgen" --check キャラ) >"$work/linux.unc.txt" ||
+    true
+  [ "$(head -n 1 "$work/linux.unc.txt")" = "キャラ (${heading#* (}" ] ||
+    fail "the report's first line differs from the Linux build's: $heading"
+  cmp <(tail -n +2 "$report") <(tail -n +2 "$work/linux.unc.txt") ||
+    fail "the report of lqxgen.exe on $share\\キャラ differs from the Linux build's on キャラ"
+fi
+for path in "$share\\sample" "$share\\sample\\" '\\?\UNC\lqxserver\share\sample' \
+            "\\\\?\\$(windows_path "$work/sample")"; do
+  rm -f "$work/sample.lqx"
+  "$wine_run" "$prefix" "$program" "$path" || fail "lqxgen.exe $path exited with status $?"
+  cmp "$work/sample.lqx" "$expected" || fail "the document of $path differs from $expected"
+done
+echo "PASS: lqxgen.exe wrote the Linux build's bytes, spoke the user's language and took network paths"

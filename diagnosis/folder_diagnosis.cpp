@@ -5,13 +5,13 @@
 #include "diagnosis/warning_rules.h"
 
 FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
-                               Language language) {
+                               Language language, PictureCheck check) {
   FolderDiagnosis diagnosis;
   if (scanned.names.empty()) return diagnosis;
   const NameIndex names(scanned.names);
   std::vector<size_t> previews_without_layer;
   std::vector<FileUses> uses = MarkUses(scanned, names, previews_without_layer);
-  const PictureSizes sizes = ReadSizes(scanned, names, access);
+  const PictureSizes sizes = ReadSizes(scanned, names, access, check);
   const DiagnosisFacts facts(scanned, names, uses, previews_without_layer, sizes, language);
   Findings findings;
   for (const WarningRule& rule : WarningRules()) rule.apply(facts, findings);

@@ -23,6 +23,7 @@ struct FolderDiagnosis {
   std::map<size_t, std::string> counted_files;
 };
 
-// The warnings and every word in them are in language.
+// The warnings and every word in them are in language. Every picture is read whole and its
+// chunks checked; PictureCheck::kImageData inflates its image data too.
 FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& access,
-                               Language language);
+                               Language language, PictureCheck check = PictureCheck::kChunks);

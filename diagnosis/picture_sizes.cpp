@@ -17,18 +17,21 @@ constexpr size_t kPicturesForTwoReaders = 2048;
 constexpr size_t kBlock = 256;
 
 // Reads blocks of pictures, taking the next one from next until none is left: each size into
-// of[i], each reason a picture cannot be read into the map returned. The base image is skipped.
+// of[i], each reason a picture cannot be read or is damaged into the map returned. The base
+// image keeps the size the scan read.
 std::map<size_t, std::string> ReadBlocks(const ScannedFolder& scanned, PartFolderAccess& access,
-                                         std::optional<size_t> base, std::atomic<size_t>& next,
+                                         std::optional<size_t> base, PictureCheck check,
+                                         std::atomic<size_t>& next,
                                          std::vector<std::pair<uint32_t, PngSize>>& of) {
   std::map<size_t, std::string> errors;
   const std::unique_ptr<FolderPictures> pictures = access.OpenPictures(scanned.folder_text);
   const size_t count = scanned.names.size();
   for (size_t begin = next.fetch_add(kBlock); begin < count; begin = next.fetch_add(kBlock)) {
     for (size_t i = begin; i < std::min(begin + kBlock, count); ++i) {
-      if (i == base) continue;
       try {
-        of[i].second = pictures->ReadPngSize(scanned.names[i]);
+        PngLayout layout = pictures->ReadPicture(scanned.names[i], check);
+        if (i != base) of[i].second = layout.size;
+        if (!layout.damage.empty()) errors.emplace(i, std::move(layout.damage));
       } catch (const FileError& error) {
         errors.emplace(i, error.reason());
       }
@@ -47,7 +50,7 @@ std::optional<PngSize> PictureSizes::Of(size_t i) const {
 }
 
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
-                       PartFolderAccess& access) {
+                       PartFolderAccess& access, PictureCheck check) {
   const size_t count = scanned.names.size();
   PictureSizes sizes;
   // One entry a picture, each written by the thread that reads it; an entry still without a width
@@ -67,12 +70,12 @@ PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
       std::thread::hardware_concurrency() > 1) {
     try {
       helper = std::async(std::launch::async,
-                          [&] { return ReadBlocks(scanned, access, base, next, sizes.of); });
+                          [&] { return ReadBlocks(scanned, access, base, check, next, sizes.of); });
     } catch (const std::system_error&) {
       // No thread to be had: this one reads them all.
     }
   }
-  sizes.read_errors = ReadBlocks(scanned, access, base, next, sizes.of);
+  sizes.read_errors = ReadBlocks(scanned, access, base, check, next, sizes.of);
   if (helper.valid()) sizes.read_errors.merge(helper.get());
   std::erase_if(sizes.of, [](const auto& entry) { return entry.second.width == 0; });
   return sizes;

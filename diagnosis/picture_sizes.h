@@ -17,12 +17,15 @@
 // broken or of another size is reported by both.
 struct PictureSizes {
   std::vector<std::pair<uint32_t, PngSize>> of;  // twelve bytes a picture
+  // Why a picture cannot be read: its header is broken (it has no size), or the file is damaged
+  // after it (it keeps its size, but a player shows nothing there).
   std::map<size_t, std::string> read_errors;
 
   std::optional<PngSize> Of(size_t i) const;
 };
 
-// Reads every picture but the base image, which the scan has read. A large folder on a disk is
-// read by two threads at once: reading a header is mostly waiting for the system.
+// Reads every picture whole, checked as far as check asks; the base image's size is the scan's.
+// A large folder on a disk is read by two threads at once: reading a file is mostly waiting for
+// the system.
 PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
-                       PartFolderAccess& access);
+                       PartFolderAccess& access, PictureCheck check = PictureCheck::kChunks);

@@ -7,6 +7,7 @@
 #include "messages/message_catalog.h"
 #include "messages/message_table.h"
 #include "messages/po_file.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -75,6 +76,48 @@ TEST(PoCatalogueTest, CompiledTableIsTheCatalogue) {
       EXPECT_EQ(table[i].msgstr, entries[i].msgstr) << catalogue.path << ":" << entries[i].line;
     }
   }
+}
+
+// One meaning has one spelling in a catalogue, the one the fixed box texts use: a reason added
+// under "見付かりません" must not say "見つかりません". Each row is a known variant and the spelling
+// kept in its place.
+TEST(PoCatalogueTest, OneSpellingPerMeaning) {
+  const struct {
+    Language language;
+    std::string_view variant;
+    std::string_view kept;
+  } kVariants[] = {
+      {Language::kJapanese, "見つか", "見付か"},
+      {Language::kJapanese, "見つけ", "見付け"},
+      {Language::kJapanese, "文書", "ドキュメント"},
+      {Language::kJapanese, "フォルダー", "フォルダ"},
+      {Language::kJapanese, "下さい", "ください"},
+      {Language::kJapanese, "すでに", "既に"},
+      {Language::kJapanese, "出来", "でき"},
+      {Language::kEnglish, "directory", "folder"},
+      {Language::kEnglish, "can't", "cannot"},
+  };
+  const std::string_view fixed_texts[] = {
+      shell_texts::kFolderPrompt, shell_texts::kOverwriteQuestion, shell_texts::kNotFound,
+      shell_texts::kSaveFailed,   shell_texts::kReadFailed};
+  for (const auto& row : kVariants) {
+    for (const Catalogue& catalogue : kCatalogues) {
+      if (catalogue.language != row.language) continue;
+      for (const PoEntry& entry : Messages(catalogue.path)) {
+        EXPECT_EQ(entry.msgstr.find(row.variant), std::string::npos)
+            << catalogue.path << ":" << entry.line << ": \"" << row.variant << "\" where \""
+            << row.kept << "\" is meant: " << entry.msgstr;
+      }
+    }
+    for (std::string_view text : fixed_texts) {
+      EXPECT_EQ(text.find(row.variant), std::string_view::npos) << text;
+    }
+  }
+  // The catalogue's "not found" is the box's.
+  EXPECT_NE(std::string_view(shell_texts::kNotFound).find("見付かりません"), std::string_view::npos);
+  EXPECT_NE(Message(Language::kJapanese, "no PNG images found in {folder}", {{"folder", "x"}})
+                .find("見付かりません"),
+            std::string::npos);
 }
 
 }  // namespace

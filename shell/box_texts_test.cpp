@@ -121,7 +121,7 @@ TEST(NoPicturesReason, NamesTheEntriesThatAreNoFiles) {
             "/c/x.png holds PNG images, but only the folder itself is read: name that folder");
   missing.subfolder_with_pictures.clear();
   EXPECT_EQ(NoPicturesReason("/c", missing, Language::kJapanese),
-            "/c に PNG 画像が見つかりません\n"
+            "/c に PNG 画像が見付かりません\n"
             "base.png は名前付きパイプで、画像ではありません\n"
             "x.png はフォルダで、画像ではありません\n"
             "\\x1b[2J.png はリンク先のないリンクで、画像ではありません");

@@ -5,27 +5,38 @@
 
 #include "base/folder_text.h"
 #include "base/platform_file.h"
+#include "base/platform_path.h"
 #include "import/import_target.h"
 
 std::string FolderOfItem(const std::string& item) {
   if (item.empty()) return item;
+  std::string folder = RealFolderText(AbsolutePathText(item));
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(FileSystemPath(item), error);
-  if (error) return item;
-  std::string folder = RealFolderText(Utf8OfPath(absolute));
   const std::filesystem::file_status status =
       std::filesystem::status(FileSystemPath(folder), error);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-    return Utf8OfPath(FileSystemPath(folder).parent_path());
+    // The folder text up to its last separator: parent_path would lose a network path's root.
+    const std::string_view name = LastPathComponent(folder);
+    return RealFolderText(folder.substr(0, folder.size() - name.size()));
   }
   return folder;
 }
 
 std::string PathTextOfItem(const std::string& item) {
   if (!NamesPainting(item)) return FolderOfItem(item);
+  // RealFolderText, not lexically_normal: that would fold the "\\" of a network path into one.
+  return RealFolderText(AbsolutePathText(item));
+}
+
+std::string PathTextAsTyped(const std::string& text) {
+  if (text.size() < 3 || text.front() != '"' || text.back() != '"') return text;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(FileSystemPath(item), error);
-  return error ? item : Utf8OfPath(absolute.lexically_normal());
+  // Windows refuses a name with quotes; elsewhere a file may really be called so, and then it is
+  // what the text names.
+  if (std::filesystem::exists(std::filesystem::symlink_status(FileSystemPath(text), error))) {
+    return text;
+  }
+  return text.substr(1, text.size() - 2);
 }
 
 std::optional<std::string> FirstItem(const std::vector<std::string>& items) {

@@ -16,6 +16,11 @@ std::string FolderOfItem(const std::string& item);
 // (FolderOfItem).
 std::string PathTextOfItem(const std::string& item);
 
+// The path a text typed or pasted into PathEdit means: the text as it stands, except that a text
+// that names nothing and is wrapped in double quotes loses them (Explorer's "Copy as path" gives
+// "C:\...\chara" with its quotes). Nothing else is trimmed: spaces belong to names.
+std::string PathTextAsTyped(const std::string& text);
+
 // The one item that the items handed to the window at once stand for (the items of a drop, or the
 // program's arguments after its own name): the first, when there is one and it is not empty. The
 // others are ignored, as is a hand-over whose first item is empty.

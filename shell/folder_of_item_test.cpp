@@ -93,4 +93,36 @@ TEST(FirstItem, IsTheFirstWhenThereIsOne) {
   }
 }
 
+// The text of the box stands as typed; only the quotes of a pasted path that names nothing as it
+// stands come off.
+TEST(PathTextAsTyped, TakesOffOnlyTheQuotesOfAPastedPath) {
+  const TempFolder folder("キャラ");
+  const std::string& chara = folder.path();
+  const struct {
+    std::string typed;
+    std::string meant;
+  } cases[] = {
+      {chara, chara},
+      {"\"" + chara + "\"", chara},
+      {"\"" + folder.File("gone") + "\"", folder.File("gone")},  // reported as typed without them
+      {" \"" + chara + "\"", " \"" + chara + "\""},            // nothing else is trimmed
+      {"\"" + chara + "\" ", "\"" + chara + "\" "},
+      {"\"" + chara, "\"" + chara},
+      {chara + " ", chara + " "},
+      {"\"\"", "\"\""},
+      {"\"", "\""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathTextAsTyped(c.typed), c.meant) << c.typed;
+#ifndef _WIN32
+  // Outside Windows a name may hold quotes: a file so named is what the text names.
+  folder.AddFile("\"quoted\"");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(FileSystemPath(chara));
+  const std::string kept = PathTextAsTyped("\"quoted\"");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(kept, "\"quoted\"");
+#endif
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "shell/generate_command.h"
 
 #include "import/import_target.h"
+#include "shell/folder_of_item.h"
 #include "shell/import_command.h"
 
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& dialogs,
                                Language language) {
+  const std::string folder_text = PathTextAsTyped(typed_text);
   if (NamesPainting(folder_text)) return ExecuteImport(folder_text, dialogs, language);
   GenerateResult result = GenerateDocument(
       folder_text, DocumentTarget{},

@@ -16,6 +16,7 @@
 // how it went. Errors of the scan and the save become message boxes; anything else propagates.
 // The result carries the catalogue for the window to keep (GenerateSession).
 // A text that names a layered painting is imported into its parts folder first (ExecuteImport).
-// The added lines are in language.
-GenerateResult ExecuteGenerate(const std::string& folder_text, GenerateDialogs& dialogs,
+// The text is taken as typed (PathTextAsTyped: quotes of a pasted path come off). The added lines
+// are in language.
+GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& dialogs,
                                Language language = UserLanguage());

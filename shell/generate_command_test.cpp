@@ -83,6 +83,20 @@ TEST(ExecuteGenerate, WritesTheDocumentBesideTheFolderAndSaysFinished) {
   EXPECT_EQ(result.catalog->SizeText, "40,30");
 }
 
+// A path pasted from Explorer's "Copy as path" comes in double quotes; the folder is found.
+TEST(ExecuteGenerate, TakesThePastedPathOutOfItsQuotes) {
+  const TempFolder folder;
+  AddCharacter(folder);
+  RecordingDialogs dialogs;
+
+  const GenerateResult result = ExecuteGenerate("\"" + folder.path() + "\"", dialogs);
+
+  EXPECT_EQ(result.outcome, GenerateOutcome::kFinished);
+  ExpectFinishedBoxWithWarnings(dialogs.messages);
+  EXPECT_EQ(result.document_path, folder.path() + ".lqx");
+  EXPECT_TRUE(Exists(folder.path() + ".lqx"));
+}
+
 TEST(ExecuteGenerate, OverwriteAnsweredNoLeavesEverythingAlone) {
   const TempFolder folder;
   AddCharacter(folder);

@@ -50,6 +50,17 @@ std::string MakePngBytes(uint32_t width, uint32_t height) {
   return png;
 }
 
+std::string MakePngBytesOf(uint32_t width, uint32_t height, const std::string& raw) {
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<Bytef> packed(packed_size);
+  compress2(packed.data(), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), Z_BEST_SPEED);
+  std::string png = MakePngHeaderBytes(width, height);
+  AppendChunk(png, "IDAT", std::string_view(reinterpret_cast<char*>(packed.data()), packed_size));
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
 std::set<std::string> ListFolder(const std::string& path) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(path))) {

@@ -9,6 +9,9 @@
 
 // The bytes of a complete, viewable PNG of the given size (fully transparent RGBA).
 std::string MakePngBytes(uint32_t width, uint32_t height);
+// The same with the given unpacked image data (a filter byte and width x 4 bytes each row),
+// packed at zlib's fastest level.
+std::string MakePngBytesOf(uint32_t width, uint32_t height, const std::string& raw);
 
 // Only the signature and the IHDR chunk, for sizes too large to build as pixels.
 std::string MakePngHeaderBytes(uint32_t width, uint32_t height);

@@ -5,7 +5,9 @@
 #   of the sample character and a second folder dropped on the window as Explorer drops them,
 #   実行 clicked and the document compared byte for byte with the expected one; then a second copy
 #   typed into the edit box, Enter there (as 実行), compared; the overwrite question answered with Escape (nothing
-#   written) and with Enter (written again); then Alt+F4;
+#   written) and with Enter (written again); then a path typed in double quotes as Explorer's
+#   "Copy as path" gives it, a network path typed and a file on a network path dropped, each
+#   written; then Alt+F4;
 # - started with the first copy's folder as its argument (as when a folder is dropped on the
 #   program file): 実行 asks to overwrite that folder's document, Enter writes it again;
 # - started with a copy that lacks a mouth picture: 実行 writes the document without it, and the
@@ -41,6 +43,13 @@ warned=$out/warned/sample
 cp -r "$sample" "$dropped"
 cp -r "$sample" "$typed"
 cp -r "$sample" "$warned"
+quoted=$out/quoted/sample
+unc=$out/unc/sample
+unc_dropped=$out/unc-dropped/sample
+for copy in "$quoted" "$unc" "$unc_dropped"; do
+  mkdir -p "$(dirname "$copy")"
+  cp -r "$sample" "$copy"
+done
 rm "$warned/mouth_o.png"
 finished_text='＼(^o^)／オワタ'
 warning='missing mouth shapes: o, xo'  # the warned copy's one warning
@@ -54,6 +63,8 @@ trap finish EXIT
 start_virtual_display
 
 bash "$(dirname "$0")/japanese_fonts.sh" "$wine_run" "$prefix"
+mkdir -p "$prefix/dosdevices/unc/lqxserver"
+ln -sfn "$out" "$prefix/dosdevices/unc/lqxserver/share"
 windows_path() { "$wine_run" "$prefix" winepath -w "$1" 2>/dev/null; }
 windows_dropped=$(windows_path "$dropped")
 windows_typed=$(windows_path "$typed")
@@ -192,6 +203,22 @@ click_execute
 wait_for 30 "the overwrite question" found_question
 close_box "overwrite question"
 run_to_finish "$typed"
+
+# A path pasted from Explorer's "Copy as path", in its double quotes; a network path typed and one
+# dropped (Wine's dosdevices/unc/lqxserver/share stands in for the share, the output folder).
+type_path() {
+  timeout 10 xdotool windowfocus --sync "$main_window" || fail "cannot focus the window"
+  timeout 10 xdotool mousemove --window "$main_window" 150 18 click 1
+  timeout 10 xdotool key --clearmodifiers ctrl+a
+  timeout 30 xdotool type --clearmodifiers --delay 10 "$1"
+}
+type_path "\"$(windows_path "$quoted")\""
+run_to_finish "$quoted" enter
+type_path '\\lqxserver\share\unc\sample'
+run_to_finish "$unc" enter
+"$wine_run" "$prefix" "$drop_tool" '\\lqxserver\share\unc-dropped\sample\base.png' \
+  >>"$out/program.log" 2>&1 || fail "the drop of a network path failed"
+run_to_finish "$unc_dropped"
 close_program
 
 # The folder as the first argument, with a final separator as a shell may complete it.
@@ -256,4 +283,4 @@ $box_lines"
 close_box "overwrite question"
 run_to_finish "$painted"
 close_program
-echo "PASS: the dropped, typed, given, warned and painted documents as expected; screenshots in $out"
+echo "PASS: the dropped, typed, quoted, networked, given, warned and painted documents as expected; screenshots in $out"
