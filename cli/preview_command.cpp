@@ -42,8 +42,8 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
   const SaveResult saved = SaveFileAtomically(
       page_path,
       [&](const ByteSink& write) {
-        warnings =
-            WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path), write);
+        warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path),
+                                    language, write);
       },
       options.force ? ReplaceCheck{} : ReplaceCheck{[] { return false; }});
   if (saved.kept_existing) {

@@ -10,8 +10,8 @@
 bool IsDocumentArgument(const std::string& argument);
 
 // Writes the preview page of the document at document_path beside it (DOCUMENT.preview.html),
-// replacing an existing page only with options.force. Pictures that could not go into an
-// embedded page are warnings (left out with options.quiet). Failures go to err as one
-// "lqxgen: ..." line each, in language. True when the page was written.
+// every word of it in language, replacing an existing page only with options.force. Pictures
+// that could not go into an embedded page are warnings (left out with options.quiet). Failures
+// go to err as one "lqxgen: ..." line each, in language. True when the page was written.
 bool WritePreviewOf(const std::string& document_path, const CliOptions& options, Language language,
                     std::ostream& err);

@@ -79,11 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<DocumentPicture> pictures = FindPicturePaths(text, list_error);
   FUZZ_CHECK(list_error == error, list_error);
   std::set<std::string> asked;
-  const PreviewPage page = MakePreviewPage(text, true, [&](const std::string& path) {
-    FUZZ_CHECK(!WhyPictureIsOutside(path), "asked for a picture outside: " + path);
-    FUZZ_CHECK(asked.insert(path).second, "asked twice for " + path);
-    return std::optional<std::string>(std::string("\x89PNG\r\n\x1a\n", 8));
-  });
+  const PreviewPage page = MakePreviewPage(
+      text, true,
+      [&](const std::string& path) {
+        FUZZ_CHECK(!WhyPictureIsOutside(path), "asked for a picture outside: " + path);
+        FUZZ_CHECK(asked.insert(path).second, "asked twice for " + path);
+        return std::optional<std::string>(std::string("\x89PNG\r\n\x1a\n", 8));
+      },
+      Language::kJapanese);
   size_t inside = 0;
   for (const DocumentPicture& picture : pictures)
     inside += WhyPictureIsOutside(picture.path) ? 0 : 1;
@@ -96,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // scanned; the page's fixed parts, tens of KiB, would otherwise be most of a run's time.
   constexpr std::string_view kScriptEnd = "</script";
   constexpr size_t kOverlap = kScriptEnd.size() - 1;
-  const PreviewPageParts parts = GetPreviewPageParts();
+  const PreviewPageParts parts = GetPreviewPageParts(Language::kJapanese);
   static const size_t ends_between = Count(parts.between, kScriptEnd);
   const std::string_view html = page.html;
   FUZZ_CHECK(html.size() >= parts.head.size() + parts.tail.size() && html.starts_with(parts.head) &&

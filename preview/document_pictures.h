@@ -17,8 +17,9 @@ struct DocumentPicture {
 // picture (pictureUsers in lqx_model.js) only for one that fails to load.
 std::vector<DocumentPicture> FindPicturePaths(std::string_view document, std::string& error);
 
-// Why the page must not load the picture at path, or nothing when path stays inside the folder
-// that holds the document: an absolute path ("/x", "\x", "//host", "\\host"), a drive or a scheme
+// Why the page must not load the picture at path, as the msgid that says so ("{path}: ..."), or
+// nothing when path stays inside the folder that holds the document: an absolute path ("/x", "\x",
+// "//host", "\\host"), a drive or a scheme
 // ("C:", "file:") in its first piece, or ".." that climbs above the folder (on either separator).
 // A document edited by hand must not make the page show or carry files from elsewhere.
 std::optional<std::string> WhyPictureIsOutside(std::string_view path);

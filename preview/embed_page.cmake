@@ -1,7 +1,10 @@
 # Builds the preview page's fixed parts into a C++ source: the template with the style sheet and
 # the scripts inlined, and the Content-Security-Policy hashes of both, which allow exactly these
-# inline texts and nothing else. The page is cut where the document and the pictures go.
-#   cmake -DTEMPLATE=page.html -DSTYLE=page.css "-DSCRIPTS=a.js;b.js" -DOUTPUT=out.cpp -P embed_page.cmake
+# inline texts and nothing else. The page is cut into pieces of fixed text and the places the
+# page writer fills: the language, the page's words (each by its msgid), the table of those words,
+# the document and the pictures. The page's msgids come from one list, a JSON array of strings.
+#   cmake -DTEMPLATE=page.html -DSTYLE=page.css "-DSCRIPTS=a.js;b.js" -DWORDS=page_words.json
+#         -DOUTPUT=out.cpp -P embed_page.cmake
 # Carriage returns are dropped, so every checkout and every build machine gives the same bytes.
 cmake_minimum_required(VERSION 3.25)
 
@@ -58,17 +61,6 @@ function(cpp_literal text out)
   set(${out} "std::string_view{\n    \"${escaped}\",\n    ${length}}" PARENT_SCOPE)
 endfunction()
 
-# The text before the first marker in text, and the text after it.
-function(split_at_marker text marker before_out after_out)
-  string(FIND "${text}" "${marker}" at)
-  string(SUBSTRING "${text}" 0 ${at} before)
-  string(LENGTH "${marker}" marker_length)
-  math(EXPR after_at "${at} + ${marker_length}")
-  string(SUBSTRING "${text}" ${after_at} -1 after)
-  set(${before_out} "${before}" PARENT_SCOPE)
-  set(${after_out} "${after}" PARENT_SCOPE)
-endfunction()
-
 read_text("${TEMPLATE}" page)
 read_text("${STYLE}" style)
 set(script "")
@@ -91,9 +83,30 @@ if(NOT found EQUAL -1)
   message(FATAL_ERROR "The preview style sheet must not contain \"</style\"")
 endif()
 
+# The page's msgids: each once, and none that its catalogue key could not be ("" or a line break).
+file(READ "${WORDS}" words_json)
+string(JSON word_count LENGTH "${words_json}")
+set(word_literals "")
+set(known_words "\n")
+math(EXPR last_word "${word_count} - 1")
+foreach(i RANGE ${last_word})
+  string(JSON word GET "${words_json}" ${i})
+  string(FIND "${word}" "\n" line_break)
+  if(word STREQUAL "" OR NOT line_break EQUAL -1)
+    message(FATAL_ERROR "${WORDS}: word ${i} is empty or holds a line break")
+  endif()
+  string(FIND "${known_words}" "\n${word}\n" seen)
+  if(NOT seen EQUAL -1)
+    message(FATAL_ERROR "${WORDS}: \"${word}\" is listed twice")
+  endif()
+  string(APPEND known_words "${word}\n")
+  cpp_literal("${word}" literal)
+  string(APPEND word_literals "  ${literal},\n")
+endforeach()
+
 csp_hash("${script}" script_hash)
 csp_hash("${style}" style_hash)
-foreach(marker STYLE SCRIPT SCRIPT_HASH STYLE_HASH DOCUMENT_JSON PICTURES_JSON)
+foreach(marker STYLE SCRIPT SCRIPT_HASH STYLE_HASH LANG WORDS_JSON DOCUMENT_JSON PICTURES_JSON)
   string(FIND "${page}" "@${marker}@" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "${TEMPLATE} lacks @${marker}@")
@@ -101,28 +114,77 @@ foreach(marker STYLE SCRIPT SCRIPT_HASH STYLE_HASH DOCUMENT_JSON PICTURES_JSON)
 endforeach()
 string(REPLACE "@SCRIPT_HASH@" "${script_hash}" page "${page}")
 string(REPLACE "@STYLE_HASH@" "${style_hash}" page "${page}")
-# The inlined texts go in last, so that markers inside them are left alone.
-split_at_marker("${page}" "@STYLE@" before after)
-split_at_marker("${after}" "@SCRIPT@" middle tail)
 
-# Cut at the two places the page writer fills.
-split_at_marker("${middle}" "@DOCUMENT_JSON@" head_rest rest)
-split_at_marker("${rest}" "@PICTURES_JSON@" between after_pictures)
+# Walks the template from marker to marker. The style and the scripts go in as fixed text, so
+# that markers inside them are left alone; @{MSGID}@ is a word of the page, which must be listed.
+set(pieces "")
+set(text "")
+function(flush_text)
+  if(NOT text STREQUAL "")
+    cpp_literal("${text}" literal)
+    set(pieces "${pieces}    {PagePieceKind::kText, ${literal}},\n" PARENT_SCOPE)
+  endif()
+  set(text "" PARENT_SCOPE)
+endfunction()
+set(marker_pattern "@([A-Z_]+|{[^{}@\n]+})@")
+while(TRUE)
+  string(REGEX MATCH "${marker_pattern}" marker "${page}")
+  if(marker STREQUAL "")
+    string(APPEND text "${page}")
+    break()
+  endif()
+  string(FIND "${page}" "${marker}" at)
+  string(SUBSTRING "${page}" 0 ${at} before)
+  string(APPEND text "${before}")
+  string(LENGTH "${marker}" marker_length)
+  math(EXPR after_at "${at} + ${marker_length}")
+  string(SUBSTRING "${page}" ${after_at} -1 page)
+  math(EXPR name_length "${marker_length} - 2")
+  string(SUBSTRING "${marker}" 1 ${name_length} name)
+  if(name STREQUAL "STYLE")
+    string(APPEND text "${style}")
+  elseif(name STREQUAL "SCRIPT")
+    string(APPEND text "${script}")
+  elseif(name MATCHES "^{(.*)}$")
+    set(word "${CMAKE_MATCH_1}")
+    string(FIND "${known_words}" "\n${word}\n" listed)
+    if(listed EQUAL -1)
+      message(FATAL_ERROR "${TEMPLATE}: the word \"${word}\" is not in ${WORDS}")
+    endif()
+    flush_text()
+    cpp_literal("${word}" literal)
+    string(APPEND pieces "    {PagePieceKind::kWord, ${literal}},\n")
+  else()
+    set(kinds LANG kLanguage WORDS_JSON kWordTable DOCUMENT_JSON kDocument PICTURES_JSON kPictures)
+    list(FIND kinds "${name}" kind_at)
+    if(kind_at EQUAL -1)
+      message(FATAL_ERROR "${TEMPLATE}: unknown marker ${marker}")
+    endif()
+    math(EXPR kind_at "${kind_at} + 1")
+    list(GET kinds ${kind_at} kind)
+    flush_text()
+    string(APPEND pieces "    {PagePieceKind::${kind}, {}},\n")
+  endif()
+endwhile()
+flush_text()
 
-cpp_literal("${before}${style}${head_rest}" head_literal)
-cpp_literal("${between}" between_literal)
-cpp_literal("${after_pictures}${script}${tail}" tail_literal)
-
-file(WRITE "${OUTPUT}.tmp" "// Generated by preview/embed_page.cmake from the preview's template, style sheet and scripts.
+file(WRITE "${OUTPUT}.tmp" "// Generated by preview/embed_page.cmake from the preview's template, style sheet, scripts and
+// words.
 #include \"preview/page_parts.h\"
 
-PreviewPageParts GetPreviewPageParts() {
-  return PreviewPageParts{
-    ${head_literal},
-    ${between_literal},
-    ${tail_literal},
-  };
-}
+namespace {
+
+constexpr PagePiece kPieces[] = {
+${pieces}};
+
+constexpr std::string_view kWords[] = {
+${word_literals}};
+
+}  // namespace
+
+std::span<const PagePiece> PreviewPagePieces() { return kPieces; }
+
+std::span<const std::string_view> PreviewPageWords() { return kWords; }
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -1,7 +1,8 @@
 // The preview's logic, without the DOM: reads a lip-sync document into a plain model, and
 // answers what the character looks like in a given state (which triggers are on, the animation
 // clock, the current phoneme). The page script draws what this module answers; Node's test runner
-// tests it with a minimal DOM of its own.
+// tests it with a minimal DOM of its own. The texts it makes (problems, the sheet's labels) come
+// from say(msgid, values), the page's words (words.js).
 (function (exports) {
   'use strict';
 
@@ -58,13 +59,14 @@
 
   // The references of a set or animation, in index order; references whose index is not a number
   // follow in document order (and are listed as problems).
-  function readReferences(element, owner, problems) {
+  function readReferences(element, name, problem) {
     const refs = childElements(element, kImageElement).map((ref, position) => {
       const indexText = attribute(ref, kIndexAttribute);
       const index = parseIndex(indexText);
       if (Number.isNaN(index)) {
-        problems.push(`${owner}: the reference at position ${position + 1} has the index ` +
-                      `"${indexText === null ? '' : indexText}", which is not a number`);
+        problem('{element} {name}: the reference at position {position} has the index "{index}", ' +
+                'which is not a number', { element: element.tagName, name, position: position + 1,
+          index: indexText === null ? '' : indexText });
       }
       return { index, imageName: attribute(ref, kImageNameAttribute) || '', position };
     });
@@ -76,7 +78,7 @@
     return refs;
   }
 
-  function readEntry(element, problems) {
+  function readEntry(element, problem) {
     const name = attribute(element, kNameAttribute) || '';
     const entry = {
       kind: ENTRY_KINDS.get(element.tagName),
@@ -88,27 +90,27 @@
     if (entry.kind === 'image') {
       entry.path = attribute(element, kPathAttribute);
     } else {
-      entry.refs = readReferences(element, `${element.tagName} ${name}`, problems);
+      entry.refs = readReferences(element, name, problem);
     }
     if (entry.kind === 'animation') {
+      const tag = kAnimationElement;
       entry.count = parseIndex(attribute(element, kCountAttribute));
       entry.interval = Number(attribute(element, kIntervalAttribute));
       if (!(entry.count > 0)) {
-        problems.push(`${kAnimationElement} ${name}: count ` +
-                      `"${attribute(element, kCountAttribute) || ''}" is not a positive number; ` +
-                      'it shows its first picture only');
+        problem('{element} {name}: count "{count}" is not a positive number; it shows its first ' +
+                'picture only', { element: tag, name, count: attribute(element, kCountAttribute) || '' });
         entry.count = 1;
       }
       if (!(entry.interval > 0) || !Number.isFinite(entry.interval)) {
-        problems.push(`${kAnimationElement} ${name}: interval ` +
-                      `"${attribute(element, kIntervalAttribute) || ''}" is ` +
-                      'not a positive number of seconds; it does not move');
+        problem('{element} {name}: interval "{interval}" is not a positive number of seconds; it ' +
+                'does not move', { element: tag, name,
+          interval: attribute(element, kIntervalAttribute) || '' });
         entry.interval = Infinity;
       }
       for (const ref of entry.refs) {
         if (ref.index >= entry.count) {
-          problems.push(`${kAnimationElement} ${name}: the picture at step ${ref.index} lies ` +
-                        `beyond its ${entry.count} steps and is never shown`);
+          problem('{element} {name}: the picture at step {step} lies beyond its {count} steps and ' +
+                  'is never shown', { element: tag, name, step: ref.index, count: entry.count });
         }
       }
       entry.steps = stepTable(entry);
@@ -135,13 +137,16 @@
     return steps;
   }
 
-  // Builds the model of a parsed document (a DOM Document or its root element).
-  function buildModel(doc) {
+  // Builds the model of a parsed document (a DOM Document or its root element); its problems are
+  // lines in the words of say.
+  function buildModel(doc, say) {
     const problems = [];
+    const problem = (msgid, values) => problems.push(say(msgid, values));
     const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
     if (!root || root.tagName !== kSingerConfigElement) {
-      const found = root ? root.tagName : 'nothing';
-      problems.push(`the document's root element is ${found}, not ${kSingerConfigElement}`);
+      const found = root ? root.tagName : say('nothing');
+      problem("the document's root element is {found}, not {element}",
+        { found, element: kSingerConfigElement });
     }
     const text = (tag) => {
       const element = firstChild(root, tag);
@@ -149,8 +154,10 @@
     };
     const sizeText = text(kSizeElement) || '';
     const sizeMatch = /^([0-9]+),([0-9]+)$/.exec(sizeText);
-    if (!sizeMatch) problems.push(`${kSizeElement} "${sizeText}" is not WIDTH,HEIGHT; the stage ` +
-                                  'takes the size of its pictures');
+    if (!sizeMatch) {
+      problem('{element} "{text}" is not WIDTH,HEIGHT; the stage takes the size of its pictures',
+        { element: kSizeElement, text: sizeText });
+    }
     const model = {
       title: text(kTitleElement) || '',
       width: sizeMatch ? Number(sizeMatch[1]) : null,
@@ -175,9 +182,9 @@
     const images = firstChild(root, kImagesElement);
     for (const element of childElements(images)) {
       if (!ENTRY_KINDS.has(element.tagName)) continue;
-      const entry = readEntry(element, problems);
+      const entry = readEntry(element, problem);
       if (model.entries.has(entry.name)) {
-        problems.push(`two entries are named ${entry.name}; the first one is used`);
+        problem('two entries are named {name}; the first one is used', { name: entry.name });
         continue;
       }
       model.entries.set(entry.name, entry);
@@ -206,8 +213,8 @@
       for (const item of childElements(element, kItemElement)) {
         const name = attribute(item, kItemTriggerAttribute) || '';
         if (!model.triggerNames.has(name)) {
-          problems.push(`selection ${number + 1}: the item ${name} names no ` +
-                        `${kTriggerElement}; it has no button and counts as on`);
+          problem('selection {number}: the item {name} names no {element}; it has no button and ' +
+                  'counts as on', { number: number + 1, name, element: kTriggerElement });
           continue;
         }
         if (!model.placesOf.has(name)) model.placesOf.set(name, []);
@@ -235,7 +242,7 @@
       model.mouths.order.push(symbol);
     }
 
-    checkReferences(model);
+    checkReferences(model, problem);
     return model;
   }
 
@@ -247,43 +254,45 @@
 
   // Lists references to names that nothing defines, sets that contain themselves, and entries
   // that name no picture although something shows them.
-  function checkReferences(model) {
-    const problems = model.problems;
+  function checkReferences(model, problem) {
     const defined = (name) => model.entries.has(name);
     if (model.rootName === null) {
-      problems.push(`the document has no ${kRootImageNameElement}; nothing is drawn`);
+      problem('the document has no {element}; nothing is drawn', { element: kRootImageNameElement });
     } else if (!defined(model.rootName)) {
-      problems.push(`${kRootImageNameElement} ${model.rootName}: nothing defines that name; ` +
-                    'nothing is drawn');
+      problem('{element} {name}: nothing defines that name; nothing is drawn',
+        { element: kRootImageNameElement, name: model.rootName });
     }
     for (const entry of model.entries.values()) {
       for (const ref of entry.refs) {
         if (ref.imageName === MOUTH_REFERENCE && entry.kind === 'set') continue;
         if (!defined(ref.imageName)) {
-          const element = entry.kind === 'set' ? kSetElement : kAnimationElement;
-          problems.push(`${element} ${entry.name}: refers to ${ref.imageName}, which nothing ` +
-                        'defines');
+          problem('{element} {name}: refers to {target}, which nothing defines', {
+            element: entry.kind === 'set' ? kSetElement : kAnimationElement,
+            name: entry.name,
+            target: ref.imageName,
+          });
         }
       }
     }
     if (model.mouths.defaultName === null) {
-      problems.push(`${kMouthsElement}: there is no ${kDefaultElement} mouth; between phonemes ` +
-                    'no mouth is drawn');
+      problem('{element}: there is no {default} mouth; between phonemes no mouth is drawn',
+        { element: kMouthsElement, default: kDefaultElement });
     } else if (!defined(model.mouths.defaultName)) {
-      problems.push(`${kMouthsElement}: the ${kDefaultElement} refers to ` +
-                    `${model.mouths.defaultName}, which nothing defines`);
+      problem('{element}: the {default} refers to {name}, which nothing defines',
+        { element: kMouthsElement, default: kDefaultElement, name: model.mouths.defaultName });
     }
     for (const symbol of model.mouths.order) {
       const name = model.mouths.attach.get(symbol);
       if (!defined(name)) {
-        problems.push(`${kMouthsElement}: the phoneme ${symbol} refers to ${name}, which ` +
-                      'nothing defines');
+        problem('{element}: the phoneme {symbol} refers to {name}, which nothing defines',
+          { element: kMouthsElement, symbol, name });
       }
     }
     const used = usedNames(model);
     for (const entry of model.entries.values()) {
       if (entry.kind === 'image' && (entry.path === null || entry.path === '') && used.has(entry.name)) {
-        problems.push(`${kImageElement} ${entry.name}: names no picture, so it draws nothing`);
+        problem('{element} {name}: names no picture, so it draws nothing',
+          { element: kImageElement, name: entry.name });
       }
     }
     // A set or animation that contains itself, directly or through others.
@@ -292,8 +301,8 @@
       const entry = model.entries.get(name);
       if (!entry || state.get(name) === 'done') return;
       if (state.get(name) === 'visiting') {
-        problems.push(`${trail.concat(name).join(' → ')}: contains itself; the inner one is ` +
-                      'not drawn');
+        problem('{trail}: contains itself; the inner one is not drawn',
+          { trail: trail.concat(name).join(' → ') });
         return;
       }
       state.set(name, 'visiting');
@@ -410,8 +419,9 @@
 
   // Every state the sheet shows, each with the other parts at their defaults: the mouth of every
   // mouth image (with the phonemes that use it), every frame of every animation, and every choice
-  // of every selection and of every trigger outside them. [{section, label, state}]
-  function sheetStates(model) {
+  // of every selection and of every trigger outside them, labelled in the words of say.
+  // [{section, label, state}]
+  function sheetStates(model, say) {
     const base = initialState(model);
     const cards = [];
     const mouthNames = [];
@@ -424,8 +434,12 @@
       const symbols = model.mouths.order.filter((s) => model.mouths.attach.get(s) === name);
       const state = copyState(base);
       state.phoneme = symbols.length > 0 ? symbols[0] : null;
-      const isDefault = name === model.mouths.defaultName;
-      const label = `${name}: ${symbols.join(' ')}${isDefault ? (symbols.length ? ', ' : '') + 'default' : ''}`;
+      const values = { name, symbols: symbols.join(' ') };
+      let label = say('{name}: {symbols}', values);
+      if (name === model.mouths.defaultName) {
+        label = symbols.length > 0 ? say('{name}: {symbols}, default', values)
+          : say('{name}: default', values);
+      }
       cards.push({ section: 'mouths', label, state });
     }
     for (const entry of model.entries.values()) {
@@ -435,21 +449,26 @@
         const state = copyState(base);
         if (entry.trigger !== null) choose(model, state, entry.trigger);
         state.steps.set(entry.name, ref.index);
-        cards.push({ section: 'frames', label: `${entry.name} step ${ref.index}: ${ref.imageName}`, state });
+        const label = say('{animation} step {step}: {image}',
+          { animation: entry.name, step: ref.index, image: ref.imageName });
+        cards.push({ section: 'frames', label, state });
       }
     }
     model.selections.forEach((selection, i) => {
       selection.items.forEach((name, at) => {
         const state = copyState(base);
         state.choices[i] = at;
-        cards.push({ section: 'choices', label: `${selection.group || `selection ${selection.number}`}: ${name}`, state });
+        const label = selection.group ? say('{group}: {name}', { group: selection.group, name })
+          : say('selection {number}: {name}', { number: selection.number, name });
+        cards.push({ section: 'choices', label, state });
       });
     });
     for (const name of model.looseTriggers) {
       for (const on of [true, false]) {
         const state = copyState(base);
         state.loose.set(name, on);
-        cards.push({ section: 'choices', label: `${name} ${on ? 'on' : 'off'}`, state });
+        const label = on ? say('{name} on', { name }) : say('{name} off', { name });
+        cards.push({ section: 'choices', label, state });
       }
     }
     return cards;
@@ -475,18 +494,19 @@
 
   // Who names each of paths in a parsed document, in document order, as the page writer finds
   // the pictures: "Image NAME" for an Image's path, "the preview of NAME" for a Trigger's
-  // preview. A Map path -> [user]; asked only for pictures that failed, so a document of
-  // thousands of pictures is walked once and only when something is wrong.
-  function pictureUsers(doc, paths) {
+  // preview, in the words of say. A Map path -> [user]; asked only for pictures that failed, so a
+  // document of thousands of pictures is walked once and only when something is wrong.
+  function pictureUsers(doc, paths, say) {
     const users = new Map([...paths].map((path) => [path, []]));
     const root = doc && doc.documentElement !== undefined ? doc.documentElement : doc;
     const visit = (element) => {
-      const named = element.tagName === kImageElement ? [kPathAttribute, 'Image ']
-        : element.tagName === kTriggerElement ? [kPreviewAttribute, 'the preview of '] : null;
-      if (named) {
-        const path = attribute(element, named[0]);
+      const isImage = element.tagName === kImageElement;
+      if (isImage || element.tagName === kTriggerElement) {
+        const path = attribute(element, isImage ? kPathAttribute : kPreviewAttribute);
         if (path !== null && users.has(path)) {
-          users.get(path).push(named[1] + (attribute(element, kNameAttribute) || ''));
+          const name = attribute(element, kNameAttribute) || '';
+          users.get(path).push(isImage ? say('{element} {name}', { element: kImageElement, name })
+            : say('the preview of {name}', { name }));
         }
       }
       for (const child of childElements(element)) visit(child);
@@ -495,13 +515,15 @@
     return users;
   }
 
-  // A problem line for every picture that did not load. pictures is the page writer's list
-  // (readPictureList); failed is a Set of paths, reasons a Map path -> why, users a Map path ->
-  // who names it (pictureUsers).
-  function pictureProblems(pictures, failed, reasons = new Map(), users = new Map()) {
+  // A problem line for every picture that did not load, in the words of say. pictures is the page
+  // writer's list (readPictureList); failed is a Set of paths, problems a Map path -> the line
+  // the writer gave it (with its path), users a Map path -> who names it (pictureUsers).
+  function pictureProblems(pictures, failed, say, problems = new Map(), users = new Map()) {
     return pictures.filter((picture) => failed.has(picture.path)).map((picture) => {
-      const reason = reasons.get(picture.path) || 'missing or does not load';
-      return `${picture.path}: ${reason} (${(users.get(picture.path) || []).join(', ')})`;
+      const problem = problems.get(picture.path) ||
+        say('{path}: missing or does not load', { path: picture.path });
+      return say('{problem} ({users})',
+        { problem, users: (users.get(picture.path) || []).join(', ') });
     });
   }
 

@@ -1,8 +1,8 @@
 // Writes the preview page of a document, for the tests that open it in a browser:
-//   make_preview_page DOCUMENT.lqx OUT.html [--embed]
-// Pictures are read relative to the document's folder. Warnings go to standard error; the exit
-// status is 0 when the page was written, 1 when a file could not be read or written, 2 for a
-// usage error.
+//   make_preview_page DOCUMENT.lqx OUT.html [--embed] [--japanese]
+// Pictures are read relative to the document's folder; the page is in English unless --japanese.
+// Warnings go to standard error; the exit status is 0 when the page was written, 1 when a file
+// could not be read or written, 2 for a usage error.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,9 +11,21 @@
 #include "preview/preview_page.h"
 
 int main(int argc, char** argv) {
-  const bool embed = argc == 4 && std::string(argv[3]) == "--embed";
-  if (argc != 3 && !embed) {
-    std::cerr << "usage: make_preview_page DOCUMENT.lqx OUT.html [--embed]\n";
+  bool embed = false;
+  Language language = Language::kEnglish;
+  bool usage = argc < 3;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--embed") {
+      embed = true;
+    } else if (option == "--japanese") {
+      language = Language::kJapanese;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::cerr << "usage: make_preview_page DOCUMENT.lqx OUT.html [--embed] [--japanese]\n";
     return 2;
   }
   const std::string document_path = argv[1];
@@ -25,7 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const PreviewPage page =
-      MakePreviewPage(document.str(), embed, ReadPicturesBeside(document_path));
+      MakePreviewPage(document.str(), embed, ReadPicturesBeside(document_path), language);
   for (const std::string& warning : page.warnings) {
     std::cerr << "make_preview_page: " << document_path << ": " << warning << "\n";
   }

@@ -7,6 +7,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+#include "messages/message_catalog.h"
 #include "preview/document_pictures.h"
 #include "preview/page_parts.h"
 #include "preview/page_text.h"
@@ -15,14 +16,15 @@ namespace {
 
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
-// Why picture cannot be shown, or nothing; with embed, reads it into data_url.
+// Why picture cannot be shown, as the msgid that says so with {path}, or nothing; with embed,
+// reads it into data_url.
 std::optional<std::string> LoadPicture(const std::string& path, bool embed,
                                        const PictureReader& read_picture, std::string& data_url) {
   if (std::optional<std::string> outside = WhyPictureIsOutside(path)) return outside;
   if (!embed) return std::nullopt;
   const std::optional<std::string> bytes = read_picture(path);
-  if (!bytes) return "cannot be read";
-  if (!bytes->starts_with(kPngSignature)) return "not a PNG picture";
+  if (!bytes) return "{path}: cannot be read";
+  if (!bytes->starts_with(kPngSignature)) return "{path}: not a PNG picture";
   data_url = "data:image/png;base64,";
   AppendBase64(data_url, *bytes);
   return std::nullopt;
@@ -31,7 +33,7 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
 }  // namespace
 
 std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
-                                          const PictureReader& read_picture,
+                                          const PictureReader& read_picture, Language language,
                                           const ByteSink& write) {
   std::vector<std::string> warnings;
   std::string error;
@@ -52,7 +54,7 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
     piece.clear();
   };
 
-  const PreviewPageParts parts = GetPreviewPageParts();
+  const PreviewPageParts parts = GetPreviewPageParts(language);
   piece += parts.head;
   piece += '"';
   for (size_t at = 0; at < document.size() && open;) {
@@ -65,8 +67,9 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
   piece += parts.between;
 
   // The page's script loads exactly these pictures, by their paths beside the page or as the
-  // data URLs they are embedded as; a picture with a problem stays off the page. Problems and data
-  // URLs name their picture by its place in the list: the list stays one short string a picture,
+  // data URLs they are embedded as; a picture with a problem stays off the page, and its problem
+  // goes in as the line the page shows, in its language. Problems and data URLs name their
+  // picture by its place in the list: the list stays one short string a picture,
   // and who names a picture is found in the document, which the page holds already.
   piece += "{\"paths\":[";
   std::vector<std::pair<size_t, std::string>> problems;
@@ -81,8 +84,8 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
     const std::string& path = list[i].path;
     std::string data_url;
     if (std::optional<std::string> problem = LoadPicture(path, embed, read_picture, data_url)) {
-      warnings.push_back(path + ": " + *problem);
-      problems.emplace_back(i, std::move(*problem));
+      warnings.push_back(FormatMessage(*problem, {{"path", path}}));
+      problems.emplace_back(i, Message(language, *problem, {{"path", path}}));
       continue;
     }
     if (data_url.empty()) continue;
@@ -110,12 +113,13 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
 }
 
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
-                            const PictureReader& read_picture) {
+                            const PictureReader& read_picture, Language language) {
   PreviewPage page;
-  page.warnings = WritePreviewPage(document, embed, read_picture, [&](std::string_view piece) {
-    page.html.append(piece);
-    return true;
-  });
+  page.warnings =
+      WritePreviewPage(document, embed, read_picture, language, [&](std::string_view piece) {
+        page.html.append(piece);
+        return true;
+      });
   return page;
 }
 

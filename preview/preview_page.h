@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/byte_sink.h"
+#include "messages/language.h"
 
 // The preview page of a lip-sync document: one self-contained HTML file that draws the character,
 // lets the user switch its variations, plays its blinks and mouths phonemes, shows every state on
@@ -19,9 +20,9 @@ using PictureReader = std::function<std::optional<std::string>(const std::string
 
 struct PreviewPage {
   std::string html;
-  // What a person should hear about, one line each: pictures that are outside the document's
-  // folder or could not be embedded, with their path and the reason, and a document that is not
-  // well-formed XML (the page is still written and lists the same on screen).
+  // What a person should hear about, one line each, in English: pictures that are outside the
+  // document's folder or could not be embedded, with their path and the reason, and a document
+  // that is not well-formed XML (the page is still written and lists the same on screen).
   std::vector<std::string> warnings;
 };
 
@@ -29,15 +30,17 @@ struct PreviewPage {
 // one outside the document's folder (WhyPictureIsOutside) is neither loaded nor embedded but listed
 // with the reason. With embed, every other picture that is a PNG file is put into the page as a
 // data URL, read through read_picture; without, the page refers to the pictures by their paths
-// and works from the document's folder (read_picture is not called). The same inputs give the
-// same bytes on every platform.
+// and works from the document's folder (read_picture is not called). Every word of the page is
+// in language, from the message catalogues. The same inputs give the same bytes on every
+// platform.
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
-                            const PictureReader& read_picture);
+                            const PictureReader& read_picture, Language language);
 
 // The same page written to write piece by piece, as a save takes it, so that memory does not
 // grow with the page; returns the warnings. Stops early once write returns false.
 std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
-                                          const PictureReader& read_picture, const ByteSink& write);
+                                          const PictureReader& read_picture, Language language,
+                                          const ByteSink& write);
 
 // Reads pictures relative to the folder of the document at document_path (UTF-8). Only regular
 // files inside that folder are read.

@@ -1,11 +1,13 @@
 // The preview page: reads the document embedded in the page with the browser's XML parser and
 // draws what the model answers. Every name and path from the document enters the page as text
-// (textContent, attribute values), never as markup.
+// (textContent, attribute values), never as markup; every word of the page's own comes from the
+// table of words the page writer put into the page in the user's language.
 (function () {
   'use strict';
 
   const Lqx = globalThis.LqxModel;
   const Phonemes = globalThis.LqxPhonemes;
+  const Words = globalThis.LqxWords;
   const byId = (id) => document.getElementById(id);
 
   function element(tag, className, text) {
@@ -23,24 +25,32 @@
     }
   }
 
+  // A word missing from the table shows in English and is named on the page's root element, where
+  // the page's tests look for it.
+  const missingWords = new Set();
+  const say = Words.sayer(readJson('lqx-words', {}), (msgid) => {
+    missingWords.add(msgid);
+    document.documentElement.dataset.missingWords = [...missingWords].join(' | ');
+  });
   const documentText = readJson('lqx-document', '');
   // The document's pictures as the page writer listed them: [{path, data?, problem?}].
   const pictures = Lqx.readPictureList(readJson('lqx-pictures', {}));
   const pictureByPath = new Map(pictures.map((picture) => [picture.path, picture]));
   const parsed = new DOMParser().parseFromString(String(documentText), 'application/xml');
   const parseError = parsed.getElementsByTagName('parsererror')[0];
-  const model = Lqx.buildModel(parsed);
+  const model = Lqx.buildModel(parsed, say);
   const readProblems = [];
   let addressProblems = [];
   if (parseError) {
-    readProblems.push(`the document is not well-formed XML: ${parseError.textContent.trim()}`);
+    readProblems.push(say('the document is not well-formed XML: {error}',
+      { error: parseError.textContent.trim() }));
   }
 
   // Pictures: the embedded data URL, else the document's relative path (each piece escaped, so
   // that "#", "?" and "%" in a name stay part of the file name). Only the listed pictures without
   // a problem are ever loaded: the writer left out those outside the document's folder.
   const status = new Map();  // path -> 'loading' | 'loaded' | 'failed'
-  const reasons = new Map();
+  const writerProblems = new Map();  // path -> the line the page writer gave a picture
   let loading = 0;
   const isShown = (path) => status.has(path) && status.get(path) !== 'failed';
   function pictureUrl(path) {
@@ -69,7 +79,7 @@
     addressProblems = [];
     for (const name of address.choose) {
       if (!Lqx.choose(model, state, name)) {
-        addressProblems.push(`the address chooses ${name}, which no button offers`);
+        addressProblems.push(say('the address chooses {name}, which no button offers', { name }));
       }
     }
     state.phoneme = address.phoneme;
@@ -166,15 +176,15 @@
     };
     model.selections.forEach((selection, i) => {
       if (selection.items.length === 0) return;
-      row(selection.group || `Selection ${selection.number}`, selection.items,
+      row(selection.group || say('Selection {number}', { number: selection.number }), selection.items,
         (name) => selection.items[state.choices[i]] === name,
         (name) => { state.choices[i] = selection.items.indexOf(name); });
     });
     if (model.looseTriggers.length > 0) {
-      row('In no selection', model.looseTriggers, (name) => state.loose.get(name),
+      row(say('In no selection'), model.looseTriggers, (name) => state.loose.get(name),
         (name) => { state.loose.set(name, !state.loose.get(name)); });
     }
-    if (lines.length === 0) lines.push(element('p', 'note', 'The document offers no choices.'));
+    if (lines.length === 0) lines.push(element('p', 'note', say('The document offers no choices.')));
     box.replaceChildren(...lines);
     pressButtons();
     if (firstPainted) showPreviews();
@@ -191,11 +201,13 @@
   function drawProblems() {
     const list = byId('problems');
     const failed = new Set([...status].filter(([, s]) => s === 'failed').map(([path]) => path));
-    if (failed.size > 0 && usersOfFailed === null) usersOfFailed = Lqx.pictureUsers(parsed, failed);
+    if (failed.size > 0 && usersOfFailed === null) {
+      usersOfFailed = Lqx.pictureUsers(parsed, failed, say);
+    }
     const lines = [...readProblems, ...addressProblems, ...model.problems,
-      ...Lqx.pictureProblems(pictures, failed, reasons, usersOfFailed || new Map())];
+      ...Lqx.pictureProblems(pictures, failed, say, writerProblems, usersOfFailed || new Map())];
     list.replaceChildren(...lines.map((line) => element('li', '', line)));
-    if (lines.length === 0) list.append(element('li', 'none', 'No problems found.'));
+    if (lines.length === 0) list.append(element('li', 'none', say('No problems found.')));
     const loaded = [...status.values()].filter((s) => s === 'loaded').length;
     document.documentElement.dataset.pictures = `${loaded} loaded, ${failed.size} failed`;
     document.documentElement.dataset.problems = String(lines.length);
@@ -208,9 +220,11 @@
     const run = ++sheetRun;
     const sheet = byId('sheet');
     sheet.replaceChildren();
-    const titles = { mouths: 'Mouth shapes', frames: 'Animation frames', choices: 'Choices' };
+    const titles = {
+      mouths: say('Mouth shapes'), frames: say('Animation frames'), choices: say('Choices'),
+    };
     const sections = new Map();
-    const cards = Lqx.sheetStates(model);
+    const cards = Lqx.sheetStates(model, say);
     const width = model.width !== null ? model.width : 256;
     const scale = Math.min(1, 160 / width);
     let next = 0;
@@ -248,8 +262,8 @@
   function redraw() {
     drawStage();
     pressButtons();
-    byId('play').textContent = playing ? 'Pause' : 'Play';
-    byId('sing').textContent = singing ? 'Stop' : 'Sing';
+    byId('play').textContent = playing ? say('Pause') : say('Play');
+    byId('sing').textContent = singing ? say('Stop') : say('Sing');
   }
 
   // The clock: animations step with it while playing; a sung line runs on its own clock. A timer
@@ -266,7 +280,7 @@
         redraw();
       }
     }
-    byId('clock').textContent = playing ? '' : 'paused';
+    byId('clock').textContent = playing ? '' : say('paused');
     drawStage();
   }
 
@@ -283,9 +297,14 @@
     const unattached = [...new Set(read.symbols)].filter((s) =>
       !model.mouths.attach.has(s) && !Phonemes.RESTS.has(s));
     const notes = [];
-    if (read.symbols.length > 0) notes.push(`Sings: ${read.symbols.join(' ')}`);
-    if (read.unknown.length > 0) notes.push(`not in the kana table: ${read.unknown.join(' ')}`);
-    if (unattached.length > 0) notes.push(`no mouth attached (the default shows): ${unattached.join(' ')}`);
+    if (read.symbols.length > 0) notes.push(say('Sings: {symbols}', { symbols: read.symbols.join(' ') }));
+    if (read.unknown.length > 0) {
+      notes.push(say('not in the kana table: {kana}', { kana: read.unknown.join(' ') }));
+    }
+    if (unattached.length > 0) {
+      notes.push(say('no mouth attached (the default shows): {symbols}',
+        { symbols: unattached.join(' ') }));
+    }
     byId('phoneme-note').textContent = notes.join('; ');
     if (events.length === 0) return;
     singing = { events, start: performance.now(), end: events[events.length - 1].end };
@@ -293,13 +312,22 @@
   }
 
   function start() {
-    document.title = `${model.title || 'Untitled'} · preview`;
-    byId('title').textContent = model.title || 'Untitled';
-    const size = model.width !== null ? `${model.width} × ${model.height} pixels` : 'no size';
-    const count = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
-    byId('facts').textContent = `${size}, ${count(pictures.length, 'picture')}, ` +
-      `${count(model.selections.length, 'selection')}, ` +
-      `${count(model.mouths.order.length, 'phoneme')} attached`;
+    const title = model.title || say('Untitled');
+    document.title = say('{title} · preview', { title });
+    byId('title').textContent = title;
+    const size = model.width !== null
+      ? say('{width} × {height} pixels', { width: model.width, height: model.height })
+      : say('no size');
+    const count = model.mouths.order.length;
+    byId('facts').textContent = say('{size}, {pictures}, {selections}, {phonemes}', {
+      size,
+      pictures: pictures.length === 1 ? say('{count} picture', { count: 1 })
+        : say('{count} pictures', { count: pictures.length }),
+      selections: model.selections.length === 1 ? say('{count} selection', { count: 1 })
+        : say('{count} selections', { count: model.selections.length }),
+      phonemes: count === 1 ? say('{count} phoneme attached', { count })
+        : say('{count} phonemes attached', { count }),
+    });
     applyAddress();
     sizeStage(byId('stage'), 1);
 
@@ -310,7 +338,7 @@
       const path = String(picture.path);
       if (picture.problem !== undefined) {
         status.set(path, 'failed');
-        reasons.set(path, String(picture.problem));
+        writerProblems.set(path, String(picture.problem));
       } else {
         status.set(path, 'loading');
         loading++;

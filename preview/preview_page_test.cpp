@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "messages/message_table.h"
+#include "messages/translate.h"
+#include "preview/document_pictures.h"
 #include "preview/page_parts.h"
 
 namespace {
 
 const std::string kExamples = LQX_EXAMPLES_DIR;
+constexpr Language kEnglish = Language::kEnglish;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,8 +68,8 @@ struct DataBlocks {
   std::string pictures;
 };
 
-DataBlocks SplitPage(const std::string& html) {
-  const PreviewPageParts parts = GetPreviewPageParts();
+DataBlocks SplitPage(const std::string& html, Language language = Language::kEnglish) {
+  const PreviewPageParts parts = GetPreviewPageParts(language);
   EXPECT_TRUE(html.starts_with(parts.head));
   EXPECT_TRUE(html.ends_with(parts.tail));
   size_t at = parts.head.size();
@@ -98,8 +102,8 @@ TEST(PreviewPageTest, NothingInTheDocumentCanEndItsDataBlock) {
       "<Trigger name=\"&lt;!--\" group=\"\xE2\x80\xA8\" preview=\"a\xE2\x80\xA9.png\"/>",
       // Well-formed XML can hold "</script>" and "<!--" as markup of its own.
       "x<script>alert(1)</script><!-- --><SCRIPT/>\xE2\x80\xA8");
-  const PreviewPage page = MakePreviewPage(hostile, false, kNoPictures);
-  const PreviewPage plain = MakePreviewPage(Document(""), false, kNoPictures);
+  const PreviewPage page = MakePreviewPage(hostile, false, kNoPictures, kEnglish);
+  const PreviewPage plain = MakePreviewPage(Document(""), false, kNoPictures, kEnglish);
 
   // The page holds exactly the script and comment openers of its own template, and no raw line
   // separator; the document reads back byte for byte.
@@ -116,10 +120,13 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
   const std::string document = ReadFile(kExamples + "/sample.lqx.expected");
   std::vector<std::string> asked;
   const PictureReader reader = ReadPicturesBeside(kExamples + "/sample.lqx");
-  const PreviewPage page = MakePreviewPage(document, true, [&](const std::string& path) {
-    asked.push_back(path);
-    return reader(path);
-  });
+  const PreviewPage page = MakePreviewPage(
+      document, true,
+      [&](const std::string& path) {
+        asked.push_back(path);
+        return reader(path);
+      },
+      kEnglish);
   EXPECT_EQ(page.warnings, std::vector<std::string>{});
   // 15 layer files and 6 distinct previews, each read once.
   ASSERT_EQ(asked.size(), 21u);
@@ -136,11 +143,13 @@ TEST(PreviewPageTest, EmbedsEverySamplePictureOnceAsAPngDataUrl) {
     ++data_urls;
   }
   EXPECT_EQ(data_urls, 21u);
-  EXPECT_EQ(CountCaseless(page.html, "</script"),
-            CountCaseless(MakePreviewPage(document, false, kNoPictures).html, "</script"));
+  EXPECT_EQ(
+      CountCaseless(page.html, "</script"),
+      CountCaseless(MakePreviewPage(document, false, kNoPictures, kEnglish).html, "</script"));
 
   // Without embedding, the page lists the same pictures by their paths, without data.
-  const std::string listed = SplitPage(MakePreviewPage(document, false, kNoPictures).html).pictures;
+  const std::string listed =
+      SplitPage(MakePreviewPage(document, false, kNoPictures, kEnglish).html).pictures;
   EXPECT_TRUE(listed.starts_with("{\"paths\":[\"sample/base.png\",\"sample/fore.png\","));
   EXPECT_EQ(CountCaseless(listed, ".png\""), 21u);
   EXPECT_TRUE(listed.ends_with("\"sample/cheek_blush_p.png\"],\"data\":[],\"problems\":[]}"));
@@ -159,11 +168,14 @@ TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
       {"c/../d/ok_p.png", std::string("\x89PNG\r\n\x1a\n", 8)},
   };
   std::vector<std::string> asked;
-  const PreviewPage page = MakePreviewPage(document, true, [&](const std::string& path) {
-    asked.push_back(path);
-    const auto found = files.find(path);
-    return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
-  });
+  const PreviewPage page = MakePreviewPage(
+      document, true,
+      [&](const std::string& path) {
+        asked.push_back(path);
+        const auto found = files.find(path);
+        return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
+      },
+      kEnglish);
   EXPECT_EQ(asked,
             (std::vector<std::string>{"c/ok.png", "c/gone.png", "c/text.png", "c/../d/ok_p.png"}));
   EXPECT_EQ(page.warnings, (std::vector<std::string>{"c/gone.png: cannot be read",
@@ -172,7 +184,8 @@ TEST(PreviewPageTest, PicturesThatCannotBeEmbeddedAreListedWithTheReason) {
             "{\"paths\":[\"c/ok.png\",\"c/gone.png\",\"c/text.png\",\"c/../d/ok_p.png\"],"
             "\"data\":[[0,\"data:image/png;base64,iVBORw0KGgpJSERS\"],"
             "[3,\"data:image/png;base64,iVBORw0KGgo=\"]],"
-            "\"problems\":[[1,\"cannot be read\"],[2,\"not a PNG picture\"]]}");
+            "\"problems\":[[1,\"c/gone.png: cannot be read\"],"
+            "[2,\"c/text.png: not a PNG picture\"]]}");
 }
 
 // A document edited by hand names files outside its folder: neither page reads, embeds or loads
@@ -200,14 +213,18 @@ TEST(PreviewPageTest, PicturesOutsideTheDocumentsFolderStayOffThePage) {
       "a\\..\\..\\b.png: " + up,         "\\\\host\\share\\p.png: " + absolute,
   };
   for (const bool embed : {true, false}) {
-    const PreviewPage page = MakePreviewPage(document, embed, embed ? reads_anything : kNoPictures);
+    const PreviewPage page =
+        MakePreviewPage(document, embed, embed ? reads_anything : kNoPictures, kEnglish);
     EXPECT_EQ(page.warnings, warnings) << "embed " << embed;
     const std::string pictures = SplitPage(page.html).pictures;
     EXPECT_EQ(pictures.find("data:"), std::string::npos) << pictures;
     EXPECT_EQ(CountCaseless(pictures, "the page shows only"), warnings.size()) << pictures;
     EXPECT_TRUE(pictures.starts_with("{\"paths\":[\"../../secret/private.png\",")) << pictures;
     std::string problems = "\"problems\":[[0,\"";
-    problems.append(up).append("\"],[1,\"").append(absolute).append("\"],");
+    problems.append("../../secret/private.png: " + up)
+        .append("\"],[1,\"/etc/passwd: ")
+        .append(absolute)
+        .append("\"],");
     EXPECT_NE(pictures.find(problems), std::string::npos) << pictures;
   }
 }
@@ -220,17 +237,17 @@ TEST(PreviewPageTest, ALongDocumentIsWrittenInPiecesAndReadsBackWhole) {
   const std::string document = Document("<Image name=\"x\" path=\"x.png\"/>", "", title);
   std::vector<size_t> pieces;
   std::string written;
-  WritePreviewPage(document, false, kNoPictures, [&](std::string_view piece) {
+  WritePreviewPage(document, false, kNoPictures, kEnglish, [&](std::string_view piece) {
     pieces.push_back(piece.size());
     written.append(piece);
     return true;
   });
   EXPECT_GT(pieces.size(), 4u);
-  EXPECT_EQ(written, MakePreviewPage(document, false, kNoPictures).html);
+  EXPECT_EQ(written, MakePreviewPage(document, false, kNoPictures, kEnglish).html);
   EXPECT_EQ(SplitPage(written).document, document);
 
   size_t calls = 0;
-  WritePreviewPage(document, false, kNoPictures, [&](std::string_view) {
+  WritePreviewPage(document, false, kNoPictures, kEnglish, [&](std::string_view) {
     ++calls;
     return false;
   });
@@ -239,7 +256,7 @@ TEST(PreviewPageTest, ALongDocumentIsWrittenInPiecesAndReadsBackWhole) {
 
 TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {
   const std::string broken = "<SingerConfig><Images><Image path=\"a.png\"></SingerConfig>";
-  const PreviewPage page = MakePreviewPage(broken, true, kNoPictures);
+  const PreviewPage page = MakePreviewPage(broken, true, kNoPictures, kEnglish);
   EXPECT_EQ(page.warnings, std::vector<std::string>{
                                "the document is not well-formed XML (line 1, column 43: "
                                "</SingerConfig> does not close the open element); no picture is "
@@ -248,7 +265,7 @@ TEST(PreviewPageTest, ADocumentThatIsNotXmlStillGetsItsPage) {
 }
 
 TEST(PreviewPageTest, ThePageAllowsOnlyItsOwnScriptAndStyleAndLocalPictures) {
-  const std::string html = MakePreviewPage(Document(""), false, kNoPictures).html;
+  const std::string html = MakePreviewPage(Document(""), false, kNoPictures, kEnglish).html;
   const size_t csp = html.find("http-equiv=\"Content-Security-Policy\"");
   ASSERT_NE(csp, std::string::npos);
   EXPECT_LT(csp, html.find("<style>"));
@@ -259,6 +276,57 @@ TEST(PreviewPageTest, ThePageAllowsOnlyItsOwnScriptAndStyleAndLocalPictures) {
   }
   EXPECT_EQ(policy.find("unsafe"), std::string::npos);
   EXPECT_EQ(html.find('\r'), std::string::npos);
+}
+
+// The page speaks the user's language: its lang attribute, the words of its template and its
+// table of words, and the problems the writer gives pictures; the document and the paths stay as
+// they are. Every word the page asks for has a text in both catalogues, with its placeholders.
+TEST(PreviewPageTest, EveryWordOfThePageIsInTheUsersLanguage) {
+  const std::string document =
+      Document("<Image name=\"b\" path=\"c/gone.png\"/><Image name=\"s\" path=\"../s.png\"/>");
+  const PictureReader reads_nothing = [](const std::string&) -> std::optional<std::string> {
+    return std::nullopt;
+  };
+  const PreviewPage english = MakePreviewPage(document, true, reads_nothing, kEnglish);
+  const PreviewPage japanese = MakePreviewPage(document, true, reads_nothing, Language::kJapanese);
+  EXPECT_EQ(japanese.warnings, english.warnings);  // lqxgen translates them as its other lines
+  EXPECT_TRUE(english.html.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << english.html;
+  EXPECT_TRUE(japanese.html.starts_with("<!DOCTYPE html>\n<html lang=\"ja\">"));
+  for (const char* text : {"<h2>Choices</h2>", "<title>Preview</title>", "placeholder=\"k a i or",
+                           "<li>Reading the document…</li>", "\"No problems found.\":\"No "}) {
+    EXPECT_NE(english.html.find(text), std::string::npos) << text;
+  }
+  const std::string problems =
+      "\"problems\":[[0,\"c/gone.png: 読み込めません\"],[1,\"../s.png: 文書のフォルダの外を指して";
+  for (const std::string& text :
+       {std::string("<h2>選択肢</h2>"), std::string("<title>プレビュー</title>"),
+        std::string("placeholder=\"k a i または かい\""),
+        std::string("<li>文書を読み込んでいます…</li>"),
+        std::string("\"No problems found.\":\"問題は見つかりませんでした。\""), problems}) {
+    EXPECT_NE(japanese.html.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(japanese.html.find("<h2>Choices</h2>"), std::string::npos);
+  EXPECT_EQ(SplitPage(japanese.html, Language::kJapanese).document, document);
+
+  ASSERT_FALSE(PreviewPageWords().empty());
+  for (const std::string_view msgid : PreviewPageWords()) {
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      const auto table = MessageTable(language);
+      const auto entry = std::find_if(table.begin(), table.end(),
+                                      [&](const MessageEntry& e) { return e.msgid == msgid; });
+      ASSERT_NE(entry, table.end()) << msgid << " is not in the catalogue";
+      std::vector<std::string> expected = PlaceholderNames(msgid);
+      std::vector<std::string> found = PlaceholderNames(entry->msgstr);
+      std::sort(expected.begin(), expected.end());
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << msgid;
+    }
+  }
+  // The messages the writer gives pictures are in both catalogues too.
+  for (const char* path : {"/a.png", "C:a.png", "../a.png"}) {
+    const std::string msgid = WhyPictureIsOutside(path).value_or("");
+    EXPECT_NE(Translate(Language::kJapanese, msgid), msgid) << path;
+  }
 }
 
 TEST(PreviewPageTest, ReadsPicturesBesideTheDocumentAndNamesThePage) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the preview page writer and runs the preview's tests alone: the C++ page writer's unit
 # tests, the page's logic under Node's test runner, and the page in headless Chromium (the sample
-# character against ImageMagick's composition, and the injection test). The main ctest run of
+# character against ImageMagick's composition, the injection test, and lqxgen's page in Japanese
+# and in English). The main ctest run of
 # scripts/test.sh runs the same tests (label "preview"); the Windows build checks under Wine that
 # make_preview_page.exe writes the Linux bytes.
 set -euo pipefail
@@ -12,5 +13,5 @@ build_dir=${LQX_BUILD_DIR:-$root/build}
 "$root/scripts/configure.sh" default "$build_dir"
 source "$root/scripts/quietly.sh"
 quietly "$build_dir/preview-build.log" "preview tests: build" \
-  cmake --build "$build_dir" --target make_preview_page preview_tests
+  cmake --build "$build_dir" --target make_preview_page preview_tests lqxgen
 ctest --test-dir "$build_dir" -L preview --output-on-failure -j2 --timeout 300

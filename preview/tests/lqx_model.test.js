@@ -7,11 +7,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { parseXml } = require('./mini_dom.js');
 const Lqx = require('../lqx_model.js');
+const { pageWords } = require('./po_table.js');
 
 const repo = path.join(__dirname, '..', '..');
 const read = (file) => parseXml(fs.readFileSync(file, 'utf8'));
-const sample = Lqx.buildModel(read(path.join(repo, 'examples', 'sample.lqx.expected')));
-const hand = Lqx.buildModel(read(path.join(__dirname, 'hand_edited.lqx')));
+// The model's texts in English, as the English page shows them.
+const { say } = pageWords('en');
+const sample = Lqx.buildModel(read(path.join(repo, 'examples', 'sample.lqx.expected')), say);
+const hand = Lqx.buildModel(read(path.join(__dirname, 'hand_edited.lqx')), say);
 
 function paths(model, edit = () => {}) {
   const state = Lqx.initialState(model);
@@ -109,7 +112,7 @@ test('undefined references, self-containing sets and pictureless entries are pro
   ]);
   const broken = Lqx.buildModel(parseXml('<SingerConfig><Size>x</Size><Images>' +
     '<Animation name="z" count="0" interval="fast"><Image index="a" imageName="q"/></Animation>' +
-    '</Images></SingerConfig>'));
+    '</Images></SingerConfig>'), say);
   assert.deepEqual(broken.problems, [
     'Size "x" is not WIDTH,HEIGHT; the stage takes the size of its pictures',
     'Animation z: the reference at position 1 has the index "a", which is not a number',
@@ -120,7 +123,7 @@ test('undefined references, self-containing sets and pictureless entries are pro
     'Mouths: there is no Default mouth; between phonemes no mouth is drawn',
   ]);
   assert.deepEqual(Lqx.compose(broken, Lqx.initialState(broken)), []);
-  const notOurs = Lqx.buildModel(parseXml('<html><body/></html>'));
+  const notOurs = Lqx.buildModel(parseXml('<html><body/></html>'), say);
   assert.equal(notOurs.problems[0], "the document's root element is html, not SingerConfig");
 });
 
@@ -142,21 +145,21 @@ test('missing pictures are listed by path with who names them in the document', 
   assert.deepEqual(Lqx.readPictureList(undefined), []);
 
   const failed = new Set(['sample/eye_open_p.png', 'sample/mouth_a.png']);
-  const users = Lqx.pictureUsers(read(path.join(repo, 'examples', 'sample.lqx.expected')), failed);
-  assert.deepEqual(Lqx.pictureProblems(pictures, failed,
-    new Map([['sample/eye_open_p.png', 'not a PNG picture']]), users), [
+  const users = Lqx.pictureUsers(read(path.join(repo, 'examples', 'sample.lqx.expected')), failed, say);
+  assert.deepEqual(Lqx.pictureProblems(pictures, failed, say,
+    new Map([['sample/eye_open_p.png', 'sample/eye_open_p.png: not a PNG picture']]), users), [
     'sample/mouth_a.png: missing or does not load (Image a, Image aa)',
     'sample/eye_open_p.png: not a PNG picture (the preview of 瞬き, the preview of open)',
   ]);
-  assert.deepEqual(Lqx.pictureProblems(pictures, new Set()), []);
+  assert.deepEqual(Lqx.pictureProblems(pictures, new Set(), say), []);
   // An Image without a name is still a user; a reference (no path) is not.
   const bare = parseXml('<SingerConfig><Images><Image path="x.png"/><Set name="s">' +
     '<Image index="0" imageName="x"/></Set></Images></SingerConfig>');
-  assert.deepEqual([...Lqx.pictureUsers(bare, ['x.png'])], [['x.png', ['Image ']]]);
+  assert.deepEqual([...Lqx.pictureUsers(bare, ['x.png'], say)], [['x.png', ['Image ']]]);
 });
 
 test('the sheet shows every mouth, every blink frame and every choice', () => {
-  const cards = Lqx.sheetStates(sample);
+  const cards = Lqx.sheetStates(sample, say);
   const bySection = (section) => cards.filter((c) => c.section === section);
   assert.deepEqual(bySection('mouths').map((c) => c.label.split(':')[0]),
     ['nn', 'a', 'i', 'u', 'e', 'o', 'xo']);
@@ -183,4 +186,29 @@ test('the address: bare, still, phoneme and choose, combined with &', () => {
       { bare: false, still: false, phoneme: '</script>', choose: ['a,b&c', 'd'] }],
   ];
   for (const [hash, expected] of cases) assert.deepEqual(Lqx.parseAddress(hash), expected, hash);
+});
+
+test("in Japanese: the model's problems, the sheet's labels and the pictures' problems", () => {
+  const ja = pageWords('ja').say;
+  const model = Lqx.buildModel(read(path.join(__dirname, 'hand_edited.lqx')), ja);
+  assert.deepEqual(model.problems.slice(0, 3), [
+    'Animation wink: ステップ 9 の画像は 6 ステップの外にあるので、表示されることはありません',
+    '選択 1: 項目 phantom に当たる Trigger がありません。ボタンはなく、オンとみなします',
+    'Set root: どこにも定義されていない ghost を参照しています',
+  ]);
+  assert.equal(model.problems.length, hand.problems.length);
+  const labels = Lqx.sheetStates(sample, ja).map((card) => card.label);
+  for (const label of ["nn: N N' n J b b' p p' m m' N\\、既定", 'u: M 4', 'eye_自動(暗) ステップ 9: auto_eye_close', 'brow: angry']) {
+    assert.ok(labels.includes(label), label);
+  }
+  const handLabels = Lqx.sheetStates(hand, ja).map((card) => card.label);
+  for (const label of ['m_shut: 既定', 'glasses オン', 'glasses オフ']) {
+    assert.ok(handLabels.includes(label), label);
+  }
+  const pictures = Lqx.readPictureList({ paths: ['sample/mouth_a.png'] });
+  const failed = new Set(['sample/mouth_a.png']);
+  const users = Lqx.pictureUsers(read(path.join(repo, 'examples', 'sample.lqx.expected')), failed, ja);
+  assert.deepEqual(Lqx.pictureProblems(pictures, failed, ja, new Map(), users), [
+    'sample/mouth_a.png: ファイルがないか、読み込めません (使っているもの: Image 要素 a, Image 要素 aa)',
+  ]);
 });
