@@ -87,8 +87,17 @@ std::string TranslateMadeText(Language language, std::string_view text) {
     if (entry.msgstr.empty() || entry.msgid.find('{') == std::string_view::npos) continue;
     const std::vector<TemplatePiece> pieces = PiecesOf(entry.msgid);
     size_t fixed = 0;
-    for (const TemplatePiece& piece : pieces) fixed += piece.placeholder ? 0 : piece.text.size();
-    if (best != nullptr && fixed <= best_fixed) continue;
+    bool has_word = false;
+    for (const TemplatePiece& piece : pieces) {
+      if (piece.placeholder) continue;
+      fixed += piece.text.size();
+      has_word |= std::any_of(piece.text.begin(), piece.text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      });
+    }
+    // A template of placeholders and punctuation alone ("{name}: {symbols}") would take any
+    // text for one made from it, a system's own error text too.
+    if (!has_word || (best != nullptr && fixed <= best_fixed)) continue;
     values.clear();
     if (!MatchPieces(pieces, text, values)) continue;
     best = &entry;

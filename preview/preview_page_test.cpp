@@ -297,12 +297,12 @@ TEST(PreviewPageTest, EveryWordOfThePageIsInTheUsersLanguage) {
     EXPECT_NE(english.html.find(text), std::string::npos) << text;
   }
   const std::string problems =
-      "\"problems\":[[0,\"c/gone.png: 読み込めません\"],[1,\"../s.png: 文書のフォルダの外を指して";
+      "\"problems\":[[0,\"c/gone.png: 読み込めません\"],[1,\"../s.png: ドキュメントのフォルダの外を指して";
   for (const std::string& text :
        {std::string("<h2>選択肢</h2>"), std::string("<title>プレビュー</title>"),
         std::string("placeholder=\"k a i または かい\""),
-        std::string("<li>文書を読み込んでいます…</li>"),
-        std::string("\"No problems found.\":\"問題は見つかりませんでした。\""), problems}) {
+        std::string("<li>ドキュメントを読み込んでいます…</li>"),
+        std::string("\"No problems found.\":\"問題は見付かりませんでした。\""), problems}) {
     EXPECT_NE(japanese.html.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(japanese.html.find("<h2>Choices</h2>"), std::string::npos);

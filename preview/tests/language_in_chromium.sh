@@ -53,7 +53,7 @@ done
 grep -q '<html lang="ja"' "$work/ja/sample.preview.html" || fail "the Japanese page is not lang=\"ja\""
 grep -q '<html lang="en"' "$work/en/sample.preview.html" || fail "the English page is not lang=\"en\""
 for text in '<title>sample · プレビュー</title>' '<h2>選択肢</h2>' '<h2>歌</h2>' '<h2>問題</h2>' \
-            '<h2>すべての状態</h2>' '<h3>口の形</h3>' '<li class="none">問題は見つかりませんでした。</li>' \
+            '<h2>すべての状態</h2>' '<h3>口の形</h3>' '<li class="none">問題は見付かりませんでした。</li>' \
             '256 × 256 ピクセル、画像 21 枚、選択 4 個、口を割り当てた音素 41 個' \
             '<figcaption>eye_自動 ステップ 8: auto_eye_thin</figcaption>' \
             'placeholder="k a i または かい"' '>一時停止</button>'; do
@@ -78,11 +78,11 @@ sed -e 's|path="sample/mouth_a.png"|path="../outside/mouth_a.png"|g' \
     "$work/ja/sample.lqx" >"$work/ja/edited.lqx"
 rm "$work/ja/sample/brow_angry_p.png"
 run_in ja_JP.UTF-8 "$work/ja" --preview edited.lqx 2>"$work/ja/edited-warnings.txt"
-grep -qF 'lqxgen: 警告: edited.preview.html: ../outside/mouth_a.png: 文書のフォルダの外を指しています' \
+grep -qF 'lqxgen: 警告: edited.preview.html: ../outside/mouth_a.png: ドキュメントのフォルダの外を指しています' \
   "$work/ja/edited-warnings.txt" || fail "ja: lqxgen's warning is not Japanese: $(cat "$work/ja/edited-warnings.txt")"
 dump_dom "$(file_url "$work/ja/edited.preview.html")#choose=nobody" "$work/ja/edited.html"
 for text in '<li>Set root: どこにも定義されていない ghost を参照しています</li>' \
-            '<li>../outside/mouth_a.png: 文書のフォルダの外を指しています。ページに出すのはそのフォルダとその下にある画像だけです (使っているもの: Image 要素 a, Image 要素 aa)</li>' \
+            '<li>../outside/mouth_a.png: ドキュメントのフォルダの外を指しています。ページに出すのはそのフォルダとその下にある画像だけです (使っているもの: Image 要素 a, Image 要素 aa)</li>' \
             '<li>sample/brow_angry_p.png: ファイルがないか、読み込めません (使っているもの: angry のプレビュー)</li>' \
             '<li>アドレスが nobody を選んでいますが、それを選ぶボタンはありません</li>'; do
   grep -qF "$text" "$work/ja/edited.html" || fail "ja: no problem line \"$text\""
