@@ -15,6 +15,8 @@ TEST(ShownNameTest, ControlsAndStrayBytesBecomeVisible) {
       {"del\x7f.png", "del\\x7f.png"},
       {"c1\xc2\x9b.png", "c1\\u009b.png"},              // U+009B, the one-byte CSI
       {"rtl\xe2\x80\xaegnp.exe", "rtl\\u202egnp.exe"},  // U+202E reorders what follows
+      {"a\xe2\x80\x8b" "b.png", "a\\u200bb.png"},        // U+200B, a zero-width space
+      {"bom\xef\xbb\xbf.png", "bom\\ufeff.png"},        // U+FEFF shows nothing
       {"\x96\xda_\x8aJ.png", "\\x96\\xda_\\x8aJ.png"},  // not UTF-8
       {"cut\xe3\x81.png", "cut\\xe3\\x81.png"},         // a character cut short
   };

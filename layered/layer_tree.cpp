@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "layered/printable_text.h"
+#include "base/shown_text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void Collect(const std::vector<Layer>& layers, bool shown, std::vector<LayeredWa
       if ((layer.features & bit) == 0) continue;
       const auto feature = static_cast<LayerFeature>(bit);
       out.push_back({layer.path, feature, layer_shown,
-                     PrintableText(layer.path) + ": " + LayerFeatureName(feature) + " " +
+                     ShownName(layer.path) + ": " + LayerFeatureName(feature) + " " +
                          LayerFeatureConsequence(feature)});
     }
     Collect(layer.children, layer_shown, out);

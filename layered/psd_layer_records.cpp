@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/shown_text.h"
 #include "base/utf8.h"
 #include "layered/blend_modes.h"
 #include "layered/channel_decode.h"
-#include "layered/printable_text.h"
 
 namespace {
 
@@ -258,7 +258,7 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
   uint32_t fill_or_mask_features = 0;
   while (r.Remaining() >= 12) {
     if (!r.Tag("8BIM") && !r.Tag("8B64")) {
-      r.Fail("additional layer info of layer \"" + PrintableText(layer.name) +
+      r.Fail("additional layer info of layer \"" + ShownName(layer.name) +
              "\" has no 8BIM signature");
     }
     r.Skip(4, "additional layer info signature");
@@ -366,7 +366,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
                      const LayeredLimits& limits, DecodeBudget& budget, bool leave_stored) {
   const bool leave = leave_stored && CanLeaveStored(r, pending, shape);
   Layer& layer = pending.record.layer;
-  const std::string what = "layer \"" + PrintableText(layer.name) + "\"";
+  const std::string what = "layer \"" + ShownName(layer.name) + "\"";
   // Some writers give an empty fill layer a bottom above its top: it has no pixels.
   if (layer.bounds.Width() < 0 || layer.bounds.Height() < 0) {
     layer.bounds = {layer.bounds.top, layer.bounds.left, layer.bounds.top, layer.bounds.left};

@@ -228,6 +228,25 @@ TEST(PsdReader, AMaskWithoutPixelsIsNoMask) {
   }
 }
 
+// A layer's name is the painting's text: in the reader's refusals it is escaped as every name
+// in every message is, so that it cannot reorder or recolour the line.
+TEST(PsdReader, NamesALayerInARefusalEscaped) {
+  TestPainting painting;
+  painting.width = painting.height = 4;
+  TestLayer layer = PixelLayer(8, ChannelCompression::kRaw);
+  layer.name = "hair";
+  layer.unicode_name = u"hair\u202e\x1b[2J";
+  layer.extra_blocks = std::string("XXXXkeyX\0\0\0\0", 12);  // no 8BIM signature
+  painting.layers = {layer};
+  try {
+    ParseLayeredFile(WritePainting(painting), "p.psd");
+    FAIL() << "a block without its signature was read";
+  } catch (const FileError& error) {
+    EXPECT_NE(error.reason().find("\"hair\\u202e\\x1b[2J\""), std::string::npos)
+        << error.reason();
+  }
+}
+
 TEST(PsdReader, GivesGrayscaleAsRgbAndUnmattesTheStoredComposite) {
   TestPainting painting;
   painting.width = 1;
