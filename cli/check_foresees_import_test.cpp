@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -22,7 +23,7 @@ struct Said {
 
 // The warnings a run gives, without the prefixes that differ between the check's report
 // ("warning: ...") and an import's lines ("lqxgen: warning: WHERE: ...").
-Said Run(const std::vector<std::string>& args, const std::string& where) {
+Said RunLqxgenIn(const std::vector<std::string>& args, const std::string& where) {
   std::ostringstream out;
   std::ostringstream err;
   Said said;
@@ -49,9 +50,9 @@ bool ExpectCheckSaysWhatImportSays(const std::string& bytes, const std::string& 
   const std::string painting = work.File("chara" + extension);
   WriteFileBytes(painting, bytes);
   const std::string folder = work.File("chara");
-  const Said check = Run({"--check", painting}, folder);
+  const Said check = RunLqxgenIn({"--check", painting}, folder);
   if (check.err.find("cannot read") != std::string::npos) return false;
-  const Said import = Run({painting}, folder);
+  const Said import = RunLqxgenIn({painting}, folder);
   EXPECT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(check.warnings, import.warnings);
   EXPECT_EQ(check.status, import.warnings.empty() ? 0 : 1);
@@ -87,6 +88,35 @@ TEST(CheckForeseesImportTest, TestPaintingsInPaintersHabits) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(ExpectCheckSaysWhatImportSays(cases[i], ".psd"));
   }
+}
+
+// An incomplete blink and missing mouth shapes are said once, by the import in the painter's
+// words, not again by the document in the folder's.
+TEST(CheckForeseesImportTest, AnIncompleteBlinkAndMissingShapesAreSaidOnce) {
+  TestPicture corner{6, 4, std::vector<uint8_t>(size_t{6} * 4 * 4, 0)};
+  corner.rgba[3] = 255;
+  TestPainting painting;
+  painting.width = 6;
+  painting.height = 4;
+  painting.layers = {TestPictureLayer("base", corner)};
+  AppendTestGroup(painting.layers, "!目",
+                  {TestPictureLayer("*閉じ", corner, true), TestPictureLayer("*開き", corner)});
+  AppendTestGroup(painting.layers, "!口",
+                  {TestPictureLayer("*あ", corner, true), TestPictureLayer("*ん", corner)});
+  const TempFolder work("work");
+  const std::string path = work.File("chara.psd");
+  WriteFileBytes(path, WritePainting(painting));
+  const Said check = RunLqxgenIn({"--check", path}, work.File("chara"));
+  const Said import = RunLqxgenIn({path}, work.File("chara"));
+  EXPECT_EQ(check.warnings, import.warnings);
+  const auto count = [&](const std::string& words) {
+    return std::count_if(import.warnings.begin(), import.warnings.end(),
+                         [&](const std::string& line) { return line.find(words) != line.npos; });
+  };
+  EXPECT_EQ(count("blink gets no preview"), 1) << import.err;
+  EXPECT_EQ(count("has no layer"), 1) << import.err;
+  EXPECT_EQ(count("set is incomplete"), 0) << import.err;
+  EXPECT_EQ(count("missing mouth shapes"), 0) << import.err;
 }
 
 TEST(CheckForeseesImportTest, RealPaintingsOfOtherPrograms) {

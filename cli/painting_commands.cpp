@@ -8,6 +8,7 @@
 #include "cli/folder_commands.h"
 #include "cli/text_width.h"
 #include "diagnosis/shown_name.h"
+#include "import/document_warnings.h"
 #include "import/import_plan.h"
 #include "import/import_refusal_text.h"
 #include "import/import_warning_texts.h"
@@ -126,8 +127,8 @@ bool CheckPainting(const std::string& painting, const CliOptions& options, Langu
   // Every warning the import would give: its own, then the document's.
   std::vector<std::string> warnings = ImportWarningTexts(file, plan, language);
   if (!prepared->target.folder.empty()) {
-    const FolderDiagnosis document =
-        ForeseeFolderDiagnosis(plan, prepared->target.folder, language);
+    FolderDiagnosis document = ForeseeFolderDiagnosis(plan, prepared->target.folder, language);
+    LeaveOutWhatTheImportSaid(plan, document);
     warnings.insert(warnings.end(), document.warnings.begin(), document.warnings.end());
   }
   if (warnings.empty()) out << Translate(language, "no warnings") << "\n";

@@ -22,8 +22,10 @@ FolderDiagnosis DiagnoseFolder(const ScannedFolder& scanned, PartFolderAccess& a
   }
   for (auto& [index, files] : findings.counted_files) files = ShownName(files);
   diagnosis.warnings.reserve(findings.warnings.size());
-  for (const DiagnosisMessage& warning : findings.warnings)
+  for (const DiagnosisMessage& warning : findings.warnings) {
     diagnosis.warnings.push_back(MessageText(warning, language));
+    diagnosis.warning_ids.push_back(warning.id);
+  }
   diagnosis.counted_files = std::move(findings.counted_files);
   diagnosis.uses = std::move(uses);
   return diagnosis;

@@ -8,6 +8,7 @@
 #include "catalog/part_folder.h"
 #include "diagnosis/file_uses.h"
 #include "diagnosis/picture_sizes.h"
+#include "diagnosis/warning_texts.h"
 #include "messages/language.h"
 
 // What the document makes of each picture of a folder, and what a user should look at.
@@ -16,6 +17,9 @@ struct FolderDiagnosis {
   std::vector<FileUses> uses;
   // One line each, in the order of WarningRules().
   std::vector<std::string> warnings;
+  // The message of each line the folder's rules made, the first warning_ids.size() lines; lines
+  // added after the diagnosis (a document written elsewhere) have none.
+  std::vector<MessageId> warning_ids;
   // The pictures behind a warning that counts them instead of naming them ("12 pictures are
   // 32x32, ..."), by the index of that warning: "eye_open.png, mouth_a.png", grouped by size
   // ("32x32: ...; 16x16: ...") when there are several. The check report names them; generating

@@ -13,6 +13,7 @@
 #include "catalog/part_folder.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
+#include "import/document_warnings.h"
 #include "import/folder_swap.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
@@ -171,6 +172,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
       RemoveFolder(building);
       return Stop(std::move(result), ImportResult::Outcome::kNotGenerated);
     }
+    LeaveOutWhatTheImportSaid(prepared.plan, result.document.diagnosis);
 
     // Until the document is replaced, the old one names the old import's pictures: those the
     // new import does not have stay in the new folder meanwhile, listed as the import's own.

@@ -21,6 +21,8 @@ void PutImportWarningsFirst(std::vector<std::string> import_warnings, FolderDiag
   import_warnings.insert(import_warnings.end(), diagnosis.warnings.begin(),
                          diagnosis.warnings.end());
   diagnosis.warnings = std::move(import_warnings);
+  // The import's lines come first now: the lines no longer line up with the folder's messages.
+  diagnosis.warning_ids.clear();
 }
 
 GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
