@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -71,10 +70,13 @@ std::string HatPainting(const std::vector<std::string>& hats, int32_t width = 16
 
 // The pictures a document names, as paths from the folder that holds it.
 std::vector<std::string> PicturesNamedIn(const std::string& document) {
-  static const std::regex kPicture("(?:path|preview)=\"([^\"]*)\"");
   std::vector<std::string> pictures;
-  for (std::sregex_iterator it(document.begin(), document.end(), kPicture), end; it != end; ++it) {
-    pictures.push_back((*it)[1]);
+  for (const std::string attribute : {" path=\"", " preview=\""}) {
+    for (size_t at = document.find(attribute); at != std::string::npos;
+         at = document.find(attribute, at + 1)) {
+      const size_t start = at + attribute.size();
+      pictures.push_back(document.substr(start, document.find('"', start) - start));
+    }
   }
   return pictures;
 }
