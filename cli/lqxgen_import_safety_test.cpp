@@ -2,7 +2,6 @@
 // expected, a kill at any moment, two runs at once, a painting that asks for huge pictures, and
 // what stands at the target. The real lqxgen, as a child process.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -323,16 +322,7 @@ TEST(LqxgenImportSafetyTest, AKilledReplacementLeavesAWholeImportAndTheNextRunCo
   int killed = 0;
   for (int step = 0; step <= 12; ++step) {
     SCOPED_TRACE("killed after " + std::to_string(step) + "/10 of a run");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (chdir(work.path().c_str()) != 0) _exit(126);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(LQXGEN_PATH, LQXGEN_PATH, "-qf", "chara.psd", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t child = StartProgramQuietly(LQXGEN_PATH, {"-qf", "chara.psd"}, work.path());
     std::this_thread::sleep_for(run_time * step / 10);
     kill(child, SIGKILL);
     int status = 0;

@@ -2,7 +2,6 @@
 // output, full standard output, long names. The real program, as a child process.
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -241,16 +240,7 @@ TEST(LqxgenSaveTest, AKilledSaveLeavesNoTemporaryFileOnceTheNextRunEnds) {
   WriteFileBytes(big.Document(), document);
   for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (chdir(big.parent().c_str()) != 0) _exit(126);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(LQXGEN_PATH, LQXGEN_PATH, "-qf", "big", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t child = StartProgramQuietly(LQXGEN_PATH, {"-qf", "big"}, big.parent());
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!IsSavingInto(child, big.parent()) && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -18,3 +18,8 @@ struct ProgramRun {
 // standard output goes there instead and out stays empty.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd = "", const std::string& out_file = "");
+
+// Starts program with args in the directory cwd, its output thrown away, and returns at once: for
+// a test that kills it. The caller waits for it (waitpid). Throws when it cannot be started.
+int StartProgramQuietly(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& cwd);
