@@ -380,7 +380,8 @@ class Planner {
     }
     std::vector<size_t> state;
     if (base) state.push_back(*base);
-    state.insert(state.end(), middle.begin(), middle.end());
+    // One by one: the cross compiler's -O3 takes an insert of a range for a copy out of bounds.
+    for (const size_t part : middle) state.push_back(part);
     if (fore) state.push_back(*fore);
     return state;
   }
