@@ -18,7 +18,11 @@ class ImportLock {
   ImportLock& operator=(const ImportLock&) = delete;
 
  private:
-  long long handle_ = -1;
+#ifdef _WIN32
+  void* handle_ = nullptr;  // the lock file's, held without sharing
+#else
+  int fd_ = -1;  // the parent folder's, flock()ed
+#endif
 };
 
 // What became of a swap: where the old folder is now (empty when there was none), or the file

@@ -33,11 +33,11 @@ ImportLock::ImportLock(const std::string& parts_folder) {
   if (fd < 0) return;
   while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  handle_ = fd;
+  fd_ = fd;
 }
 
 ImportLock::~ImportLock() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
+  if (fd_ >= 0) close(fd_);
 }
 
 FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target,

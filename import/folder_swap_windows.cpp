@@ -58,7 +58,7 @@ ImportLock::ImportLock(const std::string& parts_folder) {
         CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<long long>(handle);
+      handle_ = handle;
       return;
     }
     const DWORD error = GetLastError();
@@ -68,7 +68,7 @@ ImportLock::ImportLock(const std::string& parts_folder) {
 }
 
 ImportLock::~ImportLock() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ != nullptr) CloseHandle(handle_);
 }
 
 FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target,
