@@ -180,8 +180,8 @@ TEST(LqxgenImportSafetyTest, WhatStandsInTheWayIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(ListFolder(work.path()), entries);
 
     // The check of the painting foresees the same refusal and writes nothing either.
-    if (c.args[1] == "chara.psd" || c.args[0] == "chara.psd") {
-      const ProgramRun check = Lqxgen({c.args[0] == "-f" ? "-cf" : "-c", "chara.psd"},
+    if (c.args.back() == "chara.psd") {
+      const ProgramRun check = Lqxgen({c.args.front() == "-f" ? "-cf" : "-c", "chara.psd"},
                                       work.path());
       EXPECT_EQ(check.exit_status, 1);
       EXPECT_EQ(check.err, c.err);
