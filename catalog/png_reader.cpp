@@ -10,6 +10,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+#include "catalog/crc32.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
       layout.damage = "the file ends inside the chunk " + name;
       return layout;
     }
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk + 4, static_cast<uInt>(4 + length));
+    const uint32_t crc = Crc32(0, {chunk + 4, static_cast<size_t>(4 + length)});
     if (crc != ReadBigEndian32(chunk + 8 + length)) {
       layout.damage = "the chunk " + name + " has a wrong checksum";
       return layout;

@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "catalog/crc32.h"
+
 namespace {
 
 constexpr size_t kOutPiece = size_t{1} << 16;
@@ -181,8 +183,8 @@ std::string AssemblePng(int32_t width, int32_t height, const std::vector<PngRun>
   }
   png += FinalBlock();
   Put32(png, static_cast<uint32_t>(adler));
-  const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + idat);
-  Put32(png, static_cast<uint32_t>(crc32(0, chunk, static_cast<uInt>(png.size() - idat))));
+  const auto* chunk = reinterpret_cast<const unsigned char*>(png.data() + idat);
+  Put32(png, Crc32(0, {chunk, png.size() - idat}));
   Chunk(png, "IEND", {});
   return png;
 }
