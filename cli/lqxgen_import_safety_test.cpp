@@ -318,7 +318,9 @@ TEST(LqxgenImportSafetyTest, AKilledReplacementLeavesAWholeImportAndTheNextRunCo
   const std::string old_document = ReadFileBytes(work.File("chara.lqx"));
   WriteFileBytes(work.File("chara.psd"), new_painting);
 
-  const auto run_time = std::chrono::duration<double>(reference.seconds);
+  // Each kill is timed by the last whole replacement, not by the first run alone: on a machine
+  // whose load changes, a time measured once could let most runs end before their kill.
+  auto run_time = std::chrono::duration<double>(reference.seconds);
   int killed = 0;
   for (int step = 0; step <= 12; ++step) {
     SCOPED_TRACE("killed after " + std::to_string(step) + "/10 of a run");
@@ -345,7 +347,9 @@ TEST(LqxgenImportSafetyTest, AKilledReplacementLeavesAWholeImportAndTheNextRunCo
 
     // Back to the old import for the next kill.
     WriteFileBytes(work.File("chara.psd"), old_painting);
-    ASSERT_EQ(Lqxgen({"-qf", "chara.psd"}, work.path()).exit_status, 0);
+    const ProgramRun back = Lqxgen({"-qf", "chara.psd"}, work.path());
+    ASSERT_EQ(back.exit_status, 0) << back.err;
+    run_time = std::chrono::duration<double>(back.seconds);
     WriteFileBytes(work.File("chara.psd"), new_painting);
   }
   EXPECT_GE(killed, 6) << "too few runs were caught before they ended";
