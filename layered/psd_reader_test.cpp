@@ -228,6 +228,57 @@ TEST(PsdReader, AMaskWithoutPixelsIsNoMask) {
   }
 }
 
+// A layer with a vector mask keeps mask records whose bounds are empty (0,0 to 0,-1) when the
+// mask draws nothing of its own: the painting is read, and only a mask with pixels is a mask.
+TEST(PsdReader, ReadsAVectorMaskWhoseMaskRecordsHaveEmptyBounds) {
+  PsdBytes vector_mask;
+  vector_mask.Text("8BIMvmsk");
+  vector_mask.U32(8);
+  vector_mask.U32(3);  // version
+  vector_mask.U32(0);  // flags: enabled
+  const LayerRect empty{0, 0, -1, 0};
+  struct Case {
+    const char* what;
+    bool real_record;
+    LayerRect real_bounds;
+    std::vector<uint8_t> real_pixels;
+    bool keeps_mask;
+  };
+  const Case cases[] = {
+      {"the vector mask's record alone", false, {}, {}, false},
+      {"an empty user mask beside it", true, empty, {}, false},
+      {"a user mask with pixels beside it", true, {1, 1, 2, 3}, {7, 9}, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool leave_stored : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (leave_stored ? ", pixels left stored" : ""));
+      TestPainting painting;
+      painting.width = 5;
+      painting.height = 4;
+      TestLayer layer = PixelLayer(8, ChannelCompression::kRle);
+      layer.has_mask = true;
+      layer.mask_bounds = empty;
+      layer.mask_flags = 1u << 3;  // made from the vector mask
+      layer.channels.push_back({-2, {}, ChannelCompression::kRaw});
+      layer.has_real_mask = c.real_record;
+      layer.real_mask_bounds = c.real_bounds;
+      if (c.real_record) layer.channels.push_back({-3, c.real_pixels, ChannelCompression::kRle});
+      layer.extra_blocks = vector_mask.str();
+      painting.layers = {layer};
+      const std::string bytes = WritePainting(painting);
+      const LayeredFile file =
+          ParseLayeredFile(bytes, "p.psd", {}, {.leave_pixels_stored = leave_stored});
+      ASSERT_EQ(file.layers.size(), 1u);
+      EXPECT_TRUE(file.layers[0].HasPixels());
+      EXPECT_TRUE(file.layers[0].features & kFeatureVectorMask);
+      ASSERT_EQ(file.layers[0].mask.has_value(), c.keeps_mask);
+      if (c.keeps_mask) {
+        EXPECT_EQ(file.layers[0].mask->pixels, c.real_pixels);
+      }
+    }
+  }
+}
+
 // A layer's name is the painting's text: in the reader's refusals it is escaped as every name
 // in every message is, so that it cannot reorder or recolour the line.
 TEST(PsdReader, NamesALayerInARefusalEscaped) {

@@ -31,6 +31,11 @@ struct TestLayer {
   LayerRect mask_bounds;
   uint8_t mask_default = 0;
   uint8_t mask_flags = 0;
+  // A second mask record: the user mask's when a vector mask also exists (channel -3).
+  bool has_real_mask = false;
+  LayerRect real_mask_bounds;
+  uint8_t real_mask_default = 0;
+  uint8_t real_mask_flags = 0;
   int section = 0;  // 0 a layer, 1 an open group, 3 the divider that ends a group's layers
   std::string section_blend_key;  // written into the divider block when not empty
   std::string extra_blocks;       // additional layer info written as it is
@@ -194,7 +199,9 @@ inline std::string WritePainting(const TestPainting& p) {
       info.Rect(layer.bounds);
       info.U16(static_cast<unsigned>(layer.channels.size()));
       for (const TestChannel& channel : layer.channels) {
-        const LayerRect& r = channel.id == -2 ? layer.mask_bounds : layer.bounds;
+        const LayerRect& r = channel.id == -2   ? layer.mask_bounds
+                             : channel.id == -3 ? layer.real_mask_bounds
+                                                : layer.bounds;
         const std::string data = EncodeChannel(channel, r.Width(), r.Height(), p.depth, p.large);
         info.U16(static_cast<uint16_t>(channel.id));
         info.Length(p.large, data.size());
@@ -206,7 +213,15 @@ inline std::string WritePainting(const TestPainting& p) {
       info.U8(layer.hidden ? 2 : 0);
       info.U8(0);
       PsdBytes extra;
-      if (layer.has_mask) {
+      if (layer.has_mask && layer.has_real_mask) {
+        extra.U32(36);
+        extra.Rect(layer.mask_bounds);
+        extra.U8(layer.mask_default);
+        extra.U8(layer.mask_flags);
+        extra.U8(layer.real_mask_flags);
+        extra.U8(layer.real_mask_default);
+        extra.Rect(layer.real_mask_bounds);
+      } else if (layer.has_mask) {
         extra.U32(20);
         extra.Rect(layer.mask_bounds);
         extra.U8(layer.mask_default);
