@@ -119,6 +119,31 @@ TEST(CheckForeseesImportTest, AnIncompleteBlinkAndMissingShapesAreSaidOnce) {
   EXPECT_EQ(count("missing mouth shapes"), 0) << import.err;
 }
 
+// The picture a painting stores of itself, where it differs from the layers as the import draws
+// them, is said by the check as by the import.
+TEST(CheckForeseesImportTest, ADifferenceFromTheStoredPictureIsSaidOnce) {
+  const TestPicture opaque{6, 4, std::vector<uint8_t>(size_t{6} * 4 * 4, 255)};
+  TestPicture shadowed = opaque;
+  for (size_t i = 0; i < 8; ++i) shadowed.rgba[i] = 0;  // a shadow over the first two pixels
+  TestPainting painting;
+  painting.width = 6;
+  painting.height = 4;
+  painting.layers = {WithLayerEffect(TestPictureLayer("base", opaque))};
+  painting.composite = TestComposite(shadowed);
+  const TempFolder work("work");
+  const std::string path = work.File("chara.psd");
+  WriteFileBytes(path, WritePainting(painting));
+  const Said check = RunLqxgenIn({"--check", path}, work.File("chara"));
+  const Said import = RunLqxgenIn({path}, work.File("chara"));
+  EXPECT_EQ(check.warnings, import.warnings);
+  EXPECT_EQ(std::count(import.warnings.begin(), import.warnings.end(),
+                       "the picture the painting stores of itself differs from its layers as the "
+                       "import draws them in 2 pixels, within 2x1 at 0,0: the import does not "
+                       "draw everything of base"),
+            1)
+      << import.err;
+}
+
 TEST(CheckForeseesImportTest, RealPaintingsOfOtherPrograms) {
   const fs::path corpus = LQX_LAYERED_CORPUS;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "needs the shared paintings at " << corpus;

@@ -52,6 +52,8 @@ struct ImportWarning {
     kWholePictureIsBase,   // no layer has pixels: the painting's composite is the base part
     kIncompleteBlink,      // layer: a frame of a blink that lacks the frames missing
     kMissingMouthShapes,   // layer: a mouth group without the shapes missing
+    kDiffersFromComposite,  // the painting's stored composite differs in pixels within where;
+                            // words: the shown layers with features the import does not draw
   };
   Kind kind;
   std::string layer;
@@ -61,6 +63,8 @@ struct ImportWarning {
   // would fill it, in the painter's script ("thin", "薄目", "エ").
   std::vector<Slot> missing = {};
   std::vector<std::string> words = {};
+  int64_t pixels = 0;  // kDiffersFromComposite
+  LayerRect where = {};
 };
 
 struct ImportPlan {

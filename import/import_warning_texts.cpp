@@ -83,6 +83,38 @@ std::string RenamedText(PartNameChange why, const std::string& layer, const std:
   return {};
 }
 
+// The pixels that differ, and the rectangle that holds them, by its size and its top left.
+std::string DiffersFromCompositeText(const ImportWarning& warning, Language language) {
+  const LayerRect& where = warning.where;
+  const std::string count = std::to_string(warning.pixels);
+  const std::string width = std::to_string(where.Width());
+  const std::string height = std::to_string(where.Height());
+  const std::string left = std::to_string(where.left);
+  const std::string top = std::to_string(where.top);
+  if (warning.words.empty()) {
+    return Message(language,
+                   "the picture the painting stores of itself differs from its layers as the "
+                   "import draws them in {count} pixels, within {width}x{height} at {left},{top}",
+                   {{"count", count},
+                    {"width", width},
+                    {"height", height},
+                    {"left", left},
+                    {"top", top}});
+  }
+  std::vector<std::string> layers;
+  for (const std::string& layer : warning.words) layers.push_back(ShownName(layer));
+  return Message(language,
+                 "the picture the painting stores of itself differs from its layers as the "
+                 "import draws them in {count} pixels, within {width}x{height} at "
+                 "{left},{top}: the import does not draw everything of {layers}",
+                 {{"count", count},
+                  {"width", width},
+                  {"height", height},
+                  {"left", left},
+                  {"top", top},
+                  {"layers", JoinWithCommas(layers, language)}});
+}
+
 // Layer names are the painting's text: they may hold line breaks and control characters, shown
 // escaped as file names are.
 std::string ImportWarningText(const ImportWarning& warning, Language language) {
@@ -118,6 +150,8 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
       return IncompleteBlinkText(warning, layer, language);
     case ImportWarning::Kind::kMissingMouthShapes:
       return MissingShapesText(warning, layer, language);
+    case ImportWarning::Kind::kDiffersFromComposite:
+      return DiffersFromCompositeText(warning, language);
   }
   return {};
 }

@@ -17,6 +17,7 @@
 #include "import/folder_swap.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
+#include "import/stored_composite_check.h"
 
 namespace fs = std::filesystem;
 
@@ -248,6 +249,15 @@ PreparedImport PrepareImport(const std::string& painting) {
   prepared.painting = painting;
   prepared.file = ReadPaintingToImport(painting);
   prepared.plan = PlanImport(prepared.file);
+  if (const auto differs = CompareWithStoredComposite(prepared.file)) {
+    ImportWarning warning{ImportWarning::Kind::kDiffersFromComposite, {}, {}};
+    warning.words = differs->layers;
+    warning.pixels = differs->pixels;
+    warning.where = differs->where;
+    prepared.plan.warnings.push_back(std::move(warning));
+  }
+  // Compared: nothing else reads it, and it is as large as a part.
+  std::vector<uint8_t>().swap(prepared.file.composite);
   prepared.part_bytes = PartBytes(prepared.plan);
   prepared.target = InspectImportTarget(painting);
   if (prepared.target.refusal.kind == ImportRefusal::Kind::kNone &&

@@ -61,7 +61,9 @@ void RunOnEveryCore(size_t count, const std::function<void(size_t)>& task) {
 }  // namespace
 
 LayeredFile ReadPaintingToImport(const std::string& path) {
-  LayeredFile file = ReadLayeredFile(path, {}, {.composite = false, .leave_pixels_stored = true});
+  // The stored composite too, when it can be read: the import compares its own drawing with it.
+  LayeredFile file = ReadLayeredFile(
+      path, {}, {.composite = true, .leave_pixels_stored = true, .composite_optional = true});
   AddCompositeWhenNoLayerHasPixels(file, path);
   return file;
 }

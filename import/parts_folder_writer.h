@@ -6,7 +6,8 @@
 #include "layered/layered_file.h"
 
 // A painting read as an import needs it: its layers, their pixels left packed until they are
-// drawn, and its own composite image only when no layer has pixels (it is the base part then).
+// drawn, and its own composite image when it can be read (the base part when no layer has
+// pixels, else what the import's drawing is compared with).
 // Throws FileError as ReadLayeredFile does.
 LayeredFile ReadPaintingToImport(const std::string& path);
 

@@ -171,6 +171,8 @@ inline TestPainting CharacterPainting() {
                    PartLayer("*通常", {845, 700, 895, 1300}, {80, 55, 65})});
   for (const PartRow& row : kHair) layers.push_back(PartLayer(row.name, row.rect, row.colour));
   layers.push_back(CanvasLayer("光", {255, 250, 230}, 30, 0));
+  // As a painting program saves it: with its own picture, which the import compares with its.
+  painting.composite = TestCompositeOfLayers(painting);
   return painting;
 }
 

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,73 @@ inline std::vector<uint8_t> TestComposite(const TestPicture& picture) {
   std::vector<uint8_t> planes(pixels * 3);
   for (size_t p = 0; p < pixels; ++p) {
     for (size_t c = 0; c < 3; ++c) planes[c * pixels + p] = picture.rgba[p * 4 + c];
+  }
+  return planes;
+}
+
+// The layer with an enabled layer effect (a stroke, a shadow...), which the import does not draw:
+// the effects descriptor as far as the reader looks into it.
+inline TestLayer WithLayerEffect(TestLayer layer) {
+  PsdBytes block;
+  block.Text("8BIMlfx2");
+  block.U32(12);
+  block.Text(std::string("enabbool\1\0\0\0", 12));
+  layer.extra_blocks += block.str();
+  return layer;
+}
+
+// The composite a painting program stores of a painting of normal, unclipped layers at full
+// opacity in groups that pass through: the shown layers laid over each other, flattened over
+// white as the format keeps a composite without transparency, as planes of red, green and blue.
+inline std::vector<uint8_t> TestCompositeOfLayers(const TestPainting& painting) {
+  const size_t pixels = static_cast<size_t>(painting.width) * static_cast<size_t>(painting.height);
+  std::vector<double> picture(pixels * 4, 0.0);
+  // Whether each record is shown: itself and every group around it visible. A group's record
+  // comes after its layers, so the list is read top down.
+  std::vector<bool> shown(painting.layers.size());
+  std::vector<bool> hidden_groups;
+  for (size_t i = painting.layers.size(); i-- > 0;) {
+    const TestLayer& layer = painting.layers[i];
+    const bool inside_hidden =
+        std::find(hidden_groups.begin(), hidden_groups.end(), true) != hidden_groups.end();
+    if (layer.section == 3) {
+      if (!hidden_groups.empty()) hidden_groups.pop_back();
+    } else if (layer.section != 0) {
+      hidden_groups.push_back(layer.hidden);
+    }
+    shown[i] = layer.section == 0 && !layer.hidden && !inside_hidden;
+  }
+  for (size_t i = 0; i < painting.layers.size(); ++i) {
+    if (!shown[i]) continue;
+    const TestLayer& layer = painting.layers[i];
+    const TestChannel* planes[4] = {};
+    for (const TestChannel& channel : layer.channels) {
+      if (channel.id >= -1 && channel.id <= 2) planes[channel.id < 0 ? 3 : channel.id] = &channel;
+    }
+    const LayerRect& r = layer.bounds;
+    for (int32_t y = std::max(0, r.top); y < std::min(painting.height, r.bottom); ++y) {
+      for (int32_t x = std::max(0, r.left); x < std::min(painting.width, r.right); ++x) {
+        const auto at = static_cast<size_t>((y - r.top) * r.Width() + (x - r.left));
+        const auto sample = [&](int slot) {
+          return planes[slot] ? planes[slot]->samples[at] / 255.0 : (slot == 3 ? 1.0 : 0.0);
+        };
+        double* out = &picture[(static_cast<size_t>(y) * painting.width + x) * 4];
+        const double a = sample(3);
+        const double under = out[3] * (1 - a);
+        const double total = a + under;
+        for (int c = 0; c < 3; ++c) {
+          out[c] = total > 0 ? (sample(c) * a + out[c] * under) / total : 0.0;
+        }
+        out[3] = total;
+      }
+    }
+  }
+  std::vector<uint8_t> planes(pixels * 3);
+  for (size_t p = 0; p < pixels; ++p) {
+    for (size_t c = 0; c < 3; ++c) {
+      const double over_white = picture[p * 4 + c] * picture[p * 4 + 3] + (1 - picture[p * 4 + 3]);
+      planes[c * pixels + p] = static_cast<uint8_t>(std::lround(over_white * 255));
+    }
   }
   return planes;
 }

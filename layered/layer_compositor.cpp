@@ -304,6 +304,10 @@ RgbaImage Compose(const LayeredFile& file, const std::vector<const Layer*>& chos
 
 RgbaImage ComposeVisibleLayers(const LayeredFile& file) { return Compose(file, {}); }
 
+RgbaImage ComposeVisibleArea(const LayeredFile& file, const LayerRect& area) {
+  return Compose(file, ChosenMarks(file, {}), area);
+}
+
 RgbaImage ComposeChosenLayers(const LayeredFile& file, const std::vector<const Layer*>& chosen) {
   if (chosen.empty())
     return RgbaImage{file.width, file.height,

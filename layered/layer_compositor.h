@@ -16,6 +16,11 @@ struct RgbaImage {
 // The whole visible tree as the painting shows it, over a transparent canvas.
 RgbaImage ComposeVisibleLayers(const LayeredFile& file);
 
+// The part of ComposeVisibleLayers within area (inside the canvas), area.Width() x
+// area.Height(): each pixel comes out as it does in the whole, so bands may be drawn apart, from
+// several threads at once.
+RgbaImage ComposeVisibleArea(const LayeredFile& file, const LayerRect& area);
+
 // Only the chosen layers and groups (pointers into file.layers), each drawn as it sits in the
 // tree: through the blend modes, opacities and masks of the groups above it, clipped to its
 // clipping base. A chosen layer or group is drawn even when it is hidden; inside a chosen group

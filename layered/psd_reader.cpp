@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "base/file_error.h"
 #include "base/platform_file.h"
 #include "layered/byte_reader.h"
 #include "layered/channel_decode.h"
@@ -292,7 +293,13 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
     }
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
-  if (options.composite) {
+  if (options.composite && options.composite_optional) {
+    try {
+      ReadComposite(r, header, info.merged_has_alpha, budget, file);
+    } catch (const FileError&) {
+      file.composite.clear();
+    }
+  } else if (options.composite) {
     ReadComposite(r, header, info.merged_has_alpha, budget, file);
   }
   file.has_composite = real_composite && !file.composite.empty();

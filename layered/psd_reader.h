@@ -13,6 +13,9 @@
 struct LayeredReadOptions {
   bool composite = true;
   bool leave_pixels_stored = false;
+  // A stored composite that cannot be read (cut off, broken, beyond the limits) is left out, as
+  // if the file stored none, instead of refusing a painting whose layers are whole.
+  bool composite_optional = false;
 };
 
 // Reads a layered painting (PSD, or its large variant PSB): 8- or 16-bit RGB or grayscale. Throws

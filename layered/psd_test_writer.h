@@ -50,8 +50,10 @@ struct TestPainting {
   uint16_t channels = 3;
   std::vector<TestLayer> layers;  // bottom to top, dividers included
   bool negative_layer_count = false;
-  std::vector<uint8_t> composite;  // planar samples, raw; zeros when empty
-  bool real_composite = true;      // false: the version info says the composite is a placeholder
+  // Planar samples, raw. Empty: zeros, and the version info says they are a placeholder, as a
+  // painting saved without its composite says, since zeros are not the painting's picture.
+  std::vector<uint8_t> composite;
+  bool real_composite = true;  // false: the version info says the composite is a placeholder
 };
 
 class PsdBytes {
@@ -176,7 +178,7 @@ inline std::string WritePainting(const TestPainting& p) {
   b.U16(static_cast<unsigned>(p.depth));
   b.U16(p.mode);
   b.U32(0);  // colour mode data
-  if (p.real_composite) {
+  if (p.real_composite && !p.composite.empty()) {
     b.U32(0);  // image resources
   } else {
     // The version info resource, its merged flag off: saved without the composite.
