@@ -211,6 +211,7 @@ class Planner {
     NameScript script = children.script();
     if (script == NameScript::kLatin) script = ScriptOfWords(words);
     place_sets_.push_back({group.path, kind, script});
+    WarnLookalikes(group, kind, script, file_role, slot_of);
     AddSet(group, shown, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
       if (RoleOfPartFileName(child.words) == file_role) {
         return NamedPartFileName(child.words);
@@ -219,6 +220,31 @@ class Planner {
       if (!slot) return std::nullopt;
       return PlaceFileName(*slot, script);
     });
+  }
+
+  // A shown child of an eye or mouth group named as a frame or shape of it though none: it is
+  // drawn with every picture of the group, which its painter hardly meant. Named with the words
+  // that would make it one. A layer clipped to another goes with that one.
+  void WarnLookalikes(const Layer& group, PlannedPart::Kind kind, NameScript script,
+                      PartNameRole file_role, std::optional<Slot> (*slot_of)(std::string_view)) {
+    const bool eyes = kind == PlannedPart::Kind::kEyeFrame;
+    const SlotPiece piece = eyes ? SlotPiece::kEyeState : SlotPiece::kMouthState;
+    for (size_t i = group.children.size(); i-- > 0;) {  // top first, as a painter reads them
+      const Layer& child = group.children[i];
+      const LayerName name = ParseLayerName(child.name);
+      if ((child.clipping && i > 0) || !(child.visible || name.always_shown)) continue;
+      if (slot_of(name.words) || RoleOfPartFileName(name.words) == file_role ||
+          !LooksLikePlaceWord(piece, name.words)) {
+        continue;
+      }
+      ImportWarning warning{eyes ? ImportWarning::Kind::kLooksLikeFrame
+                                 : ImportWarning::Kind::kLooksLikeShape,
+                            child.path, group.path};
+      for (const PainterWordRow& row : PainterWordRows()) {
+        if (RowOf(row.slot).piece == piece) warning.words.emplace_back(PlaceWord(row.slot, script));
+      }
+      plan_.warnings.push_back(std::move(warning));
+    }
   }
 
   static bool HasMarkedChild(const Layer& group) {

@@ -52,6 +52,9 @@ struct ImportWarning {
     kWholePictureIsBase,   // no layer has pixels: the painting's composite is the base part
     kIncompleteBlink,      // layer: a frame of a blink that lacks the frames missing
     kMissingMouthShapes,   // layer: a mouth group without the shapes missing
+    kLooksLikeFrame,       // layer: a shown child of the eye group other, named as a frame
+                           // though none; words: the frames' words in the group's script
+    kLooksLikeShape,       // the same in a mouth group, words: the shapes' words
     kDiffersFromComposite,  // the painting's stored composite differs in pixels within where;
                             // words: the shown layers with features the import does not draw
   };

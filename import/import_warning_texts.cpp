@@ -150,6 +150,20 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
       return IncompleteBlinkText(warning, layer, language);
     case ImportWarning::Kind::kMissingMouthShapes:
       return MissingShapesText(warning, layer, language);
+    case ImportWarning::Kind::kLooksLikeFrame:
+      return Message(language,
+                     "{layer} looks like a frame of {group} but is named by none of its words "
+                     "({words}), so it is drawn with every frame",
+                     {{"layer", layer},
+                      {"group", other},
+                      {"words", JoinWithCommas(warning.words, language)}});
+    case ImportWarning::Kind::kLooksLikeShape:
+      return Message(language,
+                     "{layer} looks like a mouth shape of {group} but is named by none of its "
+                     "words ({words}), so it is drawn with every shape",
+                     {{"layer", layer},
+                      {"group", other},
+                      {"words", JoinWithCommas(warning.words, language)}});
     case ImportWarning::Kind::kDiffersFromComposite:
       return DiffersFromCompositeText(warning, language);
   }

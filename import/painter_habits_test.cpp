@@ -212,3 +212,74 @@ TEST(PainterHabitsTest, IncompleteSetsAreNamedInThePaintersWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lookalike warnings of a painting: a group of layers, each hidden when its name is in hidden.
+std::vector<std::string> LookalikeWarnings(const std::string& group,
+                                           const std::vector<std::string>& layers,
+                                           const std::set<std::string>& hidden,
+                                           Language language) {
+  TestPainting painting;
+  painting.width = painting.height = kSide;
+  std::vector<TestLayer> children;
+  children.reserve(layers.size());
+  int n = 0;
+  for (const std::string& name : layers) {
+    children.push_back(TestPictureLayer(name, Dot(++n), hidden.contains(name)));
+  }
+  AppendTestGroup(painting.layers, group, children);
+  const std::string bytes = WritePainting(painting);
+  const LayeredFile file = ParseLayeredFile(bytes, "chara.psd");
+  const std::vector<std::string> all = ImportWarningTexts(file, PlanImport(file), language);
+  std::vector<std::string> said;
+  for (const std::string& text : all) {
+    if (text.find("looks like") != std::string::npos || text.find("のようですが") != text.npos) {
+      said.push_back(text);
+    }
+  }
+  return said;
+}
+
+// A shown layer of an eye or mouth group named almost as a frame or shape (it holds 開, 閉 or 半,
+// or a mouth's kana) is drawn with every picture of the group: it is named, with the words that
+// would make it a frame or a shape. Hidden ones and shared layers named otherwise are not.
+TEST(PainterHabitsTest, ALayerNamedAlmostAsAFrameOrShapeIsNamed) {
+  const std::string eye_words = "開目, 薄目, 閉目, 開目(暗), 薄目(暗)";
+  const std::string mouth_words = "あ, い, う, え, お, ん";
+  const struct {
+    const char* what;
+    std::string group;
+    std::vector<std::string> layers;
+    std::set<std::string> hidden;
+    std::vector<std::string> english;
+  } kCases[] = {
+      {"an open eye numbered",
+       "目",
+       {"白目", "閉じ", "半目", "開き", "開き2"},
+       {},
+       {"目/開き2 looks like a frame of 目 but is named by none of its words (" + eye_words +
+        "), so it is drawn with every frame"}},
+      {"a half-closed eye with a typo, hidden", "目", {"閉じ", "半め", "開き"}, {"半め"}, {}},
+      {"a shape drawn out and a closed mouth misspelt",
+       "口",
+       {"あー", "い", "う", "え", "お", "閉口x"},
+       {},
+       {"口/閉口x looks like a mouth shape of 口 but is named by none of its words (" +
+            mouth_words + "), so it is drawn with every shape",
+        "口/あー looks like a mouth shape of 口 but is named by none of its words (" +
+            mouth_words + "), so it is drawn with every shape"}},
+      {"shared layers named otherwise", "目", {"白目", "閉じ", "半目", "開き", "まつ毛"}, {}, {}},
+      {"a kana in an eye group is no frame", "目", {"閉じ", "半目", "開き", "アイライン"}, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LookalikeWarnings(c.group, c.layers, c.hidden, Language::kEnglish), c.english);
+  }
+  EXPECT_EQ(LookalikeWarnings("目", {"閉じ", "半目", "開き", "開き2"}, {}, Language::kJapanese),
+            std::vector<std::string>{"目/開き2 は 目 のコマのようですが、コマの名前 (" +
+                                     std::string("開目、薄目、閉目、開目(暗)、薄目(暗)") +
+                                     ") のどれでもないので、すべてのコマと一緒に描かれます"});
+}
+
+}  // namespace

@@ -22,7 +22,17 @@ constexpr PainterWordRow kRows[] = {
     {Slot::kMouthO,      {"オ"}},
     {Slot::kMouthNN,     {"ン", "閉", "むっ", "口閉じ", "閉じ口"}},
 };
+// What a layer's name holds when its painter meant it for a frame or a shape.
+constexpr std::string_view kFrameMarks[] = {"開", "閉", "半"};
+constexpr std::string_view kMouthKana[] = {"あ", "い", "う", "え", "お", "ん",
+                                           "ア", "イ", "ウ", "エ", "オ", "ン"};
 // clang-format on
+
+bool Holds(std::string_view words, std::span<const std::string_view> marks) {
+  return std::any_of(marks.begin(), marks.end(), [words](std::string_view mark) {
+    return words.find(mark) != std::string_view::npos;
+  });
+}
 
 bool OneOf(std::string_view words, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), words) != list.end();
@@ -58,6 +68,11 @@ std::optional<Slot> EyeFrameSlot(std::string_view words) {
 
 std::optional<Slot> MouthShapeSlot(std::string_view words) {
   return FindSlot(SlotPiece::kMouthState, words);
+}
+
+bool LooksLikePlaceWord(SlotPiece piece, std::string_view words) {
+  if (Holds(words, kFrameMarks)) return true;
+  return piece == SlotPiece::kMouthState && Holds(words, kMouthKana);
 }
 
 bool IsDefaultChoiceWord(std::string_view words) {

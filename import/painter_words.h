@@ -31,5 +31,10 @@ std::optional<Slot> EyeFrameSlot(std::string_view words);
 // "むっ" -> Slot::kMouthNN; nothing for another word.
 std::optional<Slot> MouthShapeSlot(std::string_view words);
 
+// Whether a layer of an eye group (piece kEyeState) or a mouth group (kMouthState) is named as
+// if it were one of the group's places though its words name none: it holds 開, 閉 or 半, or in a
+// mouth group a kana of a mouth shape ("開き2", "半目 ", "あー").
+bool LooksLikePlaceWord(SlotPiece piece, std::string_view words);
+
 // A word that names the default choice of a group of variations ("通常", "normal", ...).
 bool IsDefaultChoiceWord(std::string_view words);
