@@ -12,8 +12,9 @@ bool AnyLayerHasPixels(const std::vector<Layer>& layers) {
 
 void AddCompositeWhenNoLayerHasPixels(LayeredFile& file, const std::string& path) {
   if (AnyLayerHasPixels(file.layers)) return;
-  if (!file.has_composite) {
-    LayeredFile again = ReadLayeredFile(path, {}, {.composite = true, .leave_pixels_stored = true});
+  if (!file.has_composite || file.composite.empty()) {
+    // Decoded whole: it becomes the base part's pixels, and no layer has pixels to decode.
+    LayeredFile again = ReadLayeredFile(path, {}, {.composite = true});
     if (!again.has_composite) return;
     file.composite = std::move(again.composite);
   }
@@ -23,6 +24,7 @@ void AddCompositeWhenNoLayerHasPixels(LayeredFile& file, const std::string& path
   layer.rgba = std::move(file.composite);  // moved, not copied: it may be large
   layer.from_composite = true;
   file.composite.clear();
+  file.stored_composite.clear();
   file.has_composite = false;
   file.layers.push_back(std::move(layer));
 }

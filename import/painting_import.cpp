@@ -258,6 +258,7 @@ PreparedImport PrepareImport(const std::string& painting) {
   }
   // Compared: nothing else reads it, and it is as large as a part.
   std::vector<uint8_t>().swap(prepared.file.composite);
+  prepared.file.stored_composite.clear();
   prepared.part_bytes = PartBytes(prepared.plan);
   prepared.target = InspectImportTarget(painting);
   if (prepared.target.refusal.kind == ImportRefusal::Kind::kNone &&

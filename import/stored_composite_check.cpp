@@ -1,12 +1,14 @@
 #include "import/stored_composite_check.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
 
 #include "layered/layer_compositor.h"
+#include "layered/layer_rows.h"
 
 namespace {
 
@@ -58,28 +60,111 @@ void CollectFeatureLayers(const std::vector<Layer>& layers, const LayerRect& whe
   }
 }
 
-// One channel of a straight RGBA pixel over white.
-int OverWhite(const uint8_t* pixel, int channel) {
-  return (pixel[channel] * pixel[3] + 255 * (255 - pixel[3]) + 127) / 255;
-}
-
-bool Differ(const uint8_t* mine, const uint8_t* stored) {
-  for (int c = 0; c < 3; ++c) {
-    if (std::abs(OverWhite(mine, c) - OverWhite(stored, c)) > kTolerance) return true;
+// v * a / 255 rounded, for every sample v and alpha a: a pixel over white without a division.
+struct Scaled {
+  std::array<std::array<uint8_t, 256>, 256> of{};
+  Scaled() {
+    for (int a = 0; a < 256; ++a) {
+      for (int v = 0; v < 256; ++v) of[a][v] = static_cast<uint8_t>((v * a + 127) / 255);
+    }
   }
-  return false;
+};
+
+const Scaled& ScaledTable() {
+  static const Scaled table;
+  return table;
 }
 
-// The area drawn in bands of rows, the bands shared by the cores.
-std::vector<RgbaImage> ComposeBands(const LayeredFile& file, const LayerRect& area) {
-  const auto bands = static_cast<size_t>((area.Height() + kBandRows - 1) / kBandRows);
-  std::vector<RgbaImage> out(bands);
+// Straight RGBA pixels over white, as RGB.
+void OverWhite(const uint8_t* rgba, size_t count, uint8_t* rgb) {
+  const Scaled& scaled = ScaledTable();
+  for (size_t i = 0; i < count; ++i, rgba += 4, rgb += 3) {
+    const auto& times_alpha = scaled.of[rgba[3]];
+    const auto white = static_cast<uint8_t>(255 - rgba[3]);
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(times_alpha[rgba[c]] + white);
+  }
+}
+
+// Where one band of rows differs.
+struct BandDifference {
+  int64_t pixels = 0;
+  LayerRect where;
+};
+
+class Comparison {
+ public:
+  Comparison(const LayeredFile& file, const LayerRect& area) : file_(file), area_(area) {
+    stored_.bounds = {0, 0, file.height, file.width};
+    stored_.stored = file.stored_composite;
+  }
+
+  // The rows top to bottom - 1, the layers drawn where they lie, the rest of the canvas blank.
+  BandDifference Band(int32_t top, int32_t bottom) const {
+    const auto width = static_cast<size_t>(file_.width);
+    const auto rows = static_cast<size_t>(bottom - top);
+    std::vector<uint8_t> mine(width * rows * 3, 255);
+    const LayerRect drawn = Intersect(area_, {top, 0, bottom, file_.width});
+    if (!drawn.Empty()) {
+      const RgbaImage image = ComposeVisibleArea(file_, drawn);
+      const auto drawn_width = static_cast<size_t>(drawn.Width());
+      for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
+        OverWhite(image.rgba.data() + static_cast<size_t>(y - drawn.top) * drawn_width * 4,
+                  drawn_width,
+                  mine.data() + (static_cast<size_t>(y - top) * width +
+                                 static_cast<size_t>(drawn.left)) * 3);
+      }
+    }
+    std::vector<uint8_t> stored(width * rows * 3);
+    StoredRows(top, bottom, stored.data());
+    BandDifference difference;
+    for (size_t row = 0; row < rows; ++row) {
+      const uint8_t* a = mine.data() + row * width * 3;
+      const uint8_t* b = stored.data() + row * width * 3;
+      for (size_t x = 0; x < width; ++x, a += 3, b += 3) {
+        if (std::abs(a[0] - b[0]) <= kTolerance && std::abs(a[1] - b[1]) <= kTolerance &&
+            std::abs(a[2] - b[2]) <= kTolerance) {
+          continue;
+        }
+        ++difference.pixels;
+        const auto y = static_cast<int32_t>(top + static_cast<int64_t>(row));
+        const auto column = static_cast<int32_t>(x);
+        difference.where = Unite(difference.where, {y, column, y + 1, column + 1});
+      }
+    }
+    return difference;
+  }
+
+ private:
+  // The stored composite's rows over white, as RGB.
+  void StoredRows(int32_t top, int32_t bottom, uint8_t* rgb) const {
+    const auto width = static_cast<size_t>(file_.width);
+    const auto count = width * static_cast<size_t>(bottom - top);
+    if (!file_.composite.empty()) {
+      OverWhite(file_.composite.data() + static_cast<size_t>(top) * width * 4, count, rgb);
+      return;
+    }
+    // Left stored, its colours are already over white.
+    std::vector<uint8_t> rgba(count * 4);
+    DecodeLayerRows(stored_, top, bottom, rgba.data());
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
+    }
+  }
+
+  const LayeredFile& file_;
+  LayerRect area_;
+  Layer stored_;  // the stored composite as a layer of the canvas, when left stored
+};
+
+// Every band of the canvas compared, the bands shared by the cores.
+BandDifference CompareBands(const Comparison& comparison, int32_t height) {
+  const auto bands = static_cast<size_t>((int64_t{height} + kBandRows - 1) / kBandRows);
+  std::vector<BandDifference> out(bands);
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t band = next++; band < bands; band = next++) {
-      const auto top = static_cast<int32_t>(area.top + static_cast<int64_t>(band) * kBandRows);
-      const LayerRect rows{top, area.left, std::min(area.bottom, top + kBandRows), area.right};
-      out[band] = ComposeVisibleArea(file, rows);
+      const auto top = static_cast<int32_t>(static_cast<int64_t>(band) * kBandRows);
+      out[band] = comparison.Band(top, std::min(height, top + kBandRows));
     }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -93,45 +178,32 @@ std::vector<RgbaImage> ComposeBands(const LayeredFile& file, const LayerRect& ar
   }
   work();
   for (std::thread& thread : threads) thread.join();
-  return out;
+  BandDifference total;
+  for (const BandDifference& band : out) {
+    total.pixels += band.pixels;
+    total.where = Unite(total.where, band.where);
+  }
+  return total;
 }
 
 }  // namespace
 
 std::optional<CompositeDifference> CompareWithStoredComposite(const LayeredFile& file) {
   const auto canvas_pixels = static_cast<size_t>(file.width) * static_cast<size_t>(file.height);
-  if (!file.has_composite || file.composite.size() != canvas_pixels * 4) return std::nullopt;
+  const bool decoded = file.composite.size() == canvas_pixels * 4;
+  if (!file.has_composite || (!decoded && file.stored_composite.size() != 3)) return std::nullopt;
   const LayerRect canvas{0, 0, file.height, file.width};
   const LayerRect area = Intersect(ShownArea(file.layers), canvas);
-  const std::vector<RgbaImage> bands =
-      area.Empty() ? std::vector<RgbaImage>{} : ComposeBands(file, area);
-  static constexpr uint8_t kBlank[4] = {0, 0, 0, 0};
-  CompositeDifference difference;
-  LayerRect& where = difference.where;
-  for (int32_t y = 0; y < file.height; ++y) {
-    const bool row_inside = !area.Empty() && y >= area.top && y < area.bottom;
-    const RgbaImage* band = row_inside ? &bands[static_cast<size_t>((y - area.top) / kBandRows)]
-                                       : nullptr;
-    const uint8_t* mine_row =
-        band ? band->rgba.data() + static_cast<size_t>((y - area.top) % kBandRows) *
-                                       static_cast<size_t>(area.Width()) * 4
-             : nullptr;
-    const uint8_t* stored = file.composite.data() + static_cast<size_t>(y) * file.width * 4;
-    for (int32_t x = 0; x < file.width; ++x) {
-      const bool inside = band && x >= area.left && x < area.right;
-      const uint8_t* mine =
-          inside ? mine_row + static_cast<size_t>(x - area.left) * 4 : kBlank;
-      if (!Differ(mine, stored + static_cast<size_t>(x) * 4)) continue;
-      ++difference.pixels;
-      where = Unite(where, {y, x, y + 1, x + 1});
-    }
-  }
-  const LayerRect compared = Unite(area, where);
-  if (difference.pixels * 1000 <= compared.Width() * compared.Height() * kAllowedPerMille) {
+  const BandDifference found = CompareBands(Comparison(file, area), file.height);
+  const LayerRect compared = Unite(area, found.where);
+  if (found.pixels * 1000 <= compared.Width() * compared.Height() * kAllowedPerMille) {
     return std::nullopt;
   }
+  CompositeDifference difference;
+  difference.pixels = found.pixels;
+  difference.where = found.where;
   std::vector<FeatureLayer> featured;
-  CollectFeatureLayers(file.layers, where, featured);
+  CollectFeatureLayers(file.layers, found.where, featured);
   const bool any_reaches = std::any_of(featured.begin(), featured.end(),
                                        [](const FeatureLayer& f) { return f.reaches; });
   for (const FeatureLayer& f : featured) {

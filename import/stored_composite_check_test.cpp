@@ -78,10 +78,20 @@ std::string PaintingBytes(const Painted& p) {
   return WritePainting(painting);
 }
 
+// The painting compared as the import reads it, its composite left stored; the same painting
+// read whole, its composite decoded, gives the same answer.
 std::optional<CompositeDifference> Compare(const Painted& p) {
   const std::string bytes = PaintingBytes(p);
-  return CompareWithStoredComposite(
+  std::optional<CompositeDifference> stored = CompareWithStoredComposite(
       ParseLayeredFile(bytes, "p.psd", {}, {.composite = true, .leave_pixels_stored = true}));
+  const std::optional<CompositeDifference> decoded =
+      CompareWithStoredComposite(ParseLayeredFile(bytes, "p.psd"));
+  EXPECT_EQ(stored.has_value(), decoded.has_value());
+  if (stored && decoded) {
+    EXPECT_EQ(stored->pixels, decoded->pixels);
+    EXPECT_EQ(stored->layers, decoded->layers);
+  }
+  return stored;
 }
 
 TEST(StoredCompositeCheck, SaysWhereTheStoredPictureDiffersAndWhichLayersItDoesNotDraw) {

@@ -142,6 +142,10 @@ struct LayeredFile {
   // The picture the file stores as its own composite, width x height x 4. has_composite is false
   // when the file says the stored picture is not the real one (saved without it).
   std::vector<uint8_t> composite;
+  // Only from a read that leaves pixels stored, for an 8-bit RGB file: the stored composite's
+  // red, green and blue planes (slots 0..2) left in stored_bytes, composite left empty. They
+  // hold the picture over white.
+  std::vector<StoredChannel> stored_composite;
   bool has_composite = false;
   std::vector<LayeredWarning> warnings;
   // The file's bytes, kept when some layer left its pixels stored in them.

@@ -144,6 +144,54 @@ void ReadComposite(ByteReader& r, const Header& header, bool has_alpha, DecodeBu
   }
 }
 
+// An 8-bit RGB composite stored raw or RLE-packed, left in the file's bytes: its colour planes,
+// which hold the picture over white. False, with nothing kept, for any other composite, which
+// is then decoded.
+bool LeaveCompositeStored(ByteReader r, const Header& header, LayeredFile& file) {
+  if (header.shape.depth != 8 || header.shape.grayscale || r.Remaining() < 2) return false;
+  const auto compression = static_cast<ChannelCompression>(r.U16("composite compression"));
+  if (compression != ChannelCompression::kRaw && compression != ChannelCompression::kRle) {
+    return false;
+  }
+  const PlaneShape plane{header.width, header.height, 8, header.shape.large};
+  std::vector<StoredChannel> planes(3);
+  if (compression == ChannelCompression::kRaw) {
+    for (int slot = 0; slot < 3; ++slot) {
+      planes[slot].slot = slot;
+      planes[slot].data = r.Bytes(static_cast<uint64_t>(plane.Bytes()), "composite");
+    }
+  } else {
+    // Every plane's row lengths come first, then the packed rows of one plane after another.
+    const auto height = static_cast<size_t>(plane.height);
+    ByteReader counts = r.Sub(static_cast<uint64_t>(plane.height) * header.channels *
+                                  (header.shape.large ? 4u : 2u),
+                              "RLE row lengths");
+    for (int slot = 0; slot < 3; ++slot) {
+      StoredChannel& channel = planes[slot];
+      channel.slot = slot;
+      channel.packed = true;
+      channel.row_starts.reserve(height + 1);
+      channel.row_starts.push_back(0);
+      for (size_t y = 0; y < height; ++y) {
+        const uint32_t length =
+            header.shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
+        channel.row_starts.push_back(channel.row_starts.back() + length);
+      }
+      channel.data = r.Bytes(channel.row_starts.back(), "composite");
+      for (size_t y = 0; y < height; ++y) {
+        const uint64_t start = channel.row_starts[y];
+        if (!UnpackBitsRow(channel.data.substr(start, channel.row_starts[y + 1] - start), nullptr,
+                           static_cast<size_t>(plane.width))) {
+          r.Fail("composite: RLE row " + std::to_string(y) + " does not unpack to " +
+                 std::to_string(plane.width) + " bytes");
+        }
+      }
+    }
+  }
+  file.stored_composite = std::move(planes);
+  return true;
+}
+
 // The global additional info after the layer info: 16-bit documents keep their layers there.
 std::optional<ByteReader> FindLayersBlock(ByteReader r, bool large) {
   while (r.Remaining() >= 12) {
@@ -293,16 +341,23 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
     }
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
+  const auto read_composite = [&] {
+    if (!options.leave_pixels_stored || !LeaveCompositeStored(r, header, file)) {
+      ReadComposite(r, header, info.merged_has_alpha, budget, file);
+    }
+  };
   if (options.composite && options.composite_optional) {
     try {
-      ReadComposite(r, header, info.merged_has_alpha, budget, file);
+      read_composite();
     } catch (const FileError&) {
       file.composite.clear();
+      file.stored_composite.clear();
     }
   } else if (options.composite) {
-    ReadComposite(r, header, info.merged_has_alpha, budget, file);
+    read_composite();
   }
-  file.has_composite = real_composite && !file.composite.empty();
+  file.has_composite =
+      real_composite && (!file.composite.empty() || !file.stored_composite.empty());
   file.warnings = CollectWarnings(file.layers);
   return file;
 }

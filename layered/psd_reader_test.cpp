@@ -279,6 +279,49 @@ TEST(PsdReader, ReadsAVectorMaskWhoseMaskRecordsHaveEmptyBounds) {
   }
 }
 
+// A read that leaves pixels stored leaves an 8-bit RGB composite stored too, raw or packed: its
+// colour planes as the file keeps them, over white, row for row what a whole read decodes where
+// the picture is opaque, and the matted colours where it is not.
+TEST(PsdReader, LeavesAnRgbCompositeStoredRawOrPacked) {
+  for (const bool large : {false, true}) {
+    for (const bool packed : {false, true}) {
+      SCOPED_TRACE(std::string(large ? "large, " : "") + (packed ? "packed" : "raw"));
+      TestPainting painting;
+      painting.width = 3;
+      painting.height = 2;
+      painting.large = large;
+      painting.channels = 4;
+      painting.negative_layer_count = true;  // the fourth channel is the composite's alpha
+      painting.layers = {PixelLayer(8, ChannelCompression::kRaw)};
+      painting.composite_packed = packed;
+      painting.composite = {10, 10, 10, 20, 30, 255,   // red
+                            40, 40, 40, 50, 60, 255,   // green
+                            70, 70, 70, 80, 90, 255,   // blue
+                            255, 255, 255, 255, 255, 0};  // alpha: the last pixel transparent
+      const std::string bytes = WritePainting(painting);
+      const LayeredFile stored =
+          ParseLayeredFile(bytes, "p.psd", {}, {.composite = true, .leave_pixels_stored = true});
+      const LayeredFile whole = ParseLayeredFile(bytes, "p.psd");
+      EXPECT_TRUE(stored.has_composite);
+      EXPECT_TRUE(stored.composite.empty());
+      ASSERT_EQ(stored.stored_composite.size(), 3u);
+      Layer composite;
+      composite.bounds = {0, 0, 2, 3};
+      composite.stored = stored.stored_composite;
+      std::vector<uint8_t> rows(size_t{6} * 4);
+      DecodeLayerRows(composite, 0, 2, rows.data());
+      for (size_t i = 0; i < 6; ++i) {
+        for (size_t c = 0; c < 3; ++c) {
+          EXPECT_EQ(rows[i * 4 + c], painting.composite[c * 6 + i]) << i;
+          if (i < 5) {
+            EXPECT_EQ(rows[i * 4 + c], whole.composite[i * 4 + c]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A layer's name is the painting's text: in the reader's refusals it is escaped as every name
 // in every message is, so that it cannot reorder or recolour the line.
 TEST(PsdReader, NamesALayerInARefusalEscaped) {

@@ -54,6 +54,7 @@ struct TestPainting {
   // painting saved without its composite says, since zeros are not the painting's picture.
   std::vector<uint8_t> composite;
   bool real_composite = true;  // false: the version info says the composite is a placeholder
+  bool composite_packed = false;  // RLE-packed rows, every plane's lengths first; raw when false
 };
 
 class PsdBytes {
@@ -257,11 +258,22 @@ inline std::string WritePainting(const TestPainting& p) {
   b.Length(p.large, section.str().size());
   b.Text(section.str());
 
-  b.U16(0);  // raw composite
   const size_t composite_bytes =
       static_cast<size_t>(p.width) * p.height * p.channels * static_cast<size_t>(p.depth / 8);
   std::vector<uint8_t> composite = p.composite;
   composite.resize(composite_bytes, 0);
-  b.str().append(composite.begin(), composite.end());
+  b.U16(p.composite_packed ? 1 : 0);
+  if (!p.composite_packed) {
+    b.str().append(composite.begin(), composite.end());
+    return b.str();
+  }
+  const size_t row_bytes = static_cast<size_t>(p.width) * static_cast<size_t>(p.depth / 8);
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < composite_bytes; at += row_bytes) {
+    rows.push_back(PackBits(&composite[at], row_bytes));
+  }
+  for (const auto& row : rows)
+    p.large ? b.U32(row.size()) : b.U16(static_cast<unsigned>(row.size()));
+  for (const auto& row : rows) b.Text(row);
   return b.str();
 }
