@@ -19,6 +19,7 @@
 #include "import/import_plan.h"
 #include "import/import_warning_texts.h"
 #include "import/part_picture.h"
+#include "import/stored_composite_check.h"
 
 namespace {
 
@@ -57,10 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::optional<LayeredFile> read =
       ReadFuzzedPainting(bytes, FuzzLimits(int64_t{1} << 14),
-                         {.composite = false, .leave_pixels_stored = left_packed});
+                         {.composite = true,
+                          .leave_pixels_stored = left_packed,
+                          .composite_optional = true});
   if (!read) return 0;
   const LayeredFile& file = *read;
   const ImportPlan plan = PlanImport(file);
+  // The stored composite, decoded or left packed, compared with the layers as drawn.
+  if (const auto differs = CompareWithStoredComposite(file)) {
+    const LayerRect& where = differs->where;
+    FUZZ_CHECK(differs->pixels > 0 && differs->pixels <= where.Width() * where.Height() &&
+                   where.top >= 0 && where.left >= 0 && where.bottom <= file.height &&
+                   where.right <= file.width,
+               "the difference from the stored composite");
+  }
   const LayerAncestors ancestors = CollectAncestors(file);
   std::set<std::string> names;
   for (const PlannedPart& part : plan.parts) {

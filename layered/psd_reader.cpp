@@ -147,7 +147,8 @@ void ReadComposite(ByteReader& r, const Header& header, bool has_alpha, DecodeBu
 // An 8-bit RGB composite stored raw or RLE-packed, left in the file's bytes: its colour planes,
 // which hold the picture over white. False, with nothing kept, for any other composite, which
 // is then decoded.
-bool LeaveCompositeStored(ByteReader r, const Header& header, LayeredFile& file) {
+bool LeaveCompositeStored(ByteReader r, const Header& header, DecodeBudget& budget,
+                          LayeredFile& file) {
   if (header.shape.depth != 8 || header.shape.grayscale || r.Remaining() < 2) return false;
   const auto compression = static_cast<ChannelCompression>(r.U16("composite compression"));
   if (compression != ChannelCompression::kRaw && compression != ChannelCompression::kRle) {
@@ -162,6 +163,8 @@ bool LeaveCompositeStored(ByteReader r, const Header& header, LayeredFile& file)
     }
   } else {
     // Every plane's row lengths come first, then the packed rows of one plane after another.
+    // The rows' starts are all the stored composite keeps beside the file's bytes.
+    budget.Take((plane.height + 1) * 8 * 3, r, "the composite");
     const auto height = static_cast<size_t>(plane.height);
     ByteReader counts = r.Sub(static_cast<uint64_t>(plane.height) * header.channels *
                                   (header.shape.large ? 4u : 2u),
@@ -342,7 +345,7 @@ LayeredFile ParseLayeredFile(std::string_view bytes, const std::string& path,
   }
   file.layers = BuildLayerTree(std::move(info.records), limits, r);
   const auto read_composite = [&] {
-    if (!options.leave_pixels_stored || !LeaveCompositeStored(r, header, file)) {
+    if (!options.leave_pixels_stored || !LeaveCompositeStored(r, header, budget, file)) {
       ReadComposite(r, header, info.merged_has_alpha, budget, file);
     }
   };
