@@ -231,6 +231,19 @@ struct PartPicture::Drawing {
     }
   }
 
+  // The part's layers are drawn over the columns they can reach only, onto transparent canvas
+  // rows: nothing of theirs lies outside, and a narrow part of a wide canvas costs its width.
+  void ComposedRows(int32_t top, int32_t bottom, PngRowEncoder& png) {
+    std::vector<uint8_t> row(static_cast<size_t>(file.width) * 4, 0);
+    const RgbaImage drawn = composed->Area({top, area.left, bottom, area.right});
+    const auto drawn_bytes = static_cast<size_t>(drawn.width) * 4;
+    for (int32_t y = top; y < bottom; ++y) {
+      std::memcpy(row.data() + int64_t{area.left} * 4,
+                  drawn.rgba.data() + static_cast<size_t>(y - top) * drawn_bytes, drawn_bytes);
+      Row(y, row.data(), png);
+    }
+  }
+
   void DrawBand(size_t band) {
     const int32_t top = band_starts[band];
     const int32_t bottom = band_starts[band + 1];
@@ -243,10 +256,7 @@ struct PartPicture::Drawing {
       if (plain) {
         PlainRows(drawn_top, drawn_bottom, png);
       } else {
-        const RgbaImage rows = composed->Rows(drawn_top, drawn_bottom);
-        for (int32_t y = 0; y < rows.height; ++y) {
-          Row(drawn_top + y, rows.rgba.data() + int64_t{y} * rows.width * 4, png);
-        }
+        ComposedRows(drawn_top, drawn_bottom, png);
       }
     }
     png.AddEmptyRows(bottom - drawn_bottom);

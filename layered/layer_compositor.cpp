@@ -330,6 +330,14 @@ RgbaImage ChosenLayerRows::Rows(int32_t top, int32_t bottom) const {
   return Compose(file_, *marks_, area);
 }
 
+RgbaImage ChosenLayerRows::Area(const LayerRect& area) const {
+  if (!marks_) {
+    return RgbaImage{static_cast<int32_t>(area.Width()), static_cast<int32_t>(area.Height()),
+                     std::vector<uint8_t>(static_cast<size_t>(area.Width() * area.Height()) * 4)};
+  }
+  return Compose(file_, *marks_, area);
+}
+
 RgbaImage ComposeChosenLayerRows(const LayeredFile& file, const std::vector<const Layer*>& chosen,
                                  int32_t top, int32_t bottom) {
   return ChosenLayerRows(file, chosen).Rows(top, bottom);

@@ -42,6 +42,9 @@ class ChosenLayerRows {
   ChosenLayerRows& operator=(const ChosenLayerRows&) = delete;
 
   RgbaImage Rows(int32_t top, int32_t bottom) const;
+  // Only the pixels within area, a rectangle of the canvas, each as the whole canvas has it: a
+  // part that covers a small piece of a wide canvas is drawn over that piece alone.
+  RgbaImage Area(const LayerRect& area) const;
 
  private:
   const LayeredFile& file_;
