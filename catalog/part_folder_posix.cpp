@@ -88,7 +88,7 @@ PngSize ReadOpenPicture(int fd, const PathOf& path_of) {
   try {
     return ParsePngHeader(header, have, {});
   } catch (const FileError& error) {
-    throw FileError(path_of(), error.reason());
+    throw FileError(path_of(), error.made_reason());
   }
 }
 
@@ -114,7 +114,7 @@ PngLayout ReadOpenPictureWhole(int fd, PictureCheck check, std::vector<unsigned 
   try {
     return CheckPngBytes(std::span(buffer.data(), have), {}, check);
   } catch (const FileError& error) {
-    throw FileError(path_of(), error.reason());
+    throw FileError(path_of(), error.made_reason());
   }
 }
 

@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
 
-ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd) {
-  setenv("LC_ALL", "C", 1);
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd,
+                  const char* locale = "C") {
+  setenv("LC_ALL", locale, 1);
   unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd);
 }
@@ -128,6 +129,39 @@ TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
     EXPECT_NE(japanese, text);
     EXPECT_EQ(japanese.find_first_of("{}"), std::string::npos) << japanese;
   }
+}
+
+// A painting cut inside its layer and mask info is refused in Japanese from the first word to
+// the last: the field it was cut in too, only the file's name stays as it is.
+TEST(LqxgenImportTest, CutPaintingIsRefusedInJapaneseThroughAndThrough) {
+  const std::string whole = SamplePainting();
+  // Header, colour mode data and image resources come first, each after its 4-byte length.
+  const auto length_at = [&whole](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(whole[at + i]);
+    return size_t{value};
+  };
+  const size_t colour_data = 26;
+  const size_t resources = colour_data + 4 + length_at(colour_data);
+  const size_t layer_and_mask = resources + 4 + length_at(resources);
+  ASSERT_GT(length_at(layer_and_mask), 8U);
+  const TempFolder work("work");
+  WriteFileBytes(work.File("cut.psd"), whole.substr(0, layer_and_mask + 8));
+
+  const ProgramRun run = Lqxgen({"cut.psd"}, work.path(), "ja_JP.UTF-8");
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string prefix = "lqxgen: cut.psd を読み込めません: ";
+  ASSERT_TRUE(run.err.starts_with(prefix)) << run.err;
+  const std::string reason = run.err.substr(prefix.size());
+  EXPECT_NE(reason.find("レイヤーとマスクの情報"), std::string::npos) << reason;
+  EXPECT_FALSE(std::any_of(reason.begin(), reason.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  })) << reason;
+  const ProgramRun english = Lqxgen({"cut.psd"}, work.path());
+  EXPECT_TRUE(
+      english.err.starts_with("lqxgen: cannot read cut.psd: truncated layer and mask info at "
+                              "offset "))
+      << english.err;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     err << "lqxgen: "
         << Message(
                language, "cannot read {file}: {reason}",
-               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
+               {{"file", error.path()}, {"reason", RenderMadeText(language, error.made_reason())}})
         << "\n";
     return false;
   }

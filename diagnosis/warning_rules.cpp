@@ -13,6 +13,7 @@
 #include "diagnosis/not_a_file_text.h"
 #include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
+#include "messages/message_catalog.h"
 #include "messages/translate.h"
 
 namespace {
@@ -332,7 +333,7 @@ void UnreadableFiles(const DiagnosisFacts& facts, Findings& findings) {
   for (const auto& [i, reason] : facts.sizes.read_errors) {
     findings.warnings.push_back({MessageId::kUnreadable,
                                  {{"file", std::string(facts.scanned.names[i])},
-                                  {"reason", TranslateMadeText(facts.language, reason)}}});
+                                  {"reason", RenderMadeText(facts.language, reason)}}});
   }
 }
 

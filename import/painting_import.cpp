@@ -89,7 +89,7 @@ class BuildingFolderAccess : public PartFolderAccess {
     try {
       return disk_.ReadPngSize(Redirect(path));
     } catch (const FileError& error) {
-      throw FileError(path, error.reason());
+      throw FileError(path, error.made_reason());
     }
   }
   bool ReadsFromSeveralThreads() const override { return true; }
@@ -138,7 +138,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
   const std::string building = MakeBuildingFolder(folder);
   bool swapped = false;
   FolderSwap swap;
-  const auto fail = [&](std::string path, std::string reason) {
+  const auto fail = [&](std::string path, MadeText reason) {
     if (!swapped) RemoveFolder(building);
     result.failed_path = std::move(path);
     result.reason = std::move(reason);
@@ -157,7 +157,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
     } catch (const FileError& error) {
       // Named where the user will look for it.
       throw FileError(JoinFolderEntry(folder, std::string(LastPathComponent(error.path()))),
-                      error.reason());
+                      error.made_reason());
     }
 
     std::string document;
@@ -192,7 +192,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
 
     swap = PutFolderInPlace(building, folder, NameBeside(folder, kAsideSuffix),
                             target.folder_exists);
-    if (!swap.done) return fail(swap.failed_path, swap.reason);
+    if (!swap.done) return fail(swap.failed_path, MadeText::Shown(swap.reason));
     swapped = true;
 
     // A document that appeared since the user was asked is asked about again.
@@ -216,7 +216,8 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
         result.cancelled_path = target.document_path;
         return Stop(std::move(result), ImportResult::Outcome::kCancelled);
       }
-      return fail(saved.path.empty() ? target.document_path : saved.path, saved.reason);
+      return fail(saved.path.empty() ? target.document_path : saved.path,
+                  MadeText::Shown(saved.reason));
     }
 
     // The new document names the new pictures only: what passed through goes.
@@ -232,7 +233,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
       result.document.outcome = GenerateOutcome::kFinished;
       return Stop(std::move(result), ImportResult::Outcome::kImported);
     }
-    return fail(error.path(), error.reason());
+    return fail(error.path(), error.made_reason());
   } catch (const std::exception& error) {
     if (swapped) throw;
     RemoveFolder(building);
@@ -296,7 +297,7 @@ ImportResult ImportPainting(const std::string& painting, const ImportQuestion& m
     prepared = PrepareImport(painting);
   } catch (const FileError& error) {
     result.failed_path = error.path();
-    result.reason = error.reason();
+    result.reason = error.made_reason();
     return Stop(std::move(result), ImportResult::Outcome::kReadFailed);
   }
   result.folder = prepared->target.folder;
@@ -327,7 +328,7 @@ ImportResult ImportPainting(const std::string& painting, const ImportQuestion& m
     return BuildAndSwap(*prepared, now, may_replace, std::move(result), language);
   } catch (const FileError& error) {
     result.failed_path = error.path();
-    result.reason = error.reason();
+    result.reason = error.made_reason();
     return Stop(std::move(result), ImportResult::Outcome::kSaveFailed);
   }
 }

@@ -23,17 +23,6 @@ const std::vector<MessageEntry>& EntriesOf(Language language) {
   return language == Language::kJapanese ? japanese : english;
 }
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The length of the placeholder name that starts text at "{", or 0 when none does.
-size_t PlaceholderLength(std::string_view text) {
-  size_t end = 1;
-  while (end < text.size() && IsNameCharacter(text[end])) ++end;
-  return end > 1 && end < text.size() && text[end] == '}' ? end - 1 : 0;
-}
-
 // One piece of a template: fixed text, or the name of a placeholder.
 struct TemplatePiece {
   std::string_view text;
@@ -128,33 +117,18 @@ std::string_view Translate(Language language, std::string_view msgid) {
 }
 
 std::string FormatMessage(std::string_view text, std::initializer_list<MessageArg> args) {
-  std::string result;
-  result.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t open = text.find('{', i);
-    if (open == std::string_view::npos) break;
-    result.append(text.substr(i, open - i));
-    const size_t length = PlaceholderLength(text.substr(open));
-    const std::string_view name = text.substr(open + 1, length);
-    const auto arg = std::find_if(args.begin(), args.end(), [&](const MessageArg& a) {
-      return length > 0 && a.name == name;
-    });
-    if (arg == args.end()) {
-      result += '{';
-      i = open + 1;
-    } else {
-      result.append(arg->value);
-      i = open + length + 2;
-    }
-  }
-  result.append(text.substr(std::min(i, text.size())));
-  return result;
+  return FillPlaceholders(text, std::span<const MessageArg>(args.begin(), args.size()));
 }
 
 std::string Message(Language language, std::string_view msgid,
                     std::initializer_list<MessageArg> args) {
   return FormatMessage(Translate(language, msgid), args);
+}
+
+std::string RenderMadeText(Language language, const MadeText& made) {
+  // A text made in English before its maker kept an id: the catalogue's templates still know it.
+  if (made.shown()) return TranslateMadeText(language, made.English());
+  return made.Text([language](std::string_view msgid) { return Translate(language, msgid); });
 }
 
 std::vector<std::string> PlaceholderNames(std::string_view text) {

@@ -65,4 +65,22 @@ TEST(MessageCatalogTest, TranslatesTextMadeFromATemplate) {
   }
 }
 
+// A made text is rendered from its id, and so is every made value inside it; shown values and
+// the system's own text stay as they are.
+TEST(MessageCatalogTest, RendersAMadeTextWithItsMadeValuesInTheLanguage) {
+  const MadeText truncated(
+      "truncated {field} at offset {offset} (needs {count} bytes, {left} left)",
+      {MadeValue("field", MadeText("layer and mask info")), MadeValue("offset", "156"),
+       MadeValue("count", "40"), MadeValue("left", "12")});
+  EXPECT_EQ(
+      RenderMadeText(Language::kJapanese, truncated),
+      "レイヤーとマスクの情報 の途中でファイルが切れています (位置 156 で 40 バイト要るところ、"
+      "残りは 12 バイトです)");
+  EXPECT_EQ(RenderMadeText(Language::kEnglish, truncated), truncated.English());
+  const MadeText named("layer \"{name}\"", {MadeValue("name", "width")});
+  EXPECT_EQ(RenderMadeText(Language::kJapanese, named), "レイヤー「width」");
+  EXPECT_EQ(RenderMadeText(Language::kJapanese, MadeText::Shown("No such file or directory")),
+            "No such file or directory");
+}
+
 }  // namespace

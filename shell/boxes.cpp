@@ -62,11 +62,11 @@ void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder
       break;
     case GenerateOutcome::kReadFailed:
       dialogs.ShowMessage(
-          ReadFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
+          ReadFailedMessage(result.failed_path, RenderMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kSaveFailed:
       dialogs.ShowMessage(
-          SaveFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
+          SaveFailedMessage(result.failed_path, RenderMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kFinished:
       dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));
