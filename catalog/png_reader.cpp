@@ -10,6 +10,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+#include "base/system_reason.h"
 #include "catalog/crc32.h"
 
 namespace {
@@ -180,13 +181,13 @@ PngLayout CheckPngBytes(std::span<const unsigned char> file, const std::string& 
 PngLayout ReadPngFile(const std::string& path, PictureCheck check,
                       std::vector<unsigned char>& buffer) {
   std::ifstream file(FileSystemPath(path), std::ios::binary | std::ios::ate);
-  if (!file) throw FileError(path, std::strerror(errno));
+  if (!file) throw FileError(path, SystemReason(errno));
   const std::streamoff size = file.tellg();
-  if (size < 0) throw FileError(path, std::strerror(errno));
+  if (size < 0) throw FileError(path, SystemReason(errno));
   buffer.resize(static_cast<size_t>(size));
   file.seekg(0);
   file.read(reinterpret_cast<char*>(buffer.data()), size);
-  if (file.bad()) throw FileError(path, std::strerror(errno));
+  if (file.bad()) throw FileError(path, SystemReason(errno));
   buffer.resize(static_cast<size_t>(file.gcount()));
   return CheckPngBytes(buffer, path, check);
 }

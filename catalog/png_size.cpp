@@ -8,6 +8,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+#include "base/system_reason.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ PngSize ParsePngHeader(const unsigned char* data, size_t size, const std::string
 
 PngSize ReadPngSize(const std::string& path) {
   std::ifstream file(FileSystemPath(path), std::ios::binary);
-  if (!file) throw FileError(path, std::strerror(errno));
+  if (!file) throw FileError(path, SystemReason(errno));
   unsigned char header[kPngHeaderBytes];
   file.read(reinterpret_cast<char*>(header), sizeof header);
-  if (file.bad()) throw FileError(path, std::strerror(errno));
+  if (file.bad()) throw FileError(path, SystemReason(errno));
   return ParsePngHeader(header, static_cast<size_t>(file.gcount()), path);
 }

@@ -164,4 +164,13 @@ TEST(LqxgenImportTest, CutPaintingIsRefusedInJapaneseThroughAndThrough) {
       << english.err;
 }
 
+// The system's reason for a painting that is not there reads in Japanese too.
+TEST(LqxgenImportTest, MissingPaintingsReasonIsInJapanese) {
+  const TempFolder work("work");
+  const ProgramRun run = Lqxgen({"missing.psd"}, work.path(), "ja_JP.UTF-8");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "lqxgen: missing.psd を読み込めません: そのようなファイルやフォルダはありません\n");
+}
+
 }  // namespace

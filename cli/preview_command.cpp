@@ -55,7 +55,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
   if (!saved.saved) {
     err << "lqxgen: "
         << Message(language, "cannot save {file}: {reason}",
-                   {{"file", saved.path}, {"reason", TranslateMadeText(language, saved.reason)}})
+                   {{"file", saved.path}, {"reason", RenderMadeText(language, saved.reason)}})
         << "\n";
     return false;
   }

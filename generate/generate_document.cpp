@@ -104,7 +104,7 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
     // Read before result is moved: the order in which arguments are made is unspecified.
     std::string failed_path = saved.path.empty() ? result.document_path : saved.path;
     return Failed(GenerateOutcome::kSaveFailed, std::move(result), std::move(failed_path),
-                  MadeText::Shown(saved.reason));
+                  saved.reason);
   }
   if (target.sink == nullptr && !target.path.empty()) {
     if (auto warning =

@@ -10,6 +10,7 @@
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "catalog/part_folder.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
@@ -54,9 +55,9 @@ std::string MakeBuildingFolder(const std::string& folder) {
     std::string path = NameBeside(folder, kBuildingSuffix);
     std::error_code error;
     if (fs::create_directory(FileSystemPath(path), error)) return path;
-    if (error && error != std::errc::file_exists) throw FileError(folder, error.message());
+    if (error && error != std::errc::file_exists) throw FileError(folder, SystemReason(error));
   }
-  throw FileError(folder, std::make_error_code(std::errc::file_exists).message());
+  throw FileError(folder, SystemReason(EEXIST));
 }
 
 // Gives the file at from a second name at to, or where the file system has no links, a copy.
@@ -65,7 +66,7 @@ void CarryFile(const std::string& from, const std::string& to) {
   fs::create_hard_link(FileSystemPath(from), FileSystemPath(to), error);
   if (!error) return;
   if (!fs::copy_file(FileSystemPath(from), FileSystemPath(to), error)) {
-    throw FileError(from, error.message());
+    throw FileError(from, SystemReason(error));
   }
 }
 
@@ -192,7 +193,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
 
     swap = PutFolderInPlace(building, folder, NameBeside(folder, kAsideSuffix),
                             target.folder_exists);
-    if (!swap.done) return fail(swap.failed_path, MadeText::Shown(swap.reason));
+    if (!swap.done) return fail(swap.failed_path, swap.reason);
     swapped = true;
 
     // A document that appeared since the user was asked is asked about again.
@@ -216,8 +217,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
         result.cancelled_path = target.document_path;
         return Stop(std::move(result), ImportResult::Outcome::kCancelled);
       }
-      return fail(saved.path.empty() ? target.document_path : saved.path,
-                  MadeText::Shown(saved.reason));
+      return fail(saved.path.empty() ? target.document_path : saved.path, saved.reason);
     }
 
     // The new document names the new pictures only: what passed through goes.

@@ -14,6 +14,7 @@
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "import/composite_layer.h"
 #include "import/fast_png.h"
 #include "import/part_picture.h"
@@ -42,7 +43,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   // The stream keeps no reason of its own; the system's is in errno.
-  if (!out) throw FileError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
+  if (!out) throw FileError(path, errno != 0 ? SystemReason(errno) : MadeText("cannot be written"));
 }
 
 // Runs task(0) .. task(count - 1), each once, on as many threads as there are cores.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "base/system_reason.h"
+
 namespace {
 
 TEST(MessageCatalogTest, FormatFillsNamedPlaceholders) {
@@ -56,7 +60,7 @@ TEST(MessageCatalogTest, TranslatesTextMadeFromATemplate) {
        "名前が正しい UTF-8 ではありません (位置 3 のバイト 0xFF)"},
       {"image width 0 is out of range (1 to 2147483647)",
        "画像の幅 0 が範囲 (1 から 2147483647) の外です"},
-      {"No such file or directory", "No such file or directory"},
+      {"Numerical argument out of domain", "Numerical argument out of domain"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -79,8 +83,19 @@ TEST(MessageCatalogTest, RendersAMadeTextWithItsMadeValuesInTheLanguage) {
   EXPECT_EQ(RenderMadeText(Language::kEnglish, truncated), truncated.English());
   const MadeText named("layer \"{name}\"", {MadeValue("name", "width")});
   EXPECT_EQ(RenderMadeText(Language::kJapanese, named), "レイヤー「width」");
-  EXPECT_EQ(RenderMadeText(Language::kJapanese, MadeText::Shown("No such file or directory")),
-            "No such file or directory");
+  EXPECT_EQ(
+      RenderMadeText(Language::kJapanese, MadeText::Shown("Numerical argument out of domain")),
+      "Numerical argument out of domain");
+}
+
+// Each reason the system gives for a listed code reads in Japanese from the catalogue.
+TEST(MessageCatalogTest, TheListedSystemReasonsHaveJapaneseTexts) {
+  for (const int code : {ENOENT, EACCES, EPERM, ENOSPC, EROFS, ENAMETOOLONG, EISDIR, ENOTDIR,
+                         EEXIST, EBUSY, EIO, EMFILE, ENFILE}) {
+    const MadeText reason = SystemReason(code);
+    EXPECT_FALSE(reason.shown()) << code;
+    EXPECT_NE(RenderMadeText(Language::kJapanese, reason), reason.English()) << reason.English();
+  }
 }
 
 }  // namespace
