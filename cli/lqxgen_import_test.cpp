@@ -115,7 +115,7 @@ TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
 // in Japanese too.
 TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
   std::vector<std::string> texts = {
-      "not a layered painting (no 8BPS signature)",
+      "not a PSD or PSB painting",
       "colour mode CMYK is not supported (only RGB and grayscale are)",
       "32-bit RGB is not supported (only 8 and 16 bits a channel are)",
       "canvas size 40000x1 is out of range (1 to 30000)"};

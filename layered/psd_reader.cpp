@@ -40,7 +40,7 @@ struct Header {
 
 Header ReadHeader(ByteReader& r, const LayeredLimits& limits) {
   if (r.Remaining() < 4 || !r.Tag("8BPS")) {
-    r.Fail(MadeText("not a layered painting (no 8BPS signature)"));
+    r.Fail(MadeText("not a PSD or PSB painting"));
   }
   r.Skip(4, "signature");
   const uint16_t version = r.U16("version");
