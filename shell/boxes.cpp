@@ -48,6 +48,14 @@ ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& 
   return ErrorMessage(kReadFailed, file_path, reason);
 }
 
+ShellMessage PaintingReadFailedMessage(const std::string& painting, const std::string& reason,
+                                       Language language) {
+  return {kAppTitle,
+          Message(language, "The painting could not be read") + "\n" + ShownName(painting) + "\n" +
+              reason,
+          MessageIcon::kError, ""};
+}
+
 ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }

@@ -46,8 +46,8 @@ GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialo
       language);
   switch (imported.outcome) {
     case ImportResult::Outcome::kReadFailed:
-      dialogs.ShowMessage(
-          ReadFailedMessage(imported.failed_path, RenderMadeText(language, imported.reason)));
+      dialogs.ShowMessage(PaintingReadFailedMessage(
+          imported.failed_path, RenderMadeText(language, imported.reason), language));
       return Stopped(GenerateOutcome::kReadFailed, imported.failed_path, imported.reason);
     case ImportResult::Outcome::kRefused:
       dialogs.ShowMessage(ImportRefusedMessage(painting, imported.refusal, language));
