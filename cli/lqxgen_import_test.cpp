@@ -8,7 +8,7 @@
 
 #include "import/test_painting.h"
 #include "layered/layered_file.h"
-#include "messages/translate.h"
+#include "messages/message_catalog.h"
 #include "test_support/run_program.h"
 #include "test_support/test_folder.h"
 
@@ -114,19 +114,25 @@ TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
 // What the import says of a layer it cannot draw as painted, and why it refuses a painting, reads
 // in Japanese too.
 TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
-  std::vector<std::string> texts = {
-      "not a PSD or PSB painting",
-      "colour mode CMYK is not supported (only RGB and grayscale are)",
-      "32-bit RGB is not supported (only 8 and 16 bits a channel are)",
-      "canvas size 40000x1 is out of range (1 to 30000)"};
+  std::vector<MadeText> texts = {
+      MadeText("not a PSD or PSB painting"),
+      MadeText("colour mode {mode} is not supported (only RGB and grayscale are)",
+               {MadeValue("mode", MadeText("CMYK"))}),
+      MadeText("{depth}-bit {mode} is not supported (only 8 and 16 bits a channel are)",
+               {MadeValue("depth", "32"), MadeValue("mode", MadeText("RGB"))}),
+      MadeText("canvas size {size} is out of range (1 to {max})",
+               {MadeValue("size", "40000x1"), MadeValue("max", "30000")})};
   for (uint32_t bit = 1; bit <= kFeatureArtboard; bit <<= 1) {
     const auto feature = static_cast<LayerFeature>(bit);
-    texts.push_back(std::string("Group/Shadow: ") + LayerFeatureName(feature) + " " +
-                    LayerFeatureConsequence(feature));
+    const MadeText text(LayerFeatureMessage(feature), {MadeValue("layer", "Group/Shadow")});
+    // The message says the feature's name and what is done with it.
+    EXPECT_EQ(text.English(), std::string("Group/Shadow: ") + LayerFeatureName(feature) + " " +
+                                  LayerFeatureConsequence(feature));
+    texts.push_back(text);
   }
-  for (const std::string& text : texts) {
-    const std::string japanese = TranslateMadeText(Language::kJapanese, text);
-    EXPECT_NE(japanese, text);
+  for (const MadeText& text : texts) {
+    const std::string japanese = RenderMadeText(Language::kJapanese, text);
+    EXPECT_NE(japanese, text.English());
     EXPECT_EQ(japanese.find_first_of("{}"), std::string::npos) << japanese;
   }
 }

@@ -37,7 +37,7 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
         << "\n";
     return false;
   }
-  std::vector<std::string> warnings;
+  std::vector<MadeText> warnings;
   // Without --force a page that appeared meanwhile stays, as one that was there at the start.
   const SaveResult saved = SaveFileAtomically(
       page_path,
@@ -60,10 +60,10 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     return false;
   }
   if (!options.quiet) {
-    for (const std::string& warning : warnings) {
+    for (const MadeText& warning : warnings) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
-                     {{"where", page_path}, {"warning", TranslateMadeText(language, warning)}})
+                     {{"where", page_path}, {"warning", RenderMadeText(language, warning)}})
           << "\n";
     }
   }

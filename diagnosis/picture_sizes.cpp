@@ -31,7 +31,7 @@ std::map<size_t, MadeText> ReadBlocks(const ScannedFolder& scanned, PartFolderAc
       try {
         PngLayout layout = pictures->ReadPicture(scanned.names[i], check);
         if (i != base) of[i].second = layout.size;
-        if (!layout.damage.empty()) errors.emplace(i, MadeText::Shown(std::move(layout.damage)));
+        if (!layout.damage.empty()) errors.emplace(i, std::move(layout.damage));
       } catch (const FileError& error) {
         errors.emplace(i, error.made_reason());
       }

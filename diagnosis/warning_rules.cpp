@@ -14,7 +14,6 @@
 #include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
 #include "messages/message_catalog.h"
-#include "messages/translate.h"
 
 namespace {
 
@@ -341,7 +340,7 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
   if (facts.scanned.failure) {
     if (auto reason = WhyNotDocumentText(facts.catalog.Title)) {
       findings.warnings.push_back({MessageId::kFolderNameOutsideDocument,
-                                   {{"reason", TranslateMadeText(facts.language, *reason)}}});
+                                   {{"reason", RenderMadeText(facts.language, *reason)}}});
     }
   }
   for (const std::string& name : facts.scanned.names_left_out) {
@@ -357,7 +356,8 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
     findings.warnings.push_back(
         {MessageId::kNameLeftOut,
          {{"file", name},
-          {"reason", TranslateMadeText(facts.language, WhyNotDocumentText(name).value_or(""))}}});
+          {"reason",
+           RenderMadeText(facts.language, WhyNotDocumentText(name).value_or(MadeText()))}}});
   }
 }
 

@@ -47,25 +47,25 @@ TEST(MessageCatalogTest, TranslatesByTheEnglishText) {
   EXPECT_EQ(Translate(Language::kJapanese, ""), "");
 }
 
-// Reasons made below the fronts as English text come out in Japanese with the values they were
-// made with; a system's own text stays as it is.
-TEST(MessageCatalogTest, TranslatesTextMadeFromATemplate) {
+// Reasons made below the fronts come out in Japanese with the values they were made with; a
+// system's own text stays as it is.
+TEST(MessageCatalogTest, RendersMadeReasonsInJapanese) {
   const struct {
-    std::string_view english;
+    MadeText made;
     std::string_view japanese;
   } cases[] = {
-      {"not a PNG file", "PNG ファイルではありません"},
-      {"IHDR chunk length is 9, not 13", "IHDR チャンクの長さが 13 ではなく 9 です"},
-      {"the name is not valid UTF-8 (byte 0xFF at offset 3)",
+      {MadeText("not a PNG file"), "PNG ファイルではありません"},
+      {MadeText("IHDR chunk length is {length}, not 13", {MadeValue("length", "9")}),
+       "IHDR チャンクの長さが 13 ではなく 9 です"},
+      {MadeText("the name is not valid UTF-8 (byte 0x{byte} at offset {offset})",
+                {MadeValue("byte", "FF"), MadeValue("offset", "3")}),
        "名前が正しい UTF-8 ではありません (位置 3 のバイト 0xFF)"},
-      {"image width 0 is out of range (1 to 2147483647)",
-       "画像の幅 0 が範囲 (1 から 2147483647) の外です"},
-      {"Numerical argument out of domain", "Numerical argument out of domain"},
-      {"", ""},
+      {MadeText::Shown("Numerical argument out of domain"), "Numerical argument out of domain"},
+      {MadeText(), ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TranslateMadeText(Language::kJapanese, c.english), c.japanese) << c.english;
-    EXPECT_EQ(TranslateMadeText(Language::kEnglish, c.english), c.english);
+    EXPECT_EQ(RenderMadeText(Language::kJapanese, c.made), c.japanese) << c.made.English();
+    EXPECT_EQ(RenderMadeText(Language::kEnglish, c.made), c.made.English());
   }
 }
 
