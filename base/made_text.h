@@ -7,6 +7,10 @@
 
 struct MadeValue;
 
+// Marks a message id of the catalogue that is not made into a MadeText where it stands (a word in
+// a table), so that the catalogue check finds it; gives msgid itself.
+constexpr const char* CatalogueId(const char* msgid) { return msgid; }
+
 // A text made below the fronts, kept as the catalogue's message id (the English source text with
 // "{name}" placeholders) and the values that fill it, so that each front shows it in its user's
 // language. A value is shown as it is (a number, a file or layer name) or is itself a made text

@@ -34,19 +34,19 @@ struct SystemReasonRow {
   unsigned long windows_codes[2];
 };
 constexpr SystemReasonRow kSystemReasons[] = {
-    {"No such file or directory", ENOENT, {kFileNotFound, kPathNotFound}},
-    {"Permission denied", EACCES, {kAccessDenied, 0}},
-    {"Operation not permitted", EPERM, {0, 0}},
-    {"No space left on device", ENOSPC, {kDiskFull, kHandleDiskFull}},
-    {"Read-only file system", EROFS, {kWriteProtect, 0}},
-    {"File name too long", ENAMETOOLONG, {kFilenameTooLong, 0}},
-    {"Is a directory", EISDIR, {0, 0}},
-    {"Not a directory", ENOTDIR, {kDirectoryName, 0}},
-    {"File exists", EEXIST, {kFileExists, kAlreadyExists}},
-    {"Device or resource busy", EBUSY, {kSharingViolation, kBusy}},
-    {"Input/output error", EIO, {kIoDevice, 0}},
-    {"Too many open files", EMFILE, {kTooManyOpenFiles, 0}},
-    {"Too many open files in system", ENFILE, {0, 0}},
+    {CatalogueId("No such file or directory"), ENOENT, {kFileNotFound, kPathNotFound}},
+    {CatalogueId("Permission denied"), EACCES, {kAccessDenied, 0}},
+    {CatalogueId("Operation not permitted"), EPERM, {0, 0}},
+    {CatalogueId("No space left on device"), ENOSPC, {kDiskFull, kHandleDiskFull}},
+    {CatalogueId("Read-only file system"), EROFS, {kWriteProtect, 0}},
+    {CatalogueId("File name too long"), ENAMETOOLONG, {kFilenameTooLong, 0}},
+    {CatalogueId("Is a directory"), EISDIR, {0, 0}},
+    {CatalogueId("Not a directory"), ENOTDIR, {kDirectoryName, 0}},
+    {CatalogueId("File exists"), EEXIST, {kFileExists, kAlreadyExists}},
+    {CatalogueId("Device or resource busy"), EBUSY, {kSharingViolation, kBusy}},
+    {CatalogueId("Input/output error"), EIO, {kIoDevice, 0}},
+    {CatalogueId("Too many open files"), EMFILE, {kTooManyOpenFiles, 0}},
+    {CatalogueId("Too many open files in system"), ENFILE, {0, 0}},
 };
 
 }  // namespace

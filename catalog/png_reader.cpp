@@ -68,8 +68,9 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
   size_t at = kPngHeaderBytes;
   while (true) {
     if (file.size() - at < 8) {
-      layout.damage = MadeText(at == file.size() ? "the file ends without an IEND chunk"
-                                                 : "the file ends inside a chunk's length or type");
+      layout.damage = MadeText(at == file.size()
+                                   ? CatalogueId("the file ends without an IEND chunk")
+                                   : CatalogueId("the file ends inside a chunk's length or type"));
       return layout;
     }
     const unsigned char* chunk = file.data() + at;

@@ -42,8 +42,8 @@ PngSize ParsePngHeader(const unsigned char* data, size_t size, const std::string
   const uint32_t width = ReadBigEndian32(chunk + 8);
   const uint32_t height = ReadBigEndian32(chunk + 12);
   for (const auto& [msgid, value] :
-       {std::pair{"image width {value} is out of range (1 to 2147483647)", width},
-        std::pair{"image height {value} is out of range (1 to 2147483647)", height}}) {
+       {std::pair{CatalogueId("image width {value} is out of range (1 to 2147483647)"), width},
+        std::pair{CatalogueId("image height {value} is out of range (1 to 2147483647)"), height}}) {
     if (value == 0 || value > 0x7FFFFFFFu) {
       throw FileError(path, MadeText(msgid, {MadeValue("value", std::to_string(value))}));
     }

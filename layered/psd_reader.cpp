@@ -25,8 +25,16 @@ namespace {
 
 // Colour modes by their number in the header, as words of the catalogue; only grayscale and RGB
 // are read.
-constexpr const char* kModeNames[] = {"bitmap", "grayscale", "indexed",      "RGB",     "CMYK",
-                                      "5",      "6",         "multichannel", "duotone", "Lab"};
+constexpr const char* kModeNames[] = {CatalogueId("bitmap"),
+                                      CatalogueId("grayscale"),
+                                      CatalogueId("indexed"),
+                                      CatalogueId("RGB"),
+                                      CatalogueId("CMYK"),
+                                      "5",
+                                      "6",
+                                      CatalogueId("multichannel"),
+                                      CatalogueId("duotone"),
+                                      CatalogueId("Lab")};
 constexpr uint16_t kModeGrayscale = 1;
 constexpr uint16_t kModeRgb = 3;
 constexpr uint16_t kVersionInfoResource = 1057;

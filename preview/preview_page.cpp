@@ -23,8 +23,8 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
   if (std::optional<std::string> outside = WhyPictureIsOutside(path)) return outside;
   if (!embed) return std::nullopt;
   const std::optional<std::string> bytes = read_picture(path);
-  if (!bytes) return "{path}: cannot be read";
-  if (!bytes->starts_with(kPngSignature)) return "{path}: not a PNG picture";
+  if (!bytes) return CatalogueId("{path}: cannot be read");
+  if (!bytes->starts_with(kPngSignature)) return CatalogueId("{path}: not a PNG picture");
   data_url = "data:image/png;base64,";
   AppendBase64(data_url, *bytes);
   return std::nullopt;
