@@ -25,7 +25,7 @@ std::string MadeText::Text(
   std::vector<std::string> texts;
   texts.reserve(values_.size());
   for (const MadeValue& value : values_) {
-    texts.push_back(value.made.empty() ? value.shown : value.made.front().Text(translate));
+    texts.push_back(value.made ? value.made->Text(translate) : value.shown);
   }
   std::vector<PlaceholderValue> filled;
   filled.reserve(values_.size());
@@ -46,8 +46,11 @@ MadeValue::MadeValue(std::string value_name, std::string shown_text)
     : name(std::move(value_name)), shown(std::move(shown_text)) {}
 
 MadeValue::MadeValue(std::string value_name, MadeText made_text)
-    : name(std::move(value_name)), made{std::move(made_text)} {}
+    : name(std::move(value_name)), made(std::make_shared<const MadeText>(std::move(made_text))) {}
 
 bool MadeValue::operator==(const MadeValue& other) const {
-  return name == other.name && shown == other.shown && made == other.made;
+  if (name != other.name || shown != other.shown || (made == nullptr) != (other.made == nullptr)) {
+    return false;
+  }
+  return made == nullptr || *made == *other.made;
 }

@@ -1,15 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct MadeValue;
+class MadeText;
 
 // Marks a message id of the catalogue that is not made into a MadeText where it stands (a word in
 // a table), so that the catalogue check finds it; gives msgid itself.
 constexpr const char* CatalogueId(const char* msgid) { return msgid; }
+
+// One named value of a made text.
+struct MadeValue {
+  MadeValue(std::string value_name, std::string shown_text);
+  MadeValue(std::string value_name, MadeText made_text);
+
+  bool operator==(const MadeValue& other) const;
+
+  std::string name;
+  std::string shown;                     // the value as it is shown, when made is null
+  std::shared_ptr<const MadeText> made;  // or the made text it is
+};
 
 // A text made below the fronts, kept as the catalogue's message id (the English source text with
 // "{name}" placeholders) and the values that fill it, so that each front shows it in its user's
@@ -39,16 +52,4 @@ class MadeText {
  private:
   std::string msgid_;
   std::vector<MadeValue> values_;
-};
-
-// One named value of a made text.
-struct MadeValue {
-  MadeValue(std::string value_name, std::string shown_text);
-  MadeValue(std::string value_name, MadeText made_text);
-
-  bool operator==(const MadeValue& other) const;
-
-  std::string name;
-  std::string shown;           // the value as it is shown, when made is empty
-  std::vector<MadeText> made;  // or the one made text it is
 };
