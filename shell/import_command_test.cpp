@@ -280,7 +280,8 @@ TEST(ExecuteImport, AnUnreadablePaintingShowsTheFileAndTheReasonAndWritesNothing
     const ShellMessage& box = dialogs.messages[0];
     EXPECT_EQ(box.caption, "LQXGenerator");
     EXPECT_EQ(box.icon, MessageIcon::kError);
-    const std::string headline = painting_headline + "\n" + painting + "\n";
+    std::string headline = painting_headline;
+    headline.append("\n").append(painting).append("\n");
     EXPECT_EQ(box.text.rfind(headline, 0), 0u) << box.text;
     EXPECT_GT(box.text.size(), headline.size()) << "the reason is missing";
     EXPECT_EQ(ListFolder(work.path()).size(), there ? 1u : 0u);
