@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/file_error.h"
+#include "base/system_reason.h"
 
 #ifdef _WIN32
 #include "base/windows_text.h"
@@ -32,10 +33,10 @@ std::string ReadFileContent(const std::string& utf8_path) {
   const std::filesystem::path path = FileSystemPath(utf8_path);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    throw FileError(utf8_path, error ? error.message() : "not a regular file");
+    throw FileError(utf8_path, error ? SystemReason(error) : MadeText("not a regular file"));
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(utf8_path, std::strerror(errno));
+  if (!in) throw FileError(utf8_path, SystemReason(errno));
   // Read in one piece when the size is known, so that a large document is not copied while
   // a buffer grows; the loop takes whatever a file that changes meanwhile still holds.
   std::string bytes;
@@ -45,6 +46,6 @@ std::string ReadFileContent(const std::string& utf8_path) {
   while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
     bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
   }
-  if (in.bad()) throw FileError(utf8_path, "read error");
+  if (in.bad()) throw FileError(utf8_path, MadeText("read error"));
   return bytes;
 }

@@ -39,20 +39,20 @@ bool IsPrintableAscii(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> WhyNotDocumentText(std::string_view text) {
+std::optional<MadeText> WhyNotDocumentText(std::string_view text) {
   // Printable ASCII, what most names are, is fine as it stands.
   if (IsPrintableAscii(text)) return std::nullopt;
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     char32_t cp;
     if (!DecodeUtf8Fast(text, i, cp)) {
-      return "the name is not valid UTF-8 (byte 0x" +
-             Hex(static_cast<unsigned char>(text[start]), 2) + " at offset " +
-             std::to_string(start) + ")";
+      return MadeText("the name is not valid UTF-8 (byte 0x{byte} at offset {offset})",
+                      {MadeValue("byte", Hex(static_cast<unsigned char>(text[start]), 2)),
+                       MadeValue("offset", std::to_string(start))});
     }
     if (!IsXmlChar(cp)) {
-      return "the name holds the character U+" + Hex(static_cast<unsigned>(cp), 4) +
-             ", which an XML document cannot carry";
+      return MadeText("the name holds the character U+{code}, which an XML document cannot carry",
+                      {MadeValue("code", Hex(static_cast<unsigned>(cp), 4))});
     }
   }
   return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "catalog/part_folder.h"
 
 namespace {
@@ -74,21 +75,21 @@ template <typename PathOf>
 PngSize ReadOpenPicture(int fd, const PathOf& path_of) {
   const FileCloser closer{fd};
   struct stat info {};
-  if (fstat(fd, &info) != 0) throw FileError(path_of(), std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), "not a regular file");
+  if (fstat(fd, &info) != 0) throw FileError(path_of(), SystemReason(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), MadeText("not a regular file"));
   unsigned char header[kPngHeaderBytes];
   size_t have = 0;
   while (have < sizeof header) {
     const ssize_t got = read(fd, header + have, sizeof header - have);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError(path_of(), std::strerror(errno));
+    if (got < 0) throw FileError(path_of(), SystemReason(errno));
     if (got == 0) break;
     have += static_cast<size_t>(got);
   }
   try {
     return ParsePngHeader(header, have, {});
   } catch (const FileError& error) {
-    throw FileError(path_of(), error.reason());
+    throw FileError(path_of(), error.made_reason());
   }
 }
 
@@ -99,22 +100,22 @@ PngLayout ReadOpenPictureWhole(int fd, PictureCheck check, std::vector<unsigned 
                                const PathOf& path_of) {
   const FileCloser closer{fd};
   struct stat info {};
-  if (fstat(fd, &info) != 0) throw FileError(path_of(), std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), "not a regular file");
+  if (fstat(fd, &info) != 0) throw FileError(path_of(), SystemReason(errno));
+  if (!S_ISREG(info.st_mode)) throw FileError(path_of(), MadeText("not a regular file"));
   // One read of the size the file has; a file that grows meanwhile is read as it was.
   buffer.resize(static_cast<size_t>(info.st_size));
   size_t have = 0;
   while (have < buffer.size()) {
     const ssize_t got = read(fd, buffer.data() + have, buffer.size() - have);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError(path_of(), std::strerror(errno));
+    if (got < 0) throw FileError(path_of(), SystemReason(errno));
     if (got == 0) break;
     have += static_cast<size_t>(got);
   }
   try {
     return CheckPngBytes(std::span(buffer.data(), have), {}, check);
   } catch (const FileError& error) {
-    throw FileError(path_of(), error.reason());
+    throw FileError(path_of(), error.made_reason());
   }
 }
 
@@ -134,7 +135,7 @@ class PicturesInDirectory : public FolderPictures {
     const int fd = openat(dir_, name_.c_str(), kPictureOpenFlags);
     if (fd < 0) {
       const int error = errno;
-      throw FileError(path_of(), std::strerror(error));
+      throw FileError(path_of(), SystemReason(error));
     }
     return ReadOpenPicture(fd, path_of);
   }
@@ -145,7 +146,7 @@ class PicturesInDirectory : public FolderPictures {
     const int fd = openat(dir_, name_.c_str(), kPictureOpenFlags);
     if (fd < 0) {
       const int error = errno;
-      throw FileError(path_of(), std::strerror(error));
+      throw FileError(path_of(), SystemReason(error));
     }
     return ReadOpenPictureWhole(fd, check, buffer_, path_of);
   }
@@ -165,7 +166,7 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
   const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) {
     if (errno == ENOENT || errno == ENOTDIR) return names;
-    throw FileError(folder, std::strerror(errno));
+    throw FileError(folder, SystemReason(errno));
   }
   errno = 0;
   while (const dirent* entry = readdir(dir.get())) {
@@ -180,19 +181,19 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
     }
     errno = 0;
   }
-  if (errno != 0) throw FileError(folder, std::strerror(errno));
+  if (errno != 0) throw FileError(folder, SystemReason(errno));
   return names;
 }
 
 PngSize DiskFolderAccess::ReadPngSize(const std::string& path) {
   const int fd = open(path.c_str(), kPictureOpenFlags);
-  if (fd < 0) throw FileError(path, std::strerror(errno));
+  if (fd < 0) throw FileError(path, SystemReason(errno));
   return ReadOpenPicture(fd, [&path] { return path; });
 }
 
 PngLayout DiskFolderAccess::ReadPicture(const std::string& path, PictureCheck check) {
   const int fd = open(path.c_str(), kPictureOpenFlags);
-  if (fd < 0) throw FileError(path, std::strerror(errno));
+  if (fd < 0) throw FileError(path, SystemReason(errno));
   std::vector<unsigned char> buffer;
   return ReadOpenPictureWhole(fd, check, buffer, [&path] { return path; });
 }

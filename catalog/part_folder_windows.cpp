@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/file_error.h"
+#include "base/system_reason.h"
 #include "base/windows_text.h"
 #include "catalog/part_folder.h"
 
@@ -46,7 +47,7 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (NamesNoFolder(error)) return names;
-    throw FileError(folder, WindowsErrorText(error));
+    throw FileError(folder, WindowsSystemReason(error));
   }
   const std::unique_ptr<void, FindCloser> closer(search);
   do {
@@ -60,7 +61,7 @@ NameList DiskFolderAccess::ListPngEntries(const std::string& folder,
     }
   } while (FindNextFileW(search, &entry));
   if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) {
-    throw FileError(folder, WindowsErrorText(error));
+    throw FileError(folder, WindowsSystemReason(error));
   }
   return names;
 }

@@ -120,12 +120,12 @@ TEST(WindowsDiskFolderTest, ReadsEveryPictureWhole) {
   const std::unique_ptr<FolderPictures> pictures = disk.OpenPictures(folder.path());
   const PngLayout good = pictures->ReadPicture("目_開.png", PictureCheck::kImageData);
   EXPECT_EQ(good.size.width, 8);
-  EXPECT_EQ(good.damage, "");
+  EXPECT_TRUE(good.damage.empty());
   const PngLayout cut = pictures->ReadPicture("cut.png", PictureCheck::kChunks);
   EXPECT_EQ(cut.size.height, 6);
-  EXPECT_EQ(cut.damage, "the file ends inside the chunk IDAT");
-  EXPECT_EQ(pictures->ReadPicture("short.png", PictureCheck::kChunks).damage, "");
-  EXPECT_EQ(pictures->ReadPicture("short.png", PictureCheck::kImageData).damage,
+  EXPECT_EQ(cut.damage.English(), "the file ends inside the chunk IDAT");
+  EXPECT_TRUE(pictures->ReadPicture("short.png", PictureCheck::kChunks).damage.empty());
+  EXPECT_EQ(pictures->ReadPicture("short.png", PictureCheck::kImageData).damage.English(),
             "the image data is too short: 165 of 198 bytes");
   EXPECT_THROW(pictures->ReadPicture("gone.png", PictureCheck::kChunks), FileError);
 }

@@ -10,6 +10,7 @@
 
 #include "base/file_error.h"
 #include "base/platform_file.h"
+#include "base/system_reason.h"
 #include "catalog/crc32.h"
 
 namespace {
@@ -67,31 +68,35 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
   size_t at = kPngHeaderBytes;
   while (true) {
     if (file.size() - at < 8) {
-      layout.damage = at == file.size() ? "the file ends without an IEND chunk"
-                                        : "the file ends inside a chunk's length or type";
+      layout.damage = MadeText(at == file.size()
+                                   ? CatalogueId("the file ends without an IEND chunk")
+                                   : CatalogueId("the file ends inside a chunk's length or type"));
       return layout;
     }
     const unsigned char* chunk = file.data() + at;
     if (!IsChunkType(chunk + 4)) {
-      layout.damage = "the chunk at byte " + std::to_string(at) + " has no valid type";
+      layout.damage = MadeText("the chunk at byte {offset} has no valid type",
+                               {MadeValue("offset", std::to_string(at))});
       return layout;
     }
     const std::string name = ChunkName(chunk + 4);
     const uint64_t length = ReadBigEndian32(chunk);
     if (length > 0x7FFFFFFFu || file.size() - at - 8 < length + 4) {
-      layout.damage = "the file ends inside the chunk " + name;
+      layout.damage =
+          MadeText("the file ends inside the chunk {chunk}", {MadeValue("chunk", name)});
       return layout;
     }
     const uint32_t crc = Crc32(0, {chunk + 4, static_cast<size_t>(4 + length)});
     if (crc != ReadBigEndian32(chunk + 8 + length)) {
-      layout.damage = "the chunk " + name + " has a wrong checksum";
+      layout.damage =
+          MadeText("the chunk {chunk} has a wrong checksum", {MadeValue("chunk", name)});
       return layout;
     }
     if (name == "IDAT") layout.image_data.emplace_back(at + 8, static_cast<size_t>(length));
     at += 12 + static_cast<size_t>(length);
     if (name == "IEND") break;
   }
-  if (layout.image_data.empty()) layout.damage = "no image data (IDAT chunk)";
+  if (layout.image_data.empty()) layout.damage = MadeText("no image data (IDAT chunk)");
   return layout;
 }
 
@@ -118,15 +123,18 @@ uint64_t ImageDataBytes(const PngLayout& layout) {
   return total;
 }
 
-std::string CheckImageData(std::span<const unsigned char> file, const PngLayout& layout) {
+MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& layout) {
   if (!DepthAllowed(layout.colour_type, layout.bit_depth) || layout.interlace > 1) {
-    return "colour type " + std::to_string(layout.colour_type) + " with bit depth " +
-           std::to_string(layout.bit_depth) + " and interlace method " +
-           std::to_string(layout.interlace) + " is no PNG format";
+    return MadeText(
+        "colour type {type} with bit depth {depth} and interlace method {interlace} is no PNG "
+        "format",
+        {MadeValue("type", std::to_string(layout.colour_type)),
+         MadeValue("depth", std::to_string(layout.bit_depth)),
+         MadeValue("interlace", std::to_string(layout.interlace))});
   }
   const uint64_t expected = ImageDataBytes(layout);
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return "the image data is not valid compressed data";
+  if (inflateInit(&stream) != Z_OK) return MadeText("the image data is not valid compressed data");
   std::array<unsigned char, 65536> out;
   uint64_t produced = 0;
   int status = Z_OK;
@@ -155,15 +163,16 @@ std::string CheckImageData(std::span<const unsigned char> file, const PngLayout&
   }
   inflateEnd(&stream);
   if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-    return "the image data is not valid compressed data";
+    return MadeText("the image data is not valid compressed data");
   }
   if (produced > expected) {
-    return "the image data is too long: more than the " + std::to_string(expected) +
-           " bytes of its rows";
+    return MadeText("the image data is too long: more than the {expected} bytes of its rows",
+                    {MadeValue("expected", std::to_string(expected))});
   }
   if (produced < expected) {
-    return "the image data is too short: " + std::to_string(produced) + " of " +
-           std::to_string(expected) + " bytes";
+    return MadeText("the image data is too short: {actual} of {expected} bytes",
+                    {MadeValue("actual", std::to_string(produced)),
+                     MadeValue("expected", std::to_string(expected))});
   }
   return {};
 }
@@ -180,13 +189,13 @@ PngLayout CheckPngBytes(std::span<const unsigned char> file, const std::string& 
 PngLayout ReadPngFile(const std::string& path, PictureCheck check,
                       std::vector<unsigned char>& buffer) {
   std::ifstream file(FileSystemPath(path), std::ios::binary | std::ios::ate);
-  if (!file) throw FileError(path, std::strerror(errno));
+  if (!file) throw FileError(path, SystemReason(errno));
   const std::streamoff size = file.tellg();
-  if (size < 0) throw FileError(path, std::strerror(errno));
+  if (size < 0) throw FileError(path, SystemReason(errno));
   buffer.resize(static_cast<size_t>(size));
   file.seekg(0);
   file.read(reinterpret_cast<char*>(buffer.data()), size);
-  if (file.bad()) throw FileError(path, std::strerror(errno));
+  if (file.bad()) throw FileError(path, SystemReason(errno));
   buffer.resize(static_cast<size_t>(file.gcount()));
   return CheckPngBytes(buffer, path, check);
 }

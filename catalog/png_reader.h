@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/made_text.h"
 #include "catalog/png_size.h"
 
 // Reading a PNG file whole: its chunks walked and checked, its image data inflated. The scan
@@ -24,7 +25,7 @@ struct PngLayout {
   std::vector<std::pair<size_t, size_t>> image_data;
   // What is wrong with the file after its header, in English made from a catalogue template;
   // empty when nothing is. A damaged picture still has its size.
-  std::string damage;
+  MadeText damage;
 };
 
 // The header as ParsePngHeader reads it (a FileError naming path when it is broken), then every
@@ -37,7 +38,7 @@ uint64_t ImageDataBytes(const PngLayout& layout);
 
 // Inflates the image data of file: empty when it gives exactly ImageDataBytes, else what is
 // wrong, in English made from a catalogue template.
-std::string CheckImageData(std::span<const unsigned char> file, const PngLayout& layout);
+MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& layout);
 
 // Reads the file at path whole (into buffer, which is kept between calls), then ReadPngLayout,
 // and with PictureCheck::kImageData CheckImageData into the damage. Throws FileError when the file

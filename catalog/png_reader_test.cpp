@@ -6,7 +6,7 @@
 #include <span>
 
 #include "base/file_error.h"
-#include "messages/translate.h"
+#include "messages/message_catalog.h"
 
 namespace {
 
@@ -55,15 +55,19 @@ std::string Png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, 
 }
 
 // What is wrong with the bytes at the given check, the header's own reason included.
-std::string Damage(const std::string& bytes, PictureCheck check) {
+MadeText DamageText(const std::string& bytes, PictureCheck check) {
   try {
     return CheckPngBytes(std::span(reinterpret_cast<const unsigned char*>(bytes.data()),
                                    bytes.size()),
                          "x.png", check)
         .damage;
   } catch (const FileError& error) {
-    return "header: " + error.reason();
+    return MadeText("header: {reason}", {MadeValue("reason", error.made_reason())});
   }
+}
+
+std::string Damage(const std::string& bytes, PictureCheck check) {
+  return DamageText(bytes, check).English();
 }
 
 TEST(PngReaderTest, NamesWhatIsWrongWithADamagedPicture) {
@@ -122,7 +126,8 @@ TEST(PngReaderTest, NamesWhatIsWrongWithADamagedPicture) {
     EXPECT_EQ(Damage(c.bytes, PictureCheck::kImageData), c.image_data);
     // Every reason is a catalogue's, so a Japanese user reads it in Japanese.
     if (!c.image_data.empty() && !c.image_data.starts_with("header: ")) {
-      EXPECT_NE(TranslateMadeText(Language::kJapanese, c.image_data), c.image_data);
+      EXPECT_NE(RenderMadeText(Language::kJapanese, DamageText(c.bytes, PictureCheck::kImageData)),
+                c.image_data);
     }
   }
 }

@@ -87,7 +87,7 @@ bool ReportGenerateResult(const GenerateResult& result, const std::string& folde
       err << "lqxgen: "
           << Message(language, "cannot read {file}: {reason}",
                      {{"file", ShownName(result.failed_path)},
-                      {"reason", TranslateMadeText(language, result.reason)}})
+                      {"reason", RenderMadeText(language, result.reason)}})
           << "\n";
       return false;
     case GenerateOutcome::kSaveFailed:
@@ -100,7 +100,7 @@ bool ReportGenerateResult(const GenerateResult& result, const std::string& folde
         err << "lqxgen: "
             << Message(language, "cannot save {file}: {reason}",
                        {{"file", ShownName(result.failed_path)},
-                        {"reason", TranslateMadeText(language, result.reason)}})
+                        {"reason", RenderMadeText(language, result.reason)}})
             << "\n";
       }
       return false;
@@ -127,7 +127,7 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
     err << "lqxgen: "
         << Message(language, "cannot read {file}: {reason}",
                    {{"file", ShownName(scanned.failure->path())},
-                    {"reason", TranslateMadeText(language, scanned.failure->reason())}})
+                    {"reason", RenderMadeText(language, scanned.failure->made_reason())}})
         << "\n";
     return false;
   }

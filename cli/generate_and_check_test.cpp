@@ -40,7 +40,7 @@ std::vector<std::string> GenerateWarningLines(FakeFolder& folder) {
   const ByteSink sink = [](std::string_view) { return true; };
   const GenerateResult result = GenerateDocument(
       "/work/chara", DocumentTarget{"", &sink}, [](const std::string&) { return false; }, folder);
-  EXPECT_EQ(result.outcome, GenerateOutcome::kFinished) << result.reason;
+  EXPECT_EQ(result.outcome, GenerateOutcome::kFinished) << result.reason.English();
   std::vector<std::string> lines;
   for (size_t i = 0; i < result.diagnosis.warnings.size(); ++i) {
     std::string line = "warning: " + result.diagnosis.warnings[i];

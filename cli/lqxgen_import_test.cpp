@@ -8,7 +8,7 @@
 
 #include "import/test_painting.h"
 #include "layered/layered_file.h"
-#include "messages/translate.h"
+#include "messages/message_catalog.h"
 #include "test_support/run_program.h"
 #include "test_support/test_folder.h"
 
@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 const std::string kSampleFolder = std::string(LQX_EXAMPLES_DIR) + "/sample";
 
-ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd) {
-  setenv("LC_ALL", "C", 1);
+ProgramRun Lqxgen(const std::vector<std::string>& args, const std::string& cwd,
+                  const char* locale = "C") {
+  setenv("LC_ALL", locale, 1);
   unsetenv("LANGUAGE");
   return RunProgram(LQXGEN_PATH, args, cwd);
 }
@@ -113,21 +114,69 @@ TEST(LqxgenImportTest, UnreadablePaintingWritesNothing) {
 // What the import says of a layer it cannot draw as painted, and why it refuses a painting, reads
 // in Japanese too.
 TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
-  std::vector<std::string> texts = {
-      "not a layered painting (no 8BPS signature)",
-      "colour mode CMYK is not supported (only RGB and grayscale are)",
-      "32-bit RGB is not supported (only 8 and 16 bits a channel are)",
-      "canvas size 40000x1 is out of range (1 to 30000)"};
+  std::vector<MadeText> texts = {
+      MadeText("not a PSD or PSB painting"),
+      MadeText("colour mode {mode} is not supported (only RGB and grayscale are)",
+               {MadeValue("mode", MadeText("CMYK"))}),
+      MadeText("{depth}-bit {mode} is not supported (only 8 and 16 bits a channel are)",
+               {MadeValue("depth", "32"), MadeValue("mode", MadeText("RGB"))}),
+      MadeText("canvas size {size} is out of range (1 to {max})",
+               {MadeValue("size", "40000x1"), MadeValue("max", "30000")})};
   for (uint32_t bit = 1; bit <= kFeatureArtboard; bit <<= 1) {
     const auto feature = static_cast<LayerFeature>(bit);
-    texts.push_back(std::string("Group/Shadow: ") + LayerFeatureName(feature) + " " +
-                    LayerFeatureConsequence(feature));
+    const MadeText text(LayerFeatureMessage(feature), {MadeValue("layer", "Group/Shadow")});
+    // The message says the feature's name and what is done with it.
+    EXPECT_EQ(text.English(), std::string("Group/Shadow: ") + LayerFeatureName(feature) + " " +
+                                  LayerFeatureConsequence(feature));
+    texts.push_back(text);
   }
-  for (const std::string& text : texts) {
-    const std::string japanese = TranslateMadeText(Language::kJapanese, text);
-    EXPECT_NE(japanese, text);
+  for (const MadeText& text : texts) {
+    const std::string japanese = RenderMadeText(Language::kJapanese, text);
+    EXPECT_NE(japanese, text.English());
     EXPECT_EQ(japanese.find_first_of("{}"), std::string::npos) << japanese;
   }
+}
+
+// A painting cut inside its layer and mask info is refused in Japanese from the first word to
+// the last: the field it was cut in too, only the file's name stays as it is.
+TEST(LqxgenImportTest, CutPaintingIsRefusedInJapaneseThroughAndThrough) {
+  const std::string whole = SamplePainting();
+  // Header, colour mode data and image resources come first, each after its 4-byte length.
+  const auto length_at = [&whole](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(whole[at + i]);
+    return size_t{value};
+  };
+  const size_t colour_data = 26;
+  const size_t resources = colour_data + 4 + length_at(colour_data);
+  const size_t layer_and_mask = resources + 4 + length_at(resources);
+  ASSERT_GT(length_at(layer_and_mask), 8U);
+  const TempFolder work("work");
+  WriteFileBytes(work.File("cut.psd"), whole.substr(0, layer_and_mask + 8));
+
+  const ProgramRun run = Lqxgen({"cut.psd"}, work.path(), "ja_JP.UTF-8");
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string prefix = "lqxgen: cut.psd を読み込めません: ";
+  ASSERT_TRUE(run.err.starts_with(prefix)) << run.err;
+  const std::string reason = run.err.substr(prefix.size());
+  EXPECT_NE(reason.find("レイヤーとマスクの情報"), std::string::npos) << reason;
+  EXPECT_FALSE(std::any_of(reason.begin(), reason.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  })) << reason;
+  const ProgramRun english = Lqxgen({"cut.psd"}, work.path());
+  EXPECT_TRUE(
+      english.err.starts_with("lqxgen: cannot read cut.psd: truncated layer and mask info at "
+                              "offset "))
+      << english.err;
+}
+
+// The system's reason for a painting that is not there reads in Japanese too.
+TEST(LqxgenImportTest, MissingPaintingsReasonIsInJapanese) {
+  const TempFolder work("work");
+  const ProgramRun run = Lqxgen({"missing.psd"}, work.path(), "ja_JP.UTF-8");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "lqxgen: missing.psd を読み込めません: そのようなファイルやフォルダはありません\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/folder_text.h"
+#include "base/system_reason.h"
 #include "cli/cli_options.h"
 #include "cli/folder_commands.h"
 #include "cli/painting_commands.h"
@@ -23,7 +24,7 @@ int CheckedOutput(int status, Language language, std::ostream& out, std::ostream
   const int error = errno;
   err << "lqxgen: "
       << (error != 0 ? Message(language, "cannot write to standard output: {reason}",
-                               {{"reason", std::strerror(error)}})
+                               {{"reason", RenderMadeText(language, SystemReason(error))}})
                      : Message(language, "cannot write to standard output", {}))
       << "\n";
   return 1;

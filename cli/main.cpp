@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_reason.h"
 #include "cli/lqxgen_run.h"
 #include "messages/message_catalog.h"
 #include "messages/user_language.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   if (status == 0 && (std::fflush(stdout) != 0 || close(STDOUT_FILENO) != 0)) {
     std::cerr << "lqxgen: "
               << Message(language, "cannot write to standard output: {reason}",
-                         {{"reason", std::strerror(errno)}})
+                         {{"reason", RenderMadeText(language, SystemReason(errno))}})
               << "\n";
     return 1;
   }

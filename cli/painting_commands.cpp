@@ -20,10 +20,10 @@ namespace {
 
 void PrintError(const std::string& text, std::ostream& err) { err << "lqxgen: " << text << "\n"; }
 
-void PrintReadFailure(const std::string& path, const std::string& reason, Language language,
+void PrintReadFailure(const std::string& path, const MadeText& reason, Language language,
                       std::ostream& err) {
   PrintError(Message(language, "cannot read {file}: {reason}",
-                     {{"file", ShownName(path)}, {"reason", TranslateMadeText(language, reason)}}),
+                     {{"file", ShownName(path)}, {"reason", RenderMadeText(language, reason)}}),
              err);
 }
 
@@ -79,7 +79,7 @@ bool ImportPaintingCommand(const std::string& painting, const CliOptions& option
     case ImportResult::Outcome::kSaveFailed:
       PrintError(Message(language, "cannot save {file}: {reason}",
                          {{"file", ShownName(result.failed_path)},
-                          {"reason", TranslateMadeText(language, result.reason)}}),
+                          {"reason", RenderMadeText(language, result.reason)}}),
                  err);
       return false;
     case ImportResult::Outcome::kNotGenerated:
@@ -105,7 +105,7 @@ bool CheckPainting(const std::string& painting, const CliOptions& options, Langu
   try {
     prepared = PrepareImport(painting);
   } catch (const FileError& error) {
-    PrintReadFailure(error.path(), error.reason(), language, err);
+    PrintReadFailure(error.path(), error.made_reason(), language, err);
     return false;
   }
   const LayeredFile& file = prepared->file;

@@ -33,11 +33,11 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
     err << "lqxgen: "
         << Message(
                language, "cannot read {file}: {reason}",
-               {{"file", error.path()}, {"reason", TranslateMadeText(language, error.reason())}})
+               {{"file", error.path()}, {"reason", RenderMadeText(language, error.made_reason())}})
         << "\n";
     return false;
   }
-  std::vector<std::string> warnings;
+  std::vector<MadeText> warnings;
   // Without --force a page that appeared meanwhile stays, as one that was there at the start.
   const SaveResult saved = SaveFileAtomically(
       page_path,
@@ -55,15 +55,15 @@ bool WritePreviewOf(const std::string& document_path, const CliOptions& options,
   if (!saved.saved) {
     err << "lqxgen: "
         << Message(language, "cannot save {file}: {reason}",
-                   {{"file", saved.path}, {"reason", TranslateMadeText(language, saved.reason)}})
+                   {{"file", saved.path}, {"reason", RenderMadeText(language, saved.reason)}})
         << "\n";
     return false;
   }
   if (!options.quiet) {
-    for (const std::string& warning : warnings) {
+    for (const MadeText& warning : warnings) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
-                     {{"where", page_path}, {"warning", TranslateMadeText(language, warning)}})
+                     {{"where", page_path}, {"warning", RenderMadeText(language, warning)}})
           << "\n";
     }
   }

@@ -19,11 +19,11 @@ constexpr size_t kBlock = 256;
 // Reads blocks of pictures, taking the next one from next until none is left: each size into
 // of[i], each reason a picture cannot be read or is damaged into the map returned. The base
 // image keeps the size the scan read.
-std::map<size_t, std::string> ReadBlocks(const ScannedFolder& scanned, PartFolderAccess& access,
-                                         std::optional<size_t> base, PictureCheck check,
-                                         std::atomic<size_t>& next,
-                                         std::vector<std::pair<uint32_t, PngSize>>& of) {
-  std::map<size_t, std::string> errors;
+std::map<size_t, MadeText> ReadBlocks(const ScannedFolder& scanned, PartFolderAccess& access,
+                                      std::optional<size_t> base, PictureCheck check,
+                                      std::atomic<size_t>& next,
+                                      std::vector<std::pair<uint32_t, PngSize>>& of) {
+  std::map<size_t, MadeText> errors;
   const std::unique_ptr<FolderPictures> pictures = access.OpenPictures(scanned.folder_text);
   const size_t count = scanned.names.size();
   for (size_t begin = next.fetch_add(kBlock); begin < count; begin = next.fetch_add(kBlock)) {
@@ -33,7 +33,7 @@ std::map<size_t, std::string> ReadBlocks(const ScannedFolder& scanned, PartFolde
         if (i != base) of[i].second = layout.size;
         if (!layout.damage.empty()) errors.emplace(i, std::move(layout.damage));
       } catch (const FileError& error) {
-        errors.emplace(i, error.reason());
+        errors.emplace(i, error.made_reason());
       }
     }
   }
@@ -65,7 +65,7 @@ PictureSizes ReadSizes(const ScannedFolder& scanned, const NameIndex& names,
   }
 
   std::atomic<size_t> next = 0;
-  std::future<std::map<size_t, std::string>> helper;
+  std::future<std::map<size_t, MadeText>> helper;
   if (count >= kPicturesForTwoReaders && access.ReadsFromSeveralThreads() &&
       std::thread::hardware_concurrency() > 1) {
     try {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/made_text.h"
 #include "base/name_index.h"
 #include "catalog/part_catalog.h"
 #include "diagnosis/file_uses.h"
@@ -19,7 +20,7 @@ struct PictureSizes {
   std::vector<std::pair<uint32_t, PngSize>> of;  // twelve bytes a picture
   // Why a picture cannot be read: its header is broken (it has no size), or the file is damaged
   // after it (it keeps its size, but a player shows nothing there).
-  std::map<size_t, std::string> read_errors;
+  std::map<size_t, MadeText> read_errors;
 
   std::optional<PngSize> Of(size_t i) const;
 };

@@ -50,7 +50,9 @@ TEST(PictureSizesTest, LargeFolderOnDiskIsReadWhole) {
       EXPECT_EQ(sizes.Of(i)->width, number % 500 == 0 ? 5 : 4) << name;
     }
   }
-  EXPECT_EQ(sizes.read_errors, broken);
+  std::map<size_t, std::string> read_errors;
+  for (const auto& [i, reason] : sizes.read_errors) read_errors.emplace(i, reason.English());
+  EXPECT_EQ(read_errors, broken);
   EXPECT_EQ(sizes.of.size(), scanned.names.size() - 4);  // the four empty files have no size
   EXPECT_TRUE(std::is_sorted(sizes.of.begin(), sizes.of.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; }));

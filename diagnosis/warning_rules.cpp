@@ -13,7 +13,7 @@
 #include "diagnosis/not_a_file_text.h"
 #include "diagnosis/shown_name.h"
 #include "diagnosis/unused_reason.h"
-#include "messages/translate.h"
+#include "messages/message_catalog.h"
 
 namespace {
 
@@ -332,7 +332,7 @@ void UnreadableFiles(const DiagnosisFacts& facts, Findings& findings) {
   for (const auto& [i, reason] : facts.sizes.read_errors) {
     findings.warnings.push_back({MessageId::kUnreadable,
                                  {{"file", std::string(facts.scanned.names[i])},
-                                  {"reason", TranslateMadeText(facts.language, reason)}}});
+                                  {"reason", RenderMadeText(facts.language, reason)}}});
   }
 }
 
@@ -340,7 +340,7 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
   if (facts.scanned.failure) {
     if (auto reason = WhyNotDocumentText(facts.catalog.Title)) {
       findings.warnings.push_back({MessageId::kFolderNameOutsideDocument,
-                                   {{"reason", TranslateMadeText(facts.language, *reason)}}});
+                                   {{"reason", RenderMadeText(facts.language, *reason)}}});
     }
   }
   for (const std::string& name : facts.scanned.names_left_out) {
@@ -356,7 +356,8 @@ void NamesOutsideTheDocument(const DiagnosisFacts& facts, Findings& findings) {
     findings.warnings.push_back(
         {MessageId::kNameLeftOut,
          {{"file", name},
-          {"reason", TranslateMadeText(facts.language, WhyNotDocumentText(name).value_or(""))}}});
+          {"reason",
+           RenderMadeText(facts.language, WhyNotDocumentText(name).value_or(MadeText()))}}});
   }
 }
 

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
-// What became of one save: saved, or the path and the reason (the system's error text).
+#include "base/made_text.h"
+
+// What became of one save: saved, or the path and the reason (the system's, for its error code).
 // kept_existing: a file appeared at the path while the save ran and was not to be replaced, so
 // nothing was written.
 struct SaveResult {
   bool saved = false;
   std::string path;
-  std::string reason;
+  MadeText reason;
   bool kept_existing = false;
 };
 

@@ -21,12 +21,11 @@
 #include <memory>
 #include <random>
 
+#include "base/system_reason.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
 
 namespace {
-
-std::string SystemReason(int error) { return std::strerror(error); }
 
 // The directory that holds path, for the temporary file and the fsync after the rename.
 std::string DirectoryOf(const std::string& path) {
@@ -257,7 +256,7 @@ SaveResult WriteStraightInto(const std::string& path, const ContentProducer& pro
   }
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) return {false, path, SystemReason(error)};
-  return {true, path, ""};
+  return {true, path, {}};
 }
 
 // Removes the file when it is a leftover: a regular file of this user that no process holds
@@ -313,7 +312,7 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   if (replacing && (S_ISCHR(old_file.st_mode) || S_ISFIFO(old_file.st_mode))) {
     return WriteStraightInto(path, produce);
   }
-  if (replacing && !S_ISREG(old_file.st_mode)) return {false, path, "not a regular file"};
+  if (replacing && !S_ISREG(old_file.st_mode)) return {false, path, MadeText("not a regular file")};
 
   std::string target = path;
   if (const int error = FollowLinks(target)) return fail(error);
@@ -330,7 +329,7 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   }
   if (error == 0) error = temp.PutInPlace(!may_replace);
   if (error == EEXIST && may_replace) {
-    if (!may_replace()) return {false, path, "", true};
+    if (!may_replace()) return {false, path, {}, true};
     error = temp.PutInPlace(true);
   }
   if (error != 0) return fail(error);
@@ -338,5 +337,5 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   // has nothing left to report once the fsync succeeded.
   temp.Discard();
   SyncDirectory(DirectoryOf(target));
-  return {true, path, ""};
+  return {true, path, {}};
 }

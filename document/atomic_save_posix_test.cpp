@@ -52,7 +52,7 @@ TEST(PosixAtomicSaveTest, FailedSavesGiveThePathAndTheSystemReasonAndLeaveNoTemp
     const SaveResult result = SaveFileAtomically(c.path, "<SingerConfig/>");
     EXPECT_FALSE(result.saved) << c.path;
     EXPECT_EQ(result.path, c.path);
-    EXPECT_EQ(result.reason, std::strerror(c.error)) << c.path;
+    EXPECT_EQ(result.reason.English(), std::strerror(c.error)) << c.path;
   }
   EXPECT_EQ(ListFolder(folder.path()), (std::set<std::string>{"chara.lqx", "other.lqx"}));
   EXPECT_EQ(ListFolder(folder.File("chara.lqx")), std::set<std::string>{"inside.png"});
@@ -98,7 +98,7 @@ TEST(PosixAtomicSaveTest, NewFilesFollowTheUmask) {
   const mode_t old_mask = umask(027);
   const SaveResult saved = SaveFileAtomically(folder.File("chara.lqx"), "new");
   umask(old_mask);
-  ASSERT_TRUE(saved.saved) << saved.reason;
+  ASSERT_TRUE(saved.saved) << saved.reason.English();
   struct stat info {};
   ASSERT_EQ(stat(folder.File("chara.lqx").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);

@@ -16,9 +16,9 @@ TEST(AtomicSaveTest, WritesANewFileAndLeavesNothingElse) {
   const TempFolder folder("docs");
   const std::string path = folder.File("chara.lqx");
   const SaveResult result = SaveFileAtomically(path, "<SingerConfig/>");
-  EXPECT_TRUE(result.saved) << result.reason;
+  EXPECT_TRUE(result.saved) << result.reason.English();
   EXPECT_EQ(result.path, path);
-  EXPECT_EQ(result.reason, "");
+  EXPECT_TRUE(result.reason.empty());
   EXPECT_EQ(ReadFileBytes(path), "<SingerConfig/>");
   EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
 }
@@ -30,7 +30,7 @@ TEST(AtomicSaveTest, ProducerPiecesAreJoinedAndAThrowingProducerLeavesNothing) {
   const SaveResult result = SaveFileAtomically(path, [](const auto& write) {
     for (const std::string_view piece : {"<a>", "", "text", "</a>"}) EXPECT_TRUE(write(piece));
   });
-  EXPECT_TRUE(result.saved) << result.reason;
+  EXPECT_TRUE(result.saved) << result.reason.English();
   EXPECT_EQ(ReadFileBytes(path), "<a>text</a>");
 
   EXPECT_THROW(SaveFileAtomically(path,

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "base/windows_text.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
@@ -76,7 +77,7 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
 SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce,
                               const ReplaceCheck& may_replace) {
   const auto fail = [&path](DWORD error) {
-    return SaveResult{false, path, WindowsErrorText(error)};
+    return SaveResult{false, path, WindowsSystemReason(error)};
   };
   if (path.empty()) return fail(ERROR_PATH_NOT_FOUND);
 
@@ -136,7 +137,7 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   if ((error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) && may_replace) {
     if (!may_replace()) {
       DeleteFileW(temp.c_str());
-      return {false, path, "", true};
+      return {false, path, {}, true};
     }
     error = move(MOVEFILE_REPLACE_EXISTING);
   }
@@ -144,5 +145,5 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
     DeleteFileW(temp.c_str());
     return fail(error);
   }
-  return {true, path, ""};
+  return {true, path, {}};
 }

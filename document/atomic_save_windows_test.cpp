@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/platform_file.h"
+#include "base/system_reason.h"
 #include "base/windows_text.h"
 #include "document/atomic_save.h"
 #include "test_support/test_folder.h"
@@ -28,7 +29,7 @@ TEST(WindowsAtomicSaveTest, WritesAndReplacesUnderAJapaneseName) {
 
   WriteFileBytes(path, std::string(10000, 'x'));
   const SaveResult result = SaveFileAtomically(path, "new");
-  EXPECT_TRUE(result.saved) << result.reason;
+  EXPECT_TRUE(result.saved) << result.reason.English();
   EXPECT_EQ(ReadFileBytes(path), "new");
   EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"キャラ.lqx"});
 }
@@ -57,7 +58,7 @@ TEST(WindowsAtomicSaveTest, FailuresKeepTheOldDocumentAndLeaveNoTemporary) {
     const SaveResult result = SaveFileAtomically(path, "new");
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.path, path);
-    EXPECT_EQ(result.reason, WindowsErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(result.reason, WindowsSystemReason(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{"chara.lqx"});
     ASSERT_TRUE(SetFileAttributesW(Utf8ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -80,14 +81,14 @@ TEST(WindowsAtomicSaveTest, FailuresKeepTheOldDocumentAndLeaveNoTemporary) {
     std::filesystem::create_directory(FileSystemPath(folder_path));
     const SaveResult result = SaveFileAtomically(folder_path, "new");
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.reason, WindowsErrorText(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(result.reason, WindowsSystemReason(ERROR_ALREADY_EXISTS));
     EXPECT_EQ(ListFolder(folder.path()), (std::set<std::string>{"chara.lqx", "sub.lqx"}));
   }
   {
     SCOPED_TRACE("missing folder");
     const SaveResult result = SaveFileAtomically(folder.File("nothere/chara.lqx"), "new");
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.reason, WindowsErrorText(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(result.reason, WindowsSystemReason(ERROR_PATH_NOT_FOUND));
   }
 }
 

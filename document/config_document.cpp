@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/system_reason.h"
 #include "document/document_texts.h"
 #include "document/fixed_triggers.h"
 #include "document/group_sets.h"
@@ -91,9 +92,9 @@ SaveResult SavedOrOutOfMemory(const std::string& where, const Save& save) {
   try {
     return save();
   } catch (const std::bad_alloc&) {
-    return {false, where, std::strerror(ENOMEM)};
+    return {false, where, SystemReason(ENOMEM)};
   } catch (const std::length_error& error) {
-    return {false, where, error.what()};
+    return {false, where, MadeText::Shown(error.what())};
   }
 }
 
@@ -111,7 +112,7 @@ SaveResult WriteConfigDocument(const TPartCatalog& catalog, const std::string& d
 SaveResult WriteConfigDocument(const TPartCatalog& catalog, const ByteSink& sink,
                                const std::string& where) {
   return SavedOrOutOfMemory(where, [&]() -> SaveResult {
-    if (WriteDocumentInto(catalog, sink)) return {true, where, ""};
-    return {false, where, "the output took no more"};
+    if (WriteDocumentInto(catalog, sink)) return {true, where, {}};
+    return {false, where, MadeText("the output took no more")};
   });
 }

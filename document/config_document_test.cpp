@@ -84,7 +84,7 @@ TEST(ConfigDocumentTest, WorkedExampleFolderGivesTheExpectedDocument) {
 
   const std::string document_path = folder.path() + ".lqx";
   const SaveResult result = WriteConfigDocument(catalog, document_path);
-  ASSERT_TRUE(result.saved) << result.path << ": " << result.reason;
+  ASSERT_TRUE(result.saved) << result.path << ": " << result.reason.English();
   EXPECT_EQ(result.path, document_path);
 
   const std::string expected = Joined(R"xml(<SingerConfig>
@@ -302,7 +302,7 @@ TEST(ConfigDocumentTest, FailedSaveKeepsTheOldDocumentIntact) {
 
   EXPECT_FALSE(result.saved);
   EXPECT_EQ(result.path, document_path);
-  EXPECT_EQ(result.reason, "File too large");
+  EXPECT_EQ(result.reason.English(), "File too large");
   EXPECT_EQ(ReadFileBytes(document_path), old_bytes);
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.parent())) {

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(image_data.has_value(), "the image data check threw: " + data_reason);
   // The image data check only adds to what the chunks say.
   if (!chunks->damage.empty()) {
-    FUZZ_CHECK(image_data->damage == chunks->damage, image_data->damage);
+    FUZZ_CHECK(image_data->damage == chunks->damage, image_data->damage.English());
   } else if (image_data->damage.empty()) {
     FUZZ_CHECK(ImageDataBytes(*image_data) > 0, "whole image data of no rows");
   }

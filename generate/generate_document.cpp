@@ -13,7 +13,7 @@
 namespace {
 
 GenerateResult Failed(GenerateOutcome outcome, GenerateResult result, std::string path,
-                      std::string reason) {
+                      MadeText reason) {
   result.outcome = outcome;
   result.failed_path = std::move(path);
   result.reason = std::move(reason);
@@ -81,7 +81,7 @@ GenerateResult GenerateDocument(const std::string& typed_folder_text, const Docu
   ScannedFolder scanned = ScanPartFolder(folder_text, access);
   if (const auto& failure = scanned.failure) {
     return Failed(GenerateOutcome::kReadFailed, std::move(result), failure->path(),
-                  failure->reason());
+                  failure->made_reason());
   }
   if (scanned.names.empty()) return result;
   // The diagnosis reads the scan and the folder's pictures, the writer only the catalogue, so the

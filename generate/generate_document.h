@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/byte_sink.h"
+#include "base/made_text.h"
 #include "catalog/part_catalog.h"
 #include "catalog/part_folder.h"
 #include "diagnosis/folder_diagnosis.h"
@@ -26,7 +27,7 @@ struct GenerateResult {
   std::string document_path;
   // For kReadFailed and kSaveFailed: the file it is about and the reason a person needs.
   std::string failed_path;
-  std::string reason;
+  MadeText reason;
   // For kFinished: what the document makes of each picture and what looks wrong.
   FolderDiagnosis diagnosis;
   // For kFinished and kSaveFailed: the catalogue the scan filled and the document was written

@@ -26,7 +26,8 @@ TEST(GenerateDocumentTest, TheDocumentTakesTheFoldersRealName) {
   for (const std::string& ending : endings) {
     const std::string typed = folder.path() + ending;
     const GenerateResult result = GenerateDocument(typed, {}, kNeverAsked);
-    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << typed << ": " << result.reason;
+    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished)
+        << typed << ": " << result.reason.English();
     EXPECT_EQ(result.document_path, folder.parent() + sep + "chara.lqx") << typed;
     ASSERT_TRUE(result.catalog) << typed;
     EXPECT_EQ(result.catalog->Title, "chara") << typed;
@@ -81,7 +82,8 @@ TEST(GenerateDocumentTest, ADocumentElsewhereIsWarnedAbout) {
       "missing mouth shapes: a, aa, i, u, e, o, xo, nn"};
   for (const auto& [path, warned] : cases) {
     const GenerateResult result = GenerateDocument(folder.path(), {path}, kNeverAsked);
-    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished) << path << ": " << result.reason;
+    ASSERT_EQ(result.outcome, GenerateOutcome::kFinished)
+        << path << ": " << result.reason.English();
     std::vector<std::string> expected = folder_warnings;
     if (warned) expected.push_back(warning);
     EXPECT_EQ(result.diagnosis.warnings, expected) << path;

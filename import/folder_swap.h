@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/made_text.h"
+
 // The file-system steps that put a parts folder built beside its target in place, so that the
 // target holds either the old folder whole or the new one whole, and the lock that keeps two
 // imports from doing so at once.
@@ -31,7 +33,7 @@ struct FolderSwap {
   bool done = false;
   std::string old_folder;
   std::string failed_path;
-  std::string reason;
+  MadeText reason;
 };
 
 // Puts the folder staged at target. A target that exists is exchanged with it: on Linux in one

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "import/folder_swap.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string ParentOf(const std::string& path) {
 }
 
 FolderSwap Failed(const std::string& path, int error) {
-  return {false, "", path, std::strerror(error)};
+  return {false, "", path, SystemReason(error)};
 }
 
 }  // namespace
@@ -45,17 +46,17 @@ FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target
   if (!target_exists) {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return {true, "", "", ""};
+      return {true, "", "", {}};
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Failed(target, errno);
 #endif
     // rename() replaces only an empty folder, never a file or a folder with content.
     if (rename(staged.c_str(), target.c_str()) != 0) return Failed(target, errno);
-    return {true, "", "", ""};
+    return {true, "", "", {}};
   }
 #ifdef RENAME_EXCHANGE
   if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    return {true, staged, "", ""};
+    return {true, staged, "", {}};
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Failed(target, errno);
 #endif
@@ -65,5 +66,5 @@ FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target
     rename(aside.c_str(), target.c_str());
     return Failed(target, error);
   }
-  return {true, aside, "", ""};
+  return {true, aside, "", {}};
 }

@@ -12,6 +12,7 @@
 
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "base/windows_text.h"
 #include "import/folder_swap.h"
 
@@ -46,7 +47,7 @@ std::string HeldFileIn(const std::string& folder) {
 }
 
 FolderSwap Failed(const std::string& path, DWORD error) {
-  return {false, "", path, WindowsErrorText(error)};
+  return {false, "", path, WindowsSystemReason(error)};
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target
                             const std::string& aside, bool target_exists) {
   if (!target_exists) {
     if (!Move(staged, target)) return Failed(target, GetLastError());
-    return {true, "", "", ""};
+    return {true, "", "", {}};
   }
   if (!Move(target, aside)) {
     const DWORD error = GetLastError();
@@ -89,5 +90,5 @@ FolderSwap PutFolderInPlace(const std::string& staged, const std::string& target
     Move(aside, target);
     return Failed(target, error);
   }
-  return {true, aside, "", ""};
+  return {true, aside, "", {}};
 }

@@ -10,6 +10,7 @@
 #include "base/folder_text.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "document/temporary_name.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +70,7 @@ void InspectFolder(ImportTarget& target) {
       foreign.push_back(name);
     }
   }
-  if (error) throw FileError(target.folder, error.message());
+  if (error) throw FileError(target.folder, SystemReason(error));
   if (!foreign.empty()) {
     // The same file is named whatever order the system lists them in.
     target.refusal = {ImportRefusal::Kind::kForeignFile,

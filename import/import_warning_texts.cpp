@@ -176,7 +176,7 @@ std::vector<std::string> ImportWarningTexts(const LayeredFile& file, const Impor
                                             Language language) {
   std::vector<std::string> texts;
   for (const LayeredWarning& warning : file.warnings) {
-    texts.push_back(ShownName(TranslateMadeText(language, warning.message)));
+    texts.push_back(ShownName(RenderMadeText(language, warning.message)));
   }
   for (const ImportWarning& warning : plan.warnings) {
     texts.push_back(ImportWarningText(warning, language));

@@ -10,6 +10,7 @@
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "catalog/part_folder.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
@@ -55,9 +56,9 @@ std::string MakeBuildingFolder(const std::string& folder) {
     std::string path = NameBeside(folder, kBuildingSuffix);
     std::error_code error;
     if (fs::create_directory(FileSystemPath(path), error)) return path;
-    if (error && error != std::errc::file_exists) throw FileError(folder, error.message());
+    if (error && error != std::errc::file_exists) throw FileError(folder, SystemReason(error));
   }
-  throw FileError(folder, std::make_error_code(std::errc::file_exists).message());
+  throw FileError(folder, SystemReason(EEXIST));
 }
 
 // Gives the file at from a second name at to, or where the file system has no links, a copy.
@@ -66,7 +67,7 @@ void CarryFile(const std::string& from, const std::string& to) {
   fs::create_hard_link(FileSystemPath(from), FileSystemPath(to), error);
   if (!error) return;
   if (!fs::copy_file(FileSystemPath(from), FileSystemPath(to), error)) {
-    throw FileError(from, error.message());
+    throw FileError(from, SystemReason(error));
   }
 }
 
@@ -90,7 +91,7 @@ class BuildingFolderAccess : public PartFolderAccess {
     try {
       return disk_.ReadPngSize(Redirect(path));
     } catch (const FileError& error) {
-      throw FileError(path, error.reason());
+      throw FileError(path, error.made_reason());
     }
   }
   bool ReadsFromSeveralThreads() const override { return true; }
@@ -139,7 +140,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
   const std::string building = MakeBuildingFolder(folder);
   bool swapped = false;
   FolderSwap swap;
-  const auto fail = [&](std::string path, std::string reason) {
+  const auto fail = [&](std::string path, MadeText reason) {
     if (!swapped) RemoveFolder(building);
     result.failed_path = std::move(path);
     result.reason = std::move(reason);
@@ -158,7 +159,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
     } catch (const FileError& error) {
       // Named where the user will look for it.
       throw FileError(JoinFolderEntry(folder, std::string(LastPathComponent(error.path()))),
-                      error.reason());
+                      error.made_reason());
     }
 
     std::string document;
@@ -233,7 +234,7 @@ ImportResult BuildAndSwap(const PreparedImport& prepared, const ImportTarget& ta
       result.document.outcome = GenerateOutcome::kFinished;
       return Stop(std::move(result), ImportResult::Outcome::kImported);
     }
-    return fail(error.path(), error.reason());
+    return fail(error.path(), error.made_reason());
   } catch (const std::exception& error) {
     if (swapped) throw;
     RemoveFolder(building);
@@ -307,7 +308,7 @@ ImportResult ImportPainting(const std::string& painting, const ImportQuestion& m
     prepared = PrepareImport(painting);
   } catch (const FileError& error) {
     result.failed_path = error.path();
-    result.reason = error.reason();
+    result.reason = error.made_reason();
     return Stop(std::move(result), ImportResult::Outcome::kReadFailed);
   }
   result.folder = prepared->target.folder;
@@ -338,7 +339,7 @@ ImportResult ImportPainting(const std::string& painting, const ImportQuestion& m
     return BuildAndSwap(*prepared, now, may_replace, std::move(result), language);
   } catch (const FileError& error) {
     result.failed_path = error.path();
-    result.reason = error.reason();
+    result.reason = error.made_reason();
     return Stop(std::move(result), ImportResult::Outcome::kSaveFailed);
   }
 }

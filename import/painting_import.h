@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/made_text.h"
 #include "generate/generate_document.h"
 #include "import/import_plan.h"
 #include "import/import_target.h"
@@ -50,7 +51,7 @@ struct ImportResult {
   ImportRefusal refusal;
   std::string cancelled_path;
   std::string failed_path;
-  std::string reason;
+  MadeText reason;
   // The import's own warnings, once the painting was read, in the language asked for.
   std::vector<std::string> warnings;
   // kImported: the document's, as a generate of the folder gives it; kNotGenerated: why none.

@@ -14,6 +14,7 @@
 #include "base/file_error.h"
 #include "base/platform_file.h"
 #include "base/platform_path.h"
+#include "base/system_reason.h"
 #include "import/composite_layer.h"
 #include "import/fast_png.h"
 #include "import/part_picture.h"
@@ -42,7 +43,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   // The stream keeps no reason of its own; the system's is in errno.
-  if (!out) throw FileError(path, errno != 0 ? std::strerror(errno) : "cannot be written");
+  if (!out) throw FileError(path, errno != 0 ? SystemReason(errno) : MadeText("cannot be written"));
 }
 
 // Runs task(0) .. task(count - 1), each once, on as many threads as there are cores.
@@ -73,19 +74,19 @@ void WritePartPictures(const LayeredFile& file, const ImportPlan& plan, const st
   // of a part writes its file and keeps its thumbnail. Then the drawn previews, laid together
   // from the thumbnails of the parts that show each state.
   const LayerAncestors ancestors = CollectAncestors(file);
-  std::vector<std::string> failures(plan.parts.size());
+  std::vector<MadeText> failures(plan.parts.size());
   std::mutex failures_lock;
-  const auto fail = [&](size_t i, const std::string& reason) {
+  const auto fail = [&](size_t i, MadeText reason) {
     const std::lock_guard<std::mutex> hold(failures_lock);
-    if (failures[i].empty()) failures[i] = reason.empty() ? "cannot be drawn" : reason;
+    if (failures[i].empty()) failures[i] = std::move(reason);
   };
   const auto attempt = [&](size_t i, const auto& step) {
     try {
       step();
     } catch (const FileError& e) {
-      fail(i, e.reason());
+      fail(i, e.made_reason());
     } catch (const std::exception& e) {
-      fail(i, e.what());
+      fail(i, *e.what() != '\0' ? MadeText::Shown(e.what()) : MadeText("cannot be drawn"));
     }
   };
   std::vector<RgbaImage> thumbnails(plan.parts.size());

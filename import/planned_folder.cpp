@@ -34,7 +34,7 @@ class PlannedFolderAccess : public PartFolderAccess {
 
   PngSize ReadPngSize(const std::string& path) override {
     const auto found = sizes_.find(std::string(LastPathComponent(path)));
-    if (found == sizes_.end()) throw FileError(path, "no such picture is planned");
+    if (found == sizes_.end()) throw FileError(path, MadeText("no such picture is planned"));
     return found->second;
   }
 

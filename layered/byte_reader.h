@@ -4,35 +4,39 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/file_error.h"
+#include "base/made_text.h"
 
 // A big-endian cursor over a part of a file that refuses to read past its end. Every read names
-// the field it reads, so that a short or broken file is reported as "truncated FIELD".
+// the field it reads (a word of the catalogue), so that a short or broken file is reported as
+// "truncated FIELD".
 class ByteReader {
  public:
   ByteReader(std::string_view data, const std::string& path, uint64_t base_offset = 0)
       : data_(data), path_(path), base_(base_offset) {}
 
-  [[noreturn]] void Fail(const std::string& reason) const { throw FileError(path_, reason); }
+  [[noreturn]] void Fail(MadeText reason) const { throw FileError(path_, std::move(reason)); }
 
   uint64_t Offset() const { return base_ + pos_; }
   uint64_t Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
 
   void Require(uint64_t count, const char* field) const {
-    if (count > Remaining()) {
-      Fail("truncated " + std::string(field) + " at offset " + std::to_string(Offset()) +
-           " (needs " + std::to_string(count) + " bytes, " + std::to_string(Remaining()) +
-           " left)");
-    }
+    if (count > Remaining()) Truncated(count, MadeText(field));
+  }
+  void Require(uint64_t count, const MadeText& field) const {
+    if (count > Remaining()) Truncated(count, field);
   }
 
   std::string_view Bytes(uint64_t count, const char* field) {
     Require(count, field);
-    const std::string_view out = data_.substr(pos_, count);
-    pos_ += count;
-    return out;
+    return Take(count);
+  }
+  std::string_view Bytes(uint64_t count, const MadeText& field) {
+    Require(count, field);
+    return Take(count);
   }
   // A reader over the next count bytes, which this one skips.
   ByteReader Sub(uint64_t count, const char* field) {
@@ -57,6 +61,19 @@ class ByteReader {
   const std::string& path() const { return path_; }
 
  private:
+  [[noreturn]] void Truncated(uint64_t count, MadeText field) const {
+    Fail(MadeText(
+        "truncated {field} at offset {offset} (needs {count} bytes, {left} left)",
+        {MadeValue("field", std::move(field)), MadeValue("offset", std::to_string(Offset())),
+         MadeValue("count", std::to_string(count)),
+         MadeValue("left", std::to_string(Remaining()))}));
+  }
+  std::string_view Take(uint64_t count) {
+    const std::string_view out = data_.substr(pos_, count);
+    pos_ += count;
+    return out;
+  }
+
   uint64_t Big(int count, const char* field) {
     const std::string_view bytes = Bytes(static_cast<uint64_t>(count), field);
     uint64_t value = 0;

@@ -9,9 +9,11 @@
 namespace {
 
 void InflateExactly(std::string_view in, uint8_t* out, size_t out_size, ByteReader& data,
-                    const std::string& what) {
+                    const MadeText& what) {
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) data.Fail(what + ": cannot start the decompressor");
+  if (inflateInit(&stream) != Z_OK) {
+    data.Fail(MadeText("{what}: cannot start the decompressor", {MadeValue("what", what)}));
+  }
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   stream.next_out = out;
   int status = Z_OK;
@@ -39,10 +41,11 @@ void InflateExactly(std::string_view in, uint8_t* out, size_t out_size, ByteRead
   const size_t produced = stream.total_out;
   inflateEnd(&stream);
   if (status != Z_STREAM_END || produced != out_size) {
-    data.Fail(what + ": compressed data " +
-              (status == Z_DATA_ERROR
-                   ? std::string("is corrupt")
-                   : "does not decompress to " + std::to_string(out_size) + " bytes"));
+    if (status == Z_DATA_ERROR) {
+      data.Fail(MadeText("{what}: compressed data is corrupt", {MadeValue("what", what)}));
+    }
+    data.Fail(MadeText("{what}: compressed data does not decompress to {count} bytes",
+                       {MadeValue("what", what), MadeValue("count", std::to_string(out_size))}));
   }
 }
 
@@ -88,7 +91,20 @@ bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
   return o == out_size;
 }
 
-std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what) {
+namespace {
+
+// Why a row of RLE-packed data is refused.
+[[noreturn]] void RowDoesNotUnpack(const ByteReader& data, const MadeText& what, int64_t row,
+                                   size_t row_bytes) {
+  data.Fail(MadeText("{what}: RLE row {row} does not unpack to {count} bytes",
+                     {MadeValue("what", what), MadeValue("row", std::to_string(row)),
+                      MadeValue("count", std::to_string(row_bytes))}));
+}
+
+}  // namespace
+
+std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape,
+                                      const MadeText& what) {
   const int count_bytes = shape.large ? 4 : 2;
   const uint64_t start = data.Offset();
   ByteReader counts =
@@ -101,8 +117,7 @@ std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, 
         shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
     starts.push_back(data.Offset() - start);
     if (!UnpackBitsRow(data.Bytes(length, "RLE row"), nullptr, row_bytes)) {
-      data.Fail(std::string(what) + ": RLE row " + std::to_string(y) + " does not unpack to " +
-                std::to_string(row_bytes) + " bytes");
+      RowDoesNotUnpack(data, what, y, row_bytes);
     }
   }
   starts.push_back(data.Offset() - start);
@@ -110,9 +125,8 @@ std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, 
 }
 
 void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,
-                  int planes, uint8_t* out, const char* what) {
+                  int planes, uint8_t* out, const MadeText& what) {
   const auto total = static_cast<size_t>(shape.Bytes()) * static_cast<size_t>(planes);
-  const std::string name(what);
   switch (compression) {
     case ChannelCompression::kRaw: {
       const std::string_view bytes = data.Bytes(total, what);
@@ -129,20 +143,21 @@ void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneSh
             shape.large ? counts.U32("RLE row length") : counts.U16("RLE row length");
         const std::string_view packed = data.Bytes(length, "RLE row");
         if (!UnpackBitsRow(packed, out + row * row_bytes, row_bytes)) {
-          data.Fail(name + ": RLE row " + std::to_string(row) + " does not unpack to " +
-                    std::to_string(row_bytes) + " bytes");
+          RowDoesNotUnpack(data, what, row, row_bytes);
         }
       }
       return;
     }
     case ChannelCompression::kZip:
     case ChannelCompression::kZipPredicted: {
-      InflateExactly(data.Bytes(data.Remaining(), what), out, total, data, name);
+      InflateExactly(data.Bytes(data.Remaining(), what), out, total, data, what);
       if (compression == ChannelCompression::kZipPredicted) {
         for (int p = 0; p < planes; ++p) UndoPrediction(out + p * shape.Bytes(), shape);
       }
       return;
     }
   }
-  data.Fail(name + ": unknown compression " + std::to_string(static_cast<int>(compression)));
+  data.Fail(MadeText("{what}: unknown compression {compression}",
+                     {MadeValue("what", what),
+                      MadeValue("compression", std::to_string(static_cast<int>(compression)))}));
 }

@@ -26,12 +26,13 @@ struct PlaneShape {
 // or a single plane as a layer channel is (planes = 1). data holds exactly the stored bytes after
 // the compression word; out receives planes x shape.Bytes() bytes. Throws FileError naming what.
 void DecodePlanes(ByteReader data, ChannelCompression compression, const PlaneShape& shape,
-                  int planes, uint8_t* out, const char* what);
+                  int planes, uint8_t* out, const MadeText& what);
 
 // Checks the RLE-packed rows of one plane stored in data (after the compression word): where
 // each row's packed bytes start, counted from the start of data, and where the last one ends.
 // Throws FileError naming what when a row does not unpack to the plane's width.
-std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape, const char* what);
+std::vector<uint64_t> PackedRowStarts(ByteReader data, const PlaneShape& shape,
+                                      const MadeText& what);
 
 // Unpacks one PackBits row; false when the row does not decode to exactly out_size bytes. With
 // out null it only checks.

@@ -21,9 +21,9 @@ void Collect(const std::vector<Layer>& layers, bool shown, std::vector<LayeredWa
     for (uint32_t bit = 1; bit != 0 && bit <= layer.features; bit <<= 1) {
       if ((layer.features & bit) == 0) continue;
       const auto feature = static_cast<LayerFeature>(bit);
-      out.push_back({layer.path, feature, layer_shown,
-                     ShownName(layer.path) + ": " + LayerFeatureName(feature) + " " +
-                         LayerFeatureConsequence(feature)});
+      out.push_back(
+          {layer.path, feature, layer_shown,
+           MadeText(LayerFeatureMessage(feature), {MadeValue("layer", ShownName(layer.path))})});
     }
     Collect(layer.children, layer_shown, out);
   }
@@ -39,7 +39,8 @@ std::vector<Layer> BuildLayerTree(std::vector<LayerRecord> records, const Layere
     switch (record.section) {
       case SectionKind::kDivider:
         if (static_cast<int>(open.size()) > limits.max_group_depth) {
-          where.Fail("groups are nested deeper than " + std::to_string(limits.max_group_depth));
+          where.Fail(MadeText("groups are nested deeper than {limit}",
+                              {MadeValue("limit", std::to_string(limits.max_group_depth))}));
         }
         open.emplace_back();
         break;

@@ -89,7 +89,9 @@ TEST(LayeredCorpus, EveryFileIsReadOrRefusedAndMatchesItsCompositeOrWarns) {
       std::printf("differs  %s (%.3f%% within 2, max %d), %d warnings%s\n", name.c_str(),
                   share * 100, worst, shown_warnings, shown_warnings ? "" : ": NOT WARNED");
       for (const auto& warning : file.warnings) {
-        if (warning.in_visible_tree) std::printf("           %s\n", warning.message.c_str());
+        if (warning.in_visible_tree) {
+          std::printf("           %s\n", warning.message.English().c_str());
+        }
       }
       EXPECT_GT(shown_warnings, 0) << name << " differs from its stored composite unwarned";
     }

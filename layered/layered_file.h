@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/made_text.h"
+
 // A layered painting as the reader gives it: the canvas, the layer tree and the composite the file
 // stores. Pixels are straight (not premultiplied) RGBA, 8 bits a channel, row after row; a 16-bit
 // document's values are rounded to 8 bits. Grayscale documents are given as RGB.
@@ -82,6 +84,8 @@ enum LayerFeature : uint32_t {
 // ("are left out").
 const char* LayerFeatureName(LayerFeature feature);
 const char* LayerFeatureConsequence(LayerFeature feature);
+// The catalogue's message of both, with "{layer}" for the layer's path.
+const char* LayerFeatureMessage(LayerFeature feature);
 
 // A layer mask: one 8-bit value per pixel of bounds (255 shows the layer), default_color outside.
 struct LayerMask {
@@ -127,7 +131,7 @@ struct LayeredWarning {
   std::string layer_path;
   LayerFeature feature;
   bool in_visible_tree;  // the layer and all its groups are visible: the full composite shows it
-  std::string message;   // "Group/Shadow: layer effects are left out"
+  MadeText message;      // "Group/Shadow: layer effects are left out"
 };
 
 enum class LayeredColorMode : uint8_t { kGrayscale, kRgb };

@@ -258,8 +258,8 @@ void ReadAdditionalInfo(ByteReader r, const DocumentShape& shape, PendingRecord&
   uint32_t fill_or_mask_features = 0;
   while (r.Remaining() >= 12) {
     if (!r.Tag("8BIM") && !r.Tag("8B64")) {
-      r.Fail("additional layer info of layer \"" + ShownName(layer.name) +
-             "\" has no 8BIM signature");
+      r.Fail(MadeText("additional layer info of layer \"{name}\" has no 8BIM signature",
+                      {MadeValue("name", ShownName(layer.name))}));
     }
     r.Skip(4, "additional layer info signature");
     const TaggedBlock* known = TaggedBlockOf(r.Bytes(4, "additional layer info key"));
@@ -288,8 +288,9 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
   layer.bounds = ReadRect(r, "layer bounds");
   const uint16_t channels = r.U16("layer channel count");
   if (channels > 56) {
-    r.Fail("layer " + std::to_string(index) + " has " + std::to_string(channels) +
-           " channels (at most 56)");
+    r.Fail(MadeText(
+        "layer {index} has {count} channels (at most 56)",
+        {MadeValue("index", std::to_string(index)), MadeValue("count", std::to_string(channels))}));
   }
   for (uint16_t c = 0; c < channels; ++c) {
     ChannelEntry entry;
@@ -297,7 +298,10 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
     entry.length = r.Length(shape.large, "channel data length");
     pending.channels.push_back(entry);
   }
-  if (!r.Tag("8BIM")) r.Fail("layer " + std::to_string(index) + " has no 8BIM blend signature");
+  if (!r.Tag("8BIM")) {
+    r.Fail(MadeText("layer {index} has no 8BIM blend signature",
+                    {MadeValue("index", std::to_string(index))}));
+  }
   r.Skip(4, "blend mode signature");
   const std::string_view blend = r.Bytes(4, "blend mode key");
   const BlendModeRow* row = BlendModeOfKey(blend);
@@ -328,15 +332,20 @@ PendingRecord ReadRecord(ByteReader& r, const DocumentShape& shape, int index) {
 }
 
 void CheckBounds(const LayerRect& rect, const LayeredLimits& limits, const ByteReader& r,
-                 const std::string& what) {
+                 const MadeText& what) {
   if (rect.Width() < 0 || rect.Height() < 0 || rect.Width() > kMaxSideLarge ||
       rect.Height() > kMaxSideLarge) {
-    r.Fail(what + " bounds " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
-           std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " are out of range");
+    r.Fail(MadeText(
+        "{what} bounds {left},{top} to {right},{bottom} are out of range",
+        {MadeValue("what", what), MadeValue("left", std::to_string(rect.left)),
+         MadeValue("top", std::to_string(rect.top)), MadeValue("right", std::to_string(rect.right)),
+         MadeValue("bottom", std::to_string(rect.bottom))}));
   }
   if (rect.Width() * rect.Height() > limits.max_layer_pixels) {
-    r.Fail(what + " has " + std::to_string(rect.Width() * rect.Height()) +
-           " pixels, more than the limit of " + std::to_string(limits.max_layer_pixels));
+    r.Fail(MadeText(
+        "{what} has {count} pixels, more than the limit of {limit}",
+        {MadeValue("what", what), MadeValue("count", std::to_string(rect.Width() * rect.Height())),
+         MadeValue("limit", std::to_string(limits.max_layer_pixels))}));
   }
 }
 
@@ -366,7 +375,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
                      const LayeredLimits& limits, DecodeBudget& budget, bool leave_stored) {
   const bool leave = leave_stored && CanLeaveStored(r, pending, shape);
   Layer& layer = pending.record.layer;
-  const std::string what = "layer \"" + ShownName(layer.name) + "\"";
+  const MadeText what("layer \"{name}\"", {MadeValue("name", ShownName(layer.name))});
   // Some writers give an empty fill layer a bottom above its top: it has no pixels.
   if (layer.bounds.Width() < 0 || layer.bounds.Height() < 0) {
     layer.bounds = {layer.bounds.top, layer.bounds.left, layer.bounds.top, layer.bounds.left};
@@ -386,8 +395,10 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     if (channel.length < 2) continue;
     const auto compression = static_cast<ChannelCompression>(data.U16("channel compression"));
     if (static_cast<uint16_t>(compression) > 3) {
-      data.Fail(what + " channel " + std::to_string(channel.id) + " has unknown compression " +
-                std::to_string(static_cast<uint16_t>(compression)));
+      data.Fail(
+          MadeText("{what} channel {channel} has unknown compression {compression}",
+                   {MadeValue("what", what), MadeValue("channel", std::to_string(channel.id)),
+                    MadeValue("compression", std::to_string(static_cast<uint16_t>(compression)))}));
     }
     const bool user_mask = channel.id == -2 && mask && !mask->has_real;
     const bool real_mask = channel.id == -3 && mask && mask->has_real;
@@ -400,7 +411,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
       rect = real_mask ? mask->real_rect : mask->rect;
       // A mask without pixels (some writers give it a bottom above its top) hides nothing.
       if (rect.Empty()) continue;
-      CheckBounds(rect, limits, r, what + " mask");
+      CheckBounds(rect, limits, r, MadeText("{what} mask", {MadeValue("what", what)}));
     }
     plane_shape.width = rect.Width();
     plane_shape.height = rect.Height();
@@ -413,10 +424,10 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
       if (stored.packed) {
         // The rows' starts are all a stored channel keeps beside the file's bytes.
         budget.Take((plane_shape.height + 1) * 8, r, what);
-        stored.row_starts = PackedRowStarts(data, plane_shape, what.c_str());
-        stored.data = rest.Bytes(stored.row_starts.back(), what.c_str());
+        stored.row_starts = PackedRowStarts(data, plane_shape, what);
+        stored.data = rest.Bytes(stored.row_starts.back(), what);
       } else {
-        stored.data = rest.Bytes(static_cast<uint64_t>(plane_shape.Bytes()), what.c_str());
+        stored.data = rest.Bytes(static_cast<uint64_t>(plane_shape.Bytes()), what);
       }
       layer.stored.push_back(std::move(stored));
       continue;
@@ -425,7 +436,7 @@ void ReadChannelData(ByteReader& r, PendingRecord& pending, const DocumentShape&
     // the layer keeps (its pixels, its mask) counts against the file's budget.
     if (user_mask || real_mask) budget.Take(plane_shape.width * plane_shape.height, r, what);
     plane.assign(static_cast<size_t>(plane_shape.Bytes()), 0);
-    DecodePlanes(data, compression, plane_shape, 1, plane.data(), what.c_str());
+    DecodePlanes(data, compression, plane_shape, 1, plane.data(), what);
     const int64_t count = plane_shape.width * plane_shape.height;
     const int step = shape.depth / 8;
     if (user_mask || real_mask) {
@@ -469,8 +480,9 @@ LayerInfo ReadLayerInfo(ByteReader info, const DocumentShape& shape, const Layer
   result.merged_has_alpha = stored_count < 0;
   const int count = stored_count < 0 ? -int{stored_count} : stored_count;
   if (count > limits.max_layers) {
-    info.Fail("layer count " + std::to_string(count) + " is above the limit of " +
-              std::to_string(limits.max_layers));
+    info.Fail(MadeText("layer count {count} is above the limit of {limit}",
+                       {MadeValue("count", std::to_string(count)),
+                        MadeValue("limit", std::to_string(limits.max_layers))}));
   }
   std::vector<PendingRecord> pending;
   pending.reserve(static_cast<size_t>(count));

@@ -19,9 +19,10 @@ struct DocumentShape {
 class DecodeBudget {
  public:
   explicit DecodeBudget(int64_t max_bytes) : left_(max_bytes) {}
-  void Take(int64_t bytes, const ByteReader& where, const std::string& what) {
+  void Take(int64_t bytes, const ByteReader& where, const MadeText& what) {
     if (bytes < 0 || bytes > left_) {
-      where.Fail(what + " would exceed the limit of decoded data for one file");
+      where.Fail(MadeText("{what} would exceed the limit of decoded data for one file",
+                          {MadeValue("what", what)}));
     }
     left_ -= bytes;
   }

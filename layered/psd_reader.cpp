@@ -24,9 +24,18 @@
 
 namespace {
 
-// Colour modes by their number in the header; only grayscale and RGB are read.
-constexpr const char* kModeNames[] = {"bitmap", "grayscale", "indexed",      "RGB",     "CMYK",
-                                      "5",      "6",         "multichannel", "duotone", "Lab"};
+// Colour modes by their number in the header, as words of the catalogue; only grayscale and RGB
+// are read.
+constexpr const char* kModeNames[] = {CatalogueId("bitmap"),
+                                      CatalogueId("grayscale"),
+                                      CatalogueId("indexed"),
+                                      CatalogueId("RGB"),
+                                      CatalogueId("CMYK"),
+                                      "5",
+                                      "6",
+                                      CatalogueId("multichannel"),
+                                      CatalogueId("duotone"),
+                                      CatalogueId("Lab")};
 constexpr uint16_t kModeGrayscale = 1;
 constexpr uint16_t kModeRgb = 3;
 constexpr uint16_t kVersionInfoResource = 1057;
@@ -39,10 +48,14 @@ struct Header {
 };
 
 Header ReadHeader(ByteReader& r, const LayeredLimits& limits) {
-  if (r.Remaining() < 4 || !r.Tag("8BPS")) r.Fail("not a layered painting (no 8BPS signature)");
+  if (r.Remaining() < 4 || !r.Tag("8BPS")) {
+    r.Fail(MadeText("not a PSD or PSB painting"));
+  }
   r.Skip(4, "signature");
   const uint16_t version = r.U16("version");
-  if (version != 1 && version != 2) r.Fail("unknown version " + std::to_string(version));
+  if (version != 1 && version != 2) {
+    r.Fail(MadeText("unknown version {version}", {MadeValue("version", std::to_string(version))}));
+  }
   Header header;
   header.shape.large = version == 2;
   r.Skip(6, "reserved bytes");
@@ -51,28 +64,34 @@ Header ReadHeader(ByteReader& r, const LayeredLimits& limits) {
   const uint32_t width = r.U32("width");
   const uint16_t depth = r.U16("depth");
   const uint16_t mode = r.U16("colour mode");
-  const std::string mode_name =
-      mode < std::size(kModeNames) ? kModeNames[mode] : "number " + std::to_string(mode);
+  const MadeText mode_name =
+      mode < std::size(kModeNames)
+          ? MadeText(kModeNames[mode])
+          : MadeText("number {number}", {MadeValue("number", std::to_string(mode))});
   if (mode != kModeRgb && mode != kModeGrayscale) {
-    r.Fail("colour mode " + mode_name + " is not supported (only RGB and grayscale are)");
+    r.Fail(MadeText("colour mode {mode} is not supported (only RGB and grayscale are)",
+                    {MadeValue("mode", mode_name)}));
   }
   if (depth != 8 && depth != 16) {
-    r.Fail(std::to_string(depth) + "-bit " + mode_name +
-           " is not supported (only 8 and 16 bits a channel are)");
+    r.Fail(MadeText("{depth}-bit {mode} is not supported (only 8 and 16 bits a channel are)",
+                    {MadeValue("depth", std::to_string(depth)), MadeValue("mode", mode_name)}));
   }
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const uint32_t max_side = header.shape.large ? kMaxSideLarge : kMaxSide;
   if (width == 0 || height == 0 || width > max_side || height > max_side) {
-    r.Fail("canvas size " + std::to_string(width) + "x" + std::to_string(height) +
-           " is out of range (1 to " + std::to_string(max_side) + ")");
+    r.Fail(MadeText("canvas size {size} is out of range (1 to {max})",
+                    {MadeValue("size", size), MadeValue("max", std::to_string(max_side))}));
   }
   if (int64_t{width} * height > limits.max_canvas_pixels) {
-    r.Fail("canvas size " + std::to_string(width) + "x" + std::to_string(height) +
-           " is above the limit of " + std::to_string(limits.max_canvas_pixels) + " pixels");
+    r.Fail(MadeText(
+        "canvas size {size} is above the limit of {limit} pixels",
+        {MadeValue("size", size), MadeValue("limit", std::to_string(limits.max_canvas_pixels))}));
   }
   const uint16_t needed = mode == kModeRgb ? 3 : 1;
   if (header.channels < needed || header.channels > 56) {
-    r.Fail("channel count " + std::to_string(header.channels) + " is out of range for " +
-           mode_name + " (" + std::to_string(needed) + " to 56)");
+    r.Fail(MadeText("channel count {count} is out of range for {mode} ({needed} to 56)",
+                    {MadeValue("count", std::to_string(header.channels)),
+                     MadeValue("mode", mode_name), MadeValue("needed", std::to_string(needed))}));
   }
   header.shape.depth = depth;
   header.shape.grayscale = mode == kModeGrayscale;
@@ -109,15 +128,16 @@ void ReadComposite(ByteReader& r, const Header& header, bool has_alpha, DecodeBu
   if (r.Remaining() < 2) return;  // some writers leave it out altogether
   const auto compression = static_cast<ChannelCompression>(r.U16("composite compression"));
   if (static_cast<uint16_t>(compression) > 3) {
-    r.Fail("composite has unknown compression " +
-           std::to_string(static_cast<uint16_t>(compression)));
+    r.Fail(
+        MadeText("composite has unknown compression {compression}",
+                 {MadeValue("compression", std::to_string(static_cast<uint16_t>(compression)))}));
   }
   const PlaneShape shape{header.width, header.height, header.shape.depth, header.shape.large};
   budget.Take(shape.Bytes() * header.channels + int64_t{header.width} * header.height * 4, r,
-              "the composite");
+              MadeText("the composite"));
   std::vector<uint8_t> planes(static_cast<size_t>(shape.Bytes()) * header.channels);
   DecodePlanes(r.Sub(r.Remaining(), "composite"), compression, shape, header.channels,
-               planes.data(), "composite");
+               planes.data(), MadeText("composite"));
   const int colours = header.shape.grayscale ? 1 : 3;
   const bool alpha = has_alpha && header.channels > colours;
   const int64_t pixels = int64_t{header.width} * header.height;
@@ -164,7 +184,7 @@ bool LeaveCompositeStored(ByteReader r, const Header& header, DecodeBudget& budg
   } else {
     // Every plane's row lengths come first, then the packed rows of one plane after another.
     // The rows' starts are all the stored composite keeps beside the file's bytes.
-    budget.Take((plane.height + 1) * 8 * 3, r, "the composite");
+    budget.Take((plane.height + 1) * 8 * 3, r, MadeText("the composite"));
     const auto height = static_cast<size_t>(plane.height);
     ByteReader counts = r.Sub(static_cast<uint64_t>(plane.height) * header.channels *
                                   (header.shape.large ? 4u : 2u),
@@ -185,8 +205,10 @@ bool LeaveCompositeStored(ByteReader r, const Header& header, DecodeBudget& budg
         const uint64_t start = channel.row_starts[y];
         if (!UnpackBitsRow(channel.data.substr(start, channel.row_starts[y + 1] - start), nullptr,
                            static_cast<size_t>(plane.width))) {
-          r.Fail("composite: RLE row " + std::to_string(y) + " does not unpack to " +
-                 std::to_string(plane.width) + " bytes");
+          r.Fail(MadeText("{what}: RLE row {row} does not unpack to {count} bytes",
+                          {MadeValue("what", MadeText("composite")),
+                           MadeValue("row", std::to_string(y)),
+                           MadeValue("count", std::to_string(plane.width))}));
         }
       }
     }

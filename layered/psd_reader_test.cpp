@@ -397,7 +397,7 @@ TEST(PsdReader, RefusesWithOneLineNamingTheModeOrTheField) {
     LayeredLimits limits;
     std::string reason;
   } cases[] = {
-      {"GIF89a", {}, "not a layered painting (no 8BPS signature)"},
+      {"GIF89a", {}, "not a PSD or PSB painting"},
       {WritePainting(cmyk), {}, "colour mode CMYK is not supported (only RGB and grayscale are)"},
       {WritePainting(indexed),
        {},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "base/system_reason.h"
+
 namespace {
 
 TEST(MessageCatalogTest, FormatFillsNamedPlaceholders) {
@@ -43,25 +47,54 @@ TEST(MessageCatalogTest, TranslatesByTheEnglishText) {
   EXPECT_EQ(Translate(Language::kJapanese, ""), "");
 }
 
-// Reasons made below the fronts as English text come out in Japanese with the values they were
-// made with; a system's own text stays as it is.
-TEST(MessageCatalogTest, TranslatesTextMadeFromATemplate) {
+// Reasons made below the fronts come out in Japanese with the values they were made with; a
+// system's own text stays as it is.
+TEST(MessageCatalogTest, RendersMadeReasonsInJapanese) {
   const struct {
-    std::string_view english;
+    MadeText made;
     std::string_view japanese;
   } cases[] = {
-      {"not a PNG file", "PNG ファイルではありません"},
-      {"IHDR chunk length is 9, not 13", "IHDR チャンクの長さが 13 ではなく 9 です"},
-      {"the name is not valid UTF-8 (byte 0xFF at offset 3)",
+      {MadeText("not a PNG file"), "PNG ファイルではありません"},
+      {MadeText("IHDR chunk length is {length}, not 13", {MadeValue("length", "9")}),
+       "IHDR チャンクの長さが 13 ではなく 9 です"},
+      {MadeText("the name is not valid UTF-8 (byte 0x{byte} at offset {offset})",
+                {MadeValue("byte", "FF"), MadeValue("offset", "3")}),
        "名前が正しい UTF-8 ではありません (位置 3 のバイト 0xFF)"},
-      {"image width 0 is out of range (1 to 2147483647)",
-       "画像の幅 0 が範囲 (1 から 2147483647) の外です"},
-      {"No such file or directory", "No such file or directory"},
-      {"", ""},
+      {MadeText::Shown("Numerical argument out of domain"), "Numerical argument out of domain"},
+      {MadeText(), ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TranslateMadeText(Language::kJapanese, c.english), c.japanese) << c.english;
-    EXPECT_EQ(TranslateMadeText(Language::kEnglish, c.english), c.english);
+    EXPECT_EQ(RenderMadeText(Language::kJapanese, c.made), c.japanese) << c.made.English();
+    EXPECT_EQ(RenderMadeText(Language::kEnglish, c.made), c.made.English());
+  }
+}
+
+// A made text is rendered from its id, and so is every made value inside it; shown values and
+// the system's own text stay as they are.
+TEST(MessageCatalogTest, RendersAMadeTextWithItsMadeValuesInTheLanguage) {
+  const MadeText truncated(
+      "truncated {field} at offset {offset} (needs {count} bytes, {left} left)",
+      {MadeValue("field", MadeText("layer and mask info")), MadeValue("offset", "156"),
+       MadeValue("count", "40"), MadeValue("left", "12")});
+  EXPECT_EQ(
+      RenderMadeText(Language::kJapanese, truncated),
+      "レイヤーとマスクの情報 の途中でファイルが切れています (位置 156 で 40 バイト要るところ、"
+      "残りは 12 バイトです)");
+  EXPECT_EQ(RenderMadeText(Language::kEnglish, truncated), truncated.English());
+  const MadeText named("layer \"{name}\"", {MadeValue("name", "width")});
+  EXPECT_EQ(RenderMadeText(Language::kJapanese, named), "レイヤー「width」");
+  EXPECT_EQ(
+      RenderMadeText(Language::kJapanese, MadeText::Shown("Numerical argument out of domain")),
+      "Numerical argument out of domain");
+}
+
+// Each reason the system gives for a listed code reads in Japanese from the catalogue.
+TEST(MessageCatalogTest, TheListedSystemReasonsHaveJapaneseTexts) {
+  for (const int code : {ENOENT, EACCES, EPERM, ENOSPC, EROFS, ENAMETOOLONG, EISDIR, ENOTDIR,
+                         EEXIST, EBUSY, EIO, EMFILE, ENFILE}) {
+    const MadeText reason = SystemReason(code);
+    EXPECT_FALSE(reason.shown()) << code;
+    EXPECT_NE(RenderMadeText(Language::kJapanese, reason), reason.English()) << reason.English();
   }
 }
 

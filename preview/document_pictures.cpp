@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/made_text.h"
 #include "document/xml_reader.h"
 
 namespace {
@@ -70,13 +71,15 @@ std::vector<DocumentPicture> FindPicturePaths(std::string_view document, std::st
 std::optional<std::string> WhyPictureIsOutside(std::string_view path) {
   const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
   if (!path.empty() && is_separator(path.front())) {
-    return "{path}: an absolute path; the page shows only pictures in the document's folder or "
-           "below it";
+    return CatalogueId(
+        "{path}: an absolute path; the page shows only pictures in the document's folder or "
+        "below it");
   }
   const std::string_view first = path.substr(0, path.find_first_of("/\\"));
   if (first.find(':') != std::string_view::npos) {
-    return "{path}: not a path relative to the document; the page shows only pictures in the "
-           "document's folder or below it";
+    return CatalogueId(
+        "{path}: not a path relative to the document; the page shows only pictures in the "
+        "document's folder or below it");
   }
   // Walks the pieces: "." stays, ".." climbs one folder, anything else descends one.
   size_t depth = 0;
@@ -87,8 +90,9 @@ std::optional<std::string> WhyPictureIsOutside(std::string_view path) {
     const std::string_view piece = path.substr(start, end - start);
     if (piece == "..") {
       if (depth == 0) {
-        return "{path}: leaves the document's folder; the page shows only pictures in it or below "
-               "it";
+        return CatalogueId(
+            "{path}: leaves the document's folder; the page shows only pictures in it or below "
+            "it");
       }
       --depth;
     } else if (!piece.empty() && piece != ".") {

@@ -23,8 +23,8 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
   if (std::optional<std::string> outside = WhyPictureIsOutside(path)) return outside;
   if (!embed) return std::nullopt;
   const std::optional<std::string> bytes = read_picture(path);
-  if (!bytes) return "{path}: cannot be read";
-  if (!bytes->starts_with(kPngSignature)) return "{path}: not a PNG picture";
+  if (!bytes) return CatalogueId("{path}: cannot be read");
+  if (!bytes->starts_with(kPngSignature)) return CatalogueId("{path}: not a PNG picture");
   data_url = "data:image/png;base64,";
   AppendBase64(data_url, *bytes);
   return std::nullopt;
@@ -32,15 +32,17 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
 
 }  // namespace
 
-std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
-                                          const PictureReader& read_picture, Language language,
-                                          const ByteSink& write) {
-  std::vector<std::string> warnings;
+std::vector<MadeText> WritePreviewPage(std::string_view document, bool embed,
+                                       const PictureReader& read_picture, Language language,
+                                       const ByteSink& write) {
+  std::vector<MadeText> warnings;
   std::string error;
   const std::vector<DocumentPicture> list = FindPicturePaths(document, error);
   if (!error.empty()) {
-    warnings.push_back("the document is not well-formed XML (" + error + ")" +
-                       (embed ? "; no picture is embedded" : ""));
+    warnings.emplace_back(embed ? "the document is not well-formed XML ({error}); no picture is "
+                                  "embedded"
+                                : "the document is not well-formed XML ({error})",
+                          std::vector<MadeValue>{MadeValue("error", error)});
   }
 
   // The page goes out in pieces of about kPiece bytes, so that memory does not grow with it.
@@ -84,7 +86,7 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
     const std::string& path = list[i].path;
     std::string data_url;
     if (std::optional<std::string> problem = LoadPicture(path, embed, read_picture, data_url)) {
-      warnings.push_back(FormatMessage(*problem, {{"path", path}}));
+      warnings.emplace_back(*problem, std::vector<MadeValue>{MadeValue("path", path)});
       problems.emplace_back(i, Message(language, *problem, {{"path", path}}));
       continue;
     }
@@ -115,11 +117,12 @@ std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
                             const PictureReader& read_picture, Language language) {
   PreviewPage page;
-  page.warnings =
+  const std::vector<MadeText> warnings =
       WritePreviewPage(document, embed, read_picture, language, [&](std::string_view piece) {
         page.html.append(piece);
         return true;
       });
+  for (const MadeText& warning : warnings) page.warnings.push_back(warning.English());
   return page;
 }
 

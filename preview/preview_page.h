@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/byte_sink.h"
+#include "base/made_text.h"
 #include "messages/language.h"
 
 // The preview page of a lip-sync document: one self-contained HTML file that draws the character,
@@ -38,9 +39,9 @@ PreviewPage MakePreviewPage(std::string_view document, bool embed,
 
 // The same page written to write piece by piece, as a save takes it, so that memory does not
 // grow with the page; returns the warnings. Stops early once write returns false.
-std::vector<std::string> WritePreviewPage(std::string_view document, bool embed,
-                                          const PictureReader& read_picture, Language language,
-                                          const ByteSink& write);
+std::vector<MadeText> WritePreviewPage(std::string_view document, bool embed,
+                                       const PictureReader& read_picture, Language language,
+                                       const ByteSink& write);
 
 // Reads pictures relative to the folder of the document at document_path (UTF-8). Only regular
 // files inside that folder are read.

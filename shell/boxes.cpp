@@ -48,6 +48,14 @@ ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& 
   return ErrorMessage(kReadFailed, file_path, reason);
 }
 
+ShellMessage PaintingReadFailedMessage(const std::string& painting, const std::string& reason,
+                                       Language language) {
+  return {kAppTitle,
+          Message(language, "The painting could not be read") + "\n" + ShownName(painting) + "\n" +
+              reason,
+          MessageIcon::kError, ""};
+}
+
 ShellMessage UnexpectedErrorMessage(const std::string& what) {
   return {kAppTitle, what, MessageIcon::kError, ""};
 }
@@ -62,11 +70,11 @@ void ShowGenerateOutcome(const GenerateResult& result, const std::string& folder
       break;
     case GenerateOutcome::kReadFailed:
       dialogs.ShowMessage(
-          ReadFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
+          ReadFailedMessage(result.failed_path, RenderMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kSaveFailed:
       dialogs.ShowMessage(
-          SaveFailedMessage(result.failed_path, TranslateMadeText(language, result.reason)));
+          SaveFailedMessage(result.failed_path, RenderMadeText(language, result.reason)));
       break;
     case GenerateOutcome::kFinished:
       dialogs.ShowMessage(FinishedMessage(result.diagnosis, language));

@@ -22,6 +22,10 @@ ShellMessage FinishedMessage();
 ShellMessage FinishedMessage(const FolderDiagnosis& diagnosis, Language language);
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason);
 ShellMessage ReadFailedMessage(const std::string& file_path, const std::string& reason);
+// The error box when an import cannot read its painting: a headline of its own, the painting and
+// why. (The read-failed box above speaks of the lip-sync images of a folder.)
+ShellMessage PaintingReadFailedMessage(const std::string& painting, const std::string& reason,
+                                       Language language);
 // For an exception that escaped an event handler; what is its message.
 ShellMessage UnexpectedErrorMessage(const std::string& what);
 

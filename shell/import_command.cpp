@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "import/painting_import.h"
-#include "messages/translate.h"
+#include "messages/message_catalog.h"
 #include "shell/boxes.h"
 
 namespace {
@@ -26,7 +26,7 @@ void PutImportWarningsFirst(std::vector<std::string> import_warnings, FolderDiag
 }
 
 GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
-                       std::string reason = {}) {
+                       MadeText reason = {}) {
   GenerateResult result;
   result.outcome = outcome;
   result.failed_path = std::move(failed_path);
@@ -46,8 +46,8 @@ GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialo
       language);
   switch (imported.outcome) {
     case ImportResult::Outcome::kReadFailed:
-      dialogs.ShowMessage(ReadFailedMessage(imported.failed_path,
-                                            TranslateMadeText(language, imported.reason)));
+      dialogs.ShowMessage(PaintingReadFailedMessage(
+          imported.failed_path, RenderMadeText(language, imported.reason), language));
       return Stopped(GenerateOutcome::kReadFailed, imported.failed_path, imported.reason);
     case ImportResult::Outcome::kRefused:
       dialogs.ShowMessage(ImportRefusedMessage(painting, imported.refusal, language));
@@ -55,8 +55,8 @@ GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialo
     case ImportResult::Outcome::kCancelled:
       return Stopped(GenerateOutcome::kCancelled);
     case ImportResult::Outcome::kSaveFailed:
-      dialogs.ShowMessage(SaveFailedMessage(imported.failed_path,
-                                            TranslateMadeText(language, imported.reason)));
+      dialogs.ShowMessage(
+          SaveFailedMessage(imported.failed_path, RenderMadeText(language, imported.reason)));
       return Stopped(GenerateOutcome::kSaveFailed, imported.failed_path, imported.reason);
     case ImportResult::Outcome::kNotGenerated:
     case ImportResult::Outcome::kImported:

@@ -255,21 +255,33 @@ TEST(ExecuteImport, AReplacedImportKeepsTheSystemsFilesAndNoneOfTheOldPictures) 
   EXPECT_EQ(ReadFileBytes(place.document).find("mouth_a"), std::string::npos);
 }
 
+// The box says it was the painting that could not be read, not a lip-sync image, in the user's
+// language.
 TEST(ExecuteImport, AnUnreadablePaintingShowsTheFileAndTheReasonAndWritesNothing) {
-  for (const bool there : {true, false}) {
+  const struct {
+    bool there;
+    Language language;
+    std::string headline;
+  } cases[] = {
+      {true, Language::kEnglish, "The painting could not be read"},
+      {false, Language::kEnglish, "The painting could not be read"},
+      {true, Language::kJapanese, "絵を読み込めませんでした"},
+      {false, Language::kJapanese, "絵を読み込めませんでした"},
+  };
+  for (const auto& [there, language, painting_headline] : cases) {
     const TempFolder work("work");
     const std::string painting = work.File("broken.psd");
     if (there) WriteFileBytes(painting, "8BPS not really");
     RecordingDialogs dialogs;
 
-    EXPECT_EQ(ExecuteGenerate(painting, dialogs, Language::kEnglish).outcome,
-              GenerateOutcome::kReadFailed);
+    EXPECT_EQ(ExecuteGenerate(painting, dialogs, language).outcome, GenerateOutcome::kReadFailed);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ShellMessage& box = dialogs.messages[0];
     EXPECT_EQ(box.caption, "LQXGenerator");
     EXPECT_EQ(box.icon, MessageIcon::kError);
-    const std::string headline = "リップシンクイメージを読み込めませんでした\n" + painting + "\n";
+    std::string headline = painting_headline;
+    headline.append("\n").append(painting).append("\n");
     EXPECT_EQ(box.text.rfind(headline, 0), 0u) << box.text;
     EXPECT_GT(box.text.size(), headline.size()) << "the reason is missing";
     EXPECT_EQ(ListFolder(work.path()).size(), there ? 1u : 0u);
