@@ -105,6 +105,29 @@ std::vector<size_t> DefaultStateParts(const ImportPlan& plan) {
   return state;
 }
 
+std::vector<std::vector<size_t>> SingleChangeStates(const ImportPlan& plan,
+                                                    const std::vector<size_t>& state) {
+  std::vector<std::vector<size_t>> changed;
+  for (size_t k = 0; k < state.size(); ++k) {
+    const PlannedPart& shown = plan.parts[state[k]];
+    if (shown.kind == PlannedPart::Kind::kBase || shown.kind == PlannedPart::Kind::kFore) continue;
+    const std::string group = FoldCase(shown.group);
+    for (size_t i = 0; i < plan.parts.size(); ++i) {
+      const PlannedPart& part = plan.parts[i];
+      if (i == state[k] || part.kind == PlannedPart::Kind::kBase ||
+          part.kind == PlannedPart::Kind::kFore ||
+          part.kind == PlannedPart::Kind::kDrawnPreview || FoldCase(part.group) != group) {
+        continue;
+      }
+      const PartNameRole role = RoleOfPartFileName(part.file_name);
+      if (role == PartNameRole::kPreview || role == PartNameRole::kOtherLayer) continue;
+      changed.push_back(state);
+      changed.back()[k] = i;
+    }
+  }
+  return changed;
+}
+
 RgbaImage ComposeDocumentState(const LayeredFile& file, const ImportPlan& plan,
                                const std::vector<size_t>& parts, const LayerRect& area) {
   RgbaImage state;

@@ -11,6 +11,12 @@
 // for its default state shows nothing and is left out.
 std::vector<size_t> DefaultStateParts(const ImportPlan& plan);
 
+// The states one change away from state (the default one): each with one part of a group
+// replaced by another part of the same group (a choice, a blink frame, a mouth shape), in the
+// order of state's parts. The base and the fore do not change.
+std::vector<std::vector<size_t>> SingleChangeStates(const ImportPlan& plan,
+                                                    const std::vector<size_t>& state);
+
 // The parts laid over each other, bottom first, each drawn as the import draws its picture,
 // within area (a rectangle of the canvas): the character as the document shows it there.
 RgbaImage ComposeDocumentState(const LayeredFile& file, const ImportPlan& plan,

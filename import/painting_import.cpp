@@ -257,10 +257,10 @@ PreparedImport PrepareImport(const std::string& painting) {
     warning.where = differs->where;
     prepared.plan.warnings.push_back(std::move(warning));
   }
-  if (const auto differs = CompareStackingOrder(prepared.file, prepared.plan)) {
-    ImportWarning warning{ImportWarning::Kind::kStackedOtherwise, differs->over, differs->under};
-    warning.pixels = differs->pixels;
-    warning.where = differs->where;
+  for (const StackingDifference& differs : CompareStackingOrder(prepared.file, prepared.plan)) {
+    ImportWarning warning{ImportWarning::Kind::kStackedOtherwise, differs.over, differs.under};
+    warning.pixels = differs.pixels;
+    warning.where = differs.where;
     prepared.plan.warnings.push_back(std::move(warning));
   }
   // Compared: nothing else reads it, and it is as large as a part.

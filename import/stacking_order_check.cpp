@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "import/document_state.h"
@@ -100,74 +102,105 @@ void Differences(const RgbaImage& a, const RgbaImage& b, const LayerRect& area,
   }
 }
 
+// Compares states of one painting and its plan, each pair of layers or groups said once.
+class StateComparison {
+ public:
+  StateComparison(const LayeredFile& file, const ImportPlan& plan) : file_(file), plan_(plan) {
+    size_t next = 0;
+    Number(file.layers, next, stack_);
+  }
+
+  // The state's differences not said yet, into out; with changed (an index into plan.parts),
+  // only where the changed part crosses another.
+  void Compare(const std::vector<size_t>& state, std::optional<size_t> changed,
+               std::vector<StackingDifference>& out) {
+    const LayerRect canvas{0, 0, file_.height, file_.width};
+    std::vector<StatePart> parts;
+    LayerRect all;
+    for (const size_t index : state) {
+      const PlannedPart& part = plan_.parts[index];
+      StatePart placed{index, {SIZE_MAX, 0}, {}, part.kind == PlannedPart::Kind::kBase ||
+                                                     part.kind == PlannedPart::Kind::kFore};
+      for (const Layer* layer : part.layers) {
+        const auto found = stack_.find(layer);
+        if (found == stack_.end()) continue;
+        placed.stack.low = std::min(placed.stack.low, found->second.low);
+        placed.stack.high = std::max(placed.stack.high, found->second.high);
+        placed.area = Unite(placed.area, DrawnArea(*layer));
+      }
+      placed.area = Intersect(placed.area, canvas);
+      all = Unite(all, placed.area);
+      parts.push_back(placed);
+    }
+    // Only where two parts that the orders stack otherwise overlap can the order show: each
+    // such pair is composed over its overlap alone, and said on its own.
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const StatePart& below = parts[i];  // as the document stacks them
+        const StatePart& above = parts[j];
+        if (below.side || above.side || above.stack.high >= below.stack.low) continue;
+        if (changed && above.index != *changed && below.index != *changed) continue;
+        const LayerRect overlap = Intersect(below.area, above.area);
+        if (!overlap.Empty() && !Said(above, below, out)) {
+          crossings.push_back({&above, &below, overlap});
+        }
+      }
+    }
+    if (crossings.empty()) return;
+    std::vector<const Layer*> layers;
+    for (const StatePart& part : parts) {
+      for (const Layer* layer : plan_.parts[part.index].layers) {
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end()) {
+          layers.push_back(layer);
+        }
+      }
+    }
+    const ChosenLayerRows painting(file_, layers);
+    for (const Crossing& crossing : crossings) {
+      const RgbaImage painted = painting.Area(crossing.overlap);
+      const RgbaImage shown = ComposeDocumentState(file_, plan_, state, crossing.overlap);
+      StackingDifference difference;
+      Differences(painted, shown, crossing.overlap, difference);
+      if (difference.pixels * 1000 <= all.Width() * all.Height() * kAllowedPerMille) continue;
+      difference.over = MovedPath(plan_.parts[crossing.over->index]);
+      difference.under = MovedPath(plan_.parts[crossing.under->index]);
+      out.push_back(std::move(difference));
+    }
+  }
+
+ private:
+  bool Said(const StatePart& over, const StatePart& under,
+            const std::vector<StackingDifference>& said) const {
+    const std::string over_path = MovedPath(plan_.parts[over.index]);
+    const std::string under_path = MovedPath(plan_.parts[under.index]);
+    return std::any_of(said.begin(), said.end(), [&](const StackingDifference& difference) {
+      return difference.over == over_path && difference.under == under_path;
+    });
+  }
+
+  const LayeredFile& file_;
+  const ImportPlan& plan_;
+  std::map<const Layer*, StackRange> stack_;
+};
+
 }  // namespace
 
-std::optional<StackingDifference> CompareStackingOrder(const LayeredFile& file,
-                                                       const ImportPlan& plan) {
+std::vector<StackingDifference> CompareStackingOrder(const LayeredFile& file,
+                                                     const ImportPlan& plan) {
+  std::vector<StackingDifference> differences;
   const std::vector<size_t> state = DefaultStateParts(plan);
-  if (state.size() < 2) return std::nullopt;
-  std::map<const Layer*, StackRange> stack;
-  size_t next = 0;
-  Number(file.layers, next, stack);
-  const LayerRect canvas{0, 0, file.height, file.width};
-  std::vector<StatePart> parts;
-  LayerRect all;
-  for (const size_t index : state) {
-    const PlannedPart& part = plan.parts[index];
-    StatePart placed{index, {SIZE_MAX, 0}, {}, part.kind == PlannedPart::Kind::kBase ||
-                                                   part.kind == PlannedPart::Kind::kFore};
-    for (const Layer* layer : part.layers) {
-      const auto found = stack.find(layer);
-      if (found == stack.end()) continue;
-      placed.stack.low = std::min(placed.stack.low, found->second.low);
-      placed.stack.high = std::max(placed.stack.high, found->second.high);
-      placed.area = Unite(placed.area, DrawnArea(*layer));
+  if (state.size() < 2) return differences;
+  StateComparison comparison(file, plan);
+  comparison.Compare(state, std::nullopt, differences);
+  const std::vector<std::vector<size_t>> changes = SingleChangeStates(plan, state);
+  for (const std::vector<size_t>& changed : changes) {
+    // The one part that differs from the default state.
+    size_t part = 0;
+    for (size_t k = 0; k < state.size(); ++k) {
+      if (changed[k] != state[k]) part = changed[k];
     }
-    placed.area = Intersect(placed.area, canvas);
-    all = Unite(all, placed.area);
-    parts.push_back(placed);
+    comparison.Compare(changed, part, differences);
   }
-  // Only where two parts that the orders stack otherwise overlap can the order show.
-  std::vector<Crossing> crossings;
-  LayerRect compared;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    for (size_t j = i + 1; j < parts.size(); ++j) {
-      const StatePart& below = parts[i];  // as the document stacks them
-      const StatePart& above = parts[j];
-      if (below.side || above.side || above.stack.high >= below.stack.low) continue;
-      const LayerRect overlap = Intersect(below.area, above.area);
-      if (overlap.Empty()) continue;
-      crossings.push_back({&above, &below, overlap});
-      compared = Unite(compared, overlap);
-    }
-  }
-  if (crossings.empty()) return std::nullopt;
-  std::vector<const Layer*> layers;
-  for (const StatePart& part : parts) {
-    const auto& own = plan.parts[part.index].layers;
-    for (const Layer* layer : own) {
-      if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
-    }
-  }
-  const RgbaImage painted = ChosenLayerRows(file, layers).Area(compared);
-  const RgbaImage shown = ComposeDocumentState(file, plan, state, compared);
-  StackingDifference difference;
-  Differences(painted, shown, compared, difference);
-  if (difference.pixels * 1000 <= all.Width() * all.Height() * kAllowedPerMille) {
-    return std::nullopt;
-  }
-  // The pair whose overlap holds the most of the rectangle of the difference.
-  const Crossing* named = &crossings.front();
-  int64_t most = -1;
-  for (const Crossing& crossing : crossings) {
-    const LayerRect shared = Intersect(crossing.overlap, difference.where);
-    const int64_t size = shared.Empty() ? 0 : shared.Width() * shared.Height();
-    if (size > most) {
-      most = size;
-      named = &crossing;
-    }
-  }
-  difference.over = MovedPath(plan.parts[named->over->index]);
-  difference.under = MovedPath(plan.parts[named->under->index]);
-  return difference;
+  return differences;
 }

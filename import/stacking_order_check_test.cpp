@@ -36,15 +36,17 @@ TestPicture Filled(const LayerRect& rect, uint8_t red, uint8_t green, uint8_t bl
   return picture;
 }
 
-// A skin, an eye group with its blink and a blush group with a default and a hidden choice, the
-// blush group painted under or over the eye group. The document draws the blush over the eyes.
-std::string PaintingBytes(bool blush_under_eyes, const LayerRect& blush) {
+// A skin, an eye group with its blink and a blush group with a shown default and a hidden second
+// choice, the blush group painted under or over the eye group. The document draws the blush over
+// the eyes.
+std::string PaintingBytes(bool blush_under_eyes, const LayerRect& blush,
+                          const LayerRect& flushed) {
   TestPainting painting;
   painting.width = painting.height = kSide;
   painting.layers = {TestPictureLayer("肌", Filled({0, 0, kSide, kSide}, 230, 200, 180))};
   const auto add_blush = [&] {
     AppendTestGroup(painting.layers, "頬",
-                    {TestPictureLayer("*なし", Filled(blush, 0, 0, 0), true),
+                    {TestPictureLayer("*赤面", Filled(flushed, 200, 40, 60), true),
                      TestPictureLayer("*通常", Filled(blush, 240, 120, 140))});
   };
   if (blush_under_eyes) add_blush();
@@ -61,39 +63,62 @@ TEST(StackingOrderCheck, NamesTheGroupsWhereTheDocumentStacksThemOtherwise) {
     const char* what;
     bool blush_under_eyes;
     LayerRect blush;
+    LayerRect flushed;
     bool differs;
   } kCases[] = {
-      {"blush painted under the eyes, overlapping them", true, kNearBlush, true},
-      {"blush painted over the eyes, as the document draws it", false, kNearBlush, false},
-      {"blush painted under the eyes, away from them", true, kFarBlush, false},
+      {"blush painted under the eyes, overlapping them", true, kNearBlush, kFarBlush, true},
+      {"blush painted over the eyes, as the document draws it", false, kNearBlush, kNearBlush,
+       false},
+      {"blush painted under the eyes, away from them", true, kFarBlush, kFarBlush, false},
+      {"only the second choice overlaps the eyes", true, kFarBlush, kNearBlush, true},
+      {"every choice and frame overlaps: said once", true, kNearBlush, kNearBlush, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const LayeredFile file = ParseLayeredFile(PaintingBytes(c.blush_under_eyes, c.blush),
+    const LayeredFile file = ParseLayeredFile(PaintingBytes(c.blush_under_eyes, c.blush, c.flushed),
                                               "p.psd", {}, {.leave_pixels_stored = true});
     const ImportPlan plan = PlanImport(file);
     // The default state: the skin, the open eye and the default blush, the blush on top.
     std::vector<std::string> state;
     for (const size_t part : DefaultStateParts(plan)) state.push_back(plan.parts[part].file_name);
     EXPECT_EQ(state, (std::vector<std::string>{"base", "目_開目", "頬_通常"}));
-    const std::optional<StackingDifference> difference = CompareStackingOrder(file, plan);
-    ASSERT_EQ(difference.has_value(), c.differs);
-    if (!difference) continue;
-    EXPECT_EQ(difference->over, "頬");
-    EXPECT_EQ(difference->under, "目");
-    EXPECT_EQ(difference->pixels, 10);
-    EXPECT_EQ(difference->where.top, 12);
-    EXPECT_EQ(difference->where.left, 10);
-    EXPECT_EQ(difference->where.bottom, 14);
-    EXPECT_EQ(difference->where.right, 15);
+    const std::vector<StackingDifference> differences = CompareStackingOrder(file, plan);
+    ASSERT_EQ(differences.size(), c.differs ? 1U : 0U);
+    if (!c.differs) continue;
+    const StackingDifference& difference = differences.front();
+    EXPECT_EQ(difference.over, "頬");
+    EXPECT_EQ(difference.under, "目");
+    EXPECT_EQ(difference.pixels, 10);
+    EXPECT_EQ(difference.where.top, 12);
+    EXPECT_EQ(difference.where.left, 10);
+    EXPECT_EQ(difference.where.bottom, 14);
+    EXPECT_EQ(difference.where.right, 15);
   }
+}
+
+// One change away from the default: each blink frame and each choice in its group's place.
+TEST(StackingOrderCheck, EachStateOneChangeAwayReplacesOnePartOfItsGroup) {
+  const LayeredFile file = ParseLayeredFile(PaintingBytes(true, kNearBlush, kFarBlush), "p.psd",
+                                            {}, {.leave_pixels_stored = true});
+  const ImportPlan plan = PlanImport(file);
+  std::vector<std::vector<std::string>> states;
+  for (const auto& changed : SingleChangeStates(plan, DefaultStateParts(plan))) {
+    std::vector<std::string> names;
+    names.reserve(changed.size());
+    for (const size_t part : changed) names.push_back(plan.parts[part].file_name);
+    states.push_back(names);
+  }
+  std::sort(states.begin(), states.end());
+  EXPECT_EQ(states, (std::vector<std::vector<std::string>>{{"base", "目_薄目", "頬_通常"},
+                                                           {"base", "目_閉目", "頬_通常"},
+                                                           {"base", "目_開目", "頬_赤面"}}));
 }
 
 // The import's warnings, and so the check's, say it once in the user's language.
 TEST(StackingOrderCheck, TheImportSaysItOnceInTheUsersLanguage) {
   const TempFolder work("work");
   const std::string path = work.File("chara.psd");
-  WriteFileBytes(path, PaintingBytes(true, kNearBlush));
+  WriteFileBytes(path, PaintingBytes(true, kNearBlush, kFarBlush));
   const PreparedImport prepared = PrepareImport(path);
   const std::string said =
       "頬 is painted under 目, but the document draws it over 目, so 10 pixels of the character "
