@@ -57,6 +57,8 @@ struct ImportWarning {
     kLooksLikeShape,       // the same in a mouth group, words: the shapes' words
     kDiffersFromComposite,  // the painting's stored composite differs in pixels within where;
                             // words: the shown layers with features the import does not draw
+    kStackedOtherwise,  // layer: painted under other, but drawn over it by the document, which
+                        // shows the character otherwise in pixels within where
   };
   Kind kind;
   std::string layer;
@@ -66,7 +68,7 @@ struct ImportWarning {
   // would fill it, in the painter's script ("thin", "薄目", "エ").
   std::vector<Slot> missing = {};
   std::vector<std::string> words = {};
-  int64_t pixels = 0;  // kDiffersFromComposite
+  int64_t pixels = 0;  // kDiffersFromComposite, kStackedOtherwise
   LayerRect where = {};
 };
 

@@ -115,6 +115,23 @@ std::string DiffersFromCompositeText(const ImportWarning& warning, Language lang
                   {"layers", JoinWithCommas(layers, language)}});
 }
 
+// The document draws layer over other, which the painting paints under it.
+std::string StackedOtherwiseText(const ImportWarning& warning, const std::string& layer,
+                                 const std::string& other, Language language) {
+  const LayerRect& where = warning.where;
+  return Message(language,
+                 "{layer} is painted under {other}, but the document draws it over {other}, so "
+                 "{count} pixels of the character differ from the painting, within "
+                 "{width}x{height} at {left},{top}: move {layer} above {other} in the painting",
+                 {{"layer", layer},
+                  {"other", other},
+                  {"count", std::to_string(warning.pixels)},
+                  {"width", std::to_string(where.Width())},
+                  {"height", std::to_string(where.Height())},
+                  {"left", std::to_string(where.left)},
+                  {"top", std::to_string(where.top)}});
+}
+
 // Layer names are the painting's text: they may hold line breaks and control characters, shown
 // escaped as file names are.
 std::string ImportWarningText(const ImportWarning& warning, Language language) {
@@ -166,6 +183,8 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
                       {"words", JoinWithCommas(warning.words, language)}});
     case ImportWarning::Kind::kDiffersFromComposite:
       return DiffersFromCompositeText(warning, language);
+    case ImportWarning::Kind::kStackedOtherwise:
+      return StackedOtherwiseText(warning, layer, other, language);
   }
   return {};
 }

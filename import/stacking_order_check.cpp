@@ -1,0 +1,206 @@
+#include "import/stacking_order_check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "import/document_state.h"
+#include "layered/layer_compositor.h"
+
+namespace {
+
+constexpr int kTolerance = 2;            // in 255ths, per channel
+constexpr int64_t kAllowedPerMille = 1;  // of the pixels of the parts' rectangle
+
+LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
+  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+          std::min(a.right, b.right)};
+}
+
+LayerRect Unite(const LayerRect& a, const LayerRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
+
+// Where a layer can draw a pixel.
+LayerRect DrawnArea(const Layer& layer) {
+  if (!layer.is_group) return layer.HasPixels() ? layer.bounds : LayerRect{};
+  LayerRect area;
+  for (const Layer& child : layer.children) area = Unite(area, DrawnArea(child));
+  return area;
+}
+
+// Each layer's place in the painting's stack as the range of the leaves it holds, counted from
+// the bottom.
+struct StackRange {
+  size_t low = 0;
+  size_t high = 0;
+};
+
+void Number(const std::vector<Layer>& layers, size_t& next,
+            std::map<const Layer*, StackRange>& out) {
+  for (const Layer& layer : layers) {
+    const size_t low = next;
+    if (layer.is_group) {
+      Number(layer.children, next, out);
+    } else {
+      ++next;
+    }
+    out[&layer] = {low, std::max(low, next == 0 ? 0 : next - 1)};
+  }
+}
+
+// A part of the state: where it lies in the painting's stack and on the canvas.
+struct StatePart {
+  size_t index;  // into plan.parts
+  StackRange stack;
+  LayerRect area;
+  bool side;  // the base or the fore: no group of its own
+};
+
+// The layer or group a painter moves to move the part: its set's group, or its own layer.
+std::string MovedPath(const PlannedPart& part) {
+  if (part.kind == PlannedPart::Kind::kNamed) return part.source_path;
+  const size_t slash = part.source_path.rfind('/');
+  return slash == std::string::npos ? part.source_path : part.source_path.substr(0, slash);
+}
+
+// A pair the document stacks otherwise than the painting: over is drawn above under by the
+// document and painted below it.
+struct Crossing {
+  const StatePart* over;
+  const StatePart* under;
+  LayerRect overlap;
+};
+
+// The pixels of the two pictures, each over white, that differ by more than the tolerance.
+void Differences(const RgbaImage& a, const RgbaImage& b, const LayerRect& area,
+                 StackingDifference& out) {
+  const auto over_white = [](const uint8_t* p, int c) {
+    return (p[c] * p[3] + (255 - p[3]) * 255 + 127) / 255;
+  };
+  for (int32_t y = 0; y < a.height; ++y) {
+    for (int32_t x = 0; x < a.width; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) +
+                        static_cast<size_t>(x)) * 4;
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) {
+        differs = differs ||
+                  std::abs(over_white(&a.rgba[i], c) - over_white(&b.rgba[i], c)) > kTolerance;
+      }
+      if (!differs) continue;
+      ++out.pixels;
+      const int32_t top = area.top + y;
+      const int32_t left = area.left + x;
+      out.where = Unite(out.where, {top, left, top + 1, left + 1});
+    }
+  }
+}
+
+// Compares states of one painting and its plan, each pair of layers or groups said once.
+class StateComparison {
+ public:
+  StateComparison(const LayeredFile& file, const ImportPlan& plan) : file_(file), plan_(plan) {
+    size_t next = 0;
+    Number(file.layers, next, stack_);
+  }
+
+  // The state's differences not said yet, into out; with changed (an index into plan.parts),
+  // only where the changed part crosses another.
+  void Compare(const std::vector<size_t>& state, std::optional<size_t> changed,
+               std::vector<StackingDifference>& out) {
+    const LayerRect canvas{0, 0, file_.height, file_.width};
+    std::vector<StatePart> parts;
+    LayerRect all;
+    for (const size_t index : state) {
+      const PlannedPart& part = plan_.parts[index];
+      StatePart placed{index, {SIZE_MAX, 0}, {}, part.kind == PlannedPart::Kind::kBase ||
+                                                     part.kind == PlannedPart::Kind::kFore};
+      for (const Layer* layer : part.layers) {
+        const auto found = stack_.find(layer);
+        if (found == stack_.end()) continue;
+        placed.stack.low = std::min(placed.stack.low, found->second.low);
+        placed.stack.high = std::max(placed.stack.high, found->second.high);
+        placed.area = Unite(placed.area, DrawnArea(*layer));
+      }
+      placed.area = Intersect(placed.area, canvas);
+      all = Unite(all, placed.area);
+      parts.push_back(placed);
+    }
+    // Only where two parts that the orders stack otherwise overlap can the order show: each
+    // such pair is composed over its overlap alone, and said on its own.
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const StatePart& below = parts[i];  // as the document stacks them
+        const StatePart& above = parts[j];
+        if (below.side || above.side || above.stack.high >= below.stack.low) continue;
+        if (changed && above.index != *changed && below.index != *changed) continue;
+        const LayerRect overlap = Intersect(below.area, above.area);
+        if (!overlap.Empty() && !Said(above, below, out)) {
+          crossings.push_back({&above, &below, overlap});
+        }
+      }
+    }
+    if (crossings.empty()) return;
+    std::vector<const Layer*> layers;
+    for (const StatePart& part : parts) {
+      for (const Layer* layer : plan_.parts[part.index].layers) {
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end()) {
+          layers.push_back(layer);
+        }
+      }
+    }
+    const ChosenLayerRows painting(file_, layers);
+    for (const Crossing& crossing : crossings) {
+      const RgbaImage painted = painting.Area(crossing.overlap);
+      const RgbaImage shown = ComposeDocumentState(file_, plan_, state, crossing.overlap);
+      StackingDifference difference;
+      Differences(painted, shown, crossing.overlap, difference);
+      if (difference.pixels * 1000 <= all.Width() * all.Height() * kAllowedPerMille) continue;
+      difference.over = MovedPath(plan_.parts[crossing.over->index]);
+      difference.under = MovedPath(plan_.parts[crossing.under->index]);
+      out.push_back(std::move(difference));
+    }
+  }
+
+ private:
+  bool Said(const StatePart& over, const StatePart& under,
+            const std::vector<StackingDifference>& said) const {
+    const std::string over_path = MovedPath(plan_.parts[over.index]);
+    const std::string under_path = MovedPath(plan_.parts[under.index]);
+    return std::any_of(said.begin(), said.end(), [&](const StackingDifference& difference) {
+      return difference.over == over_path && difference.under == under_path;
+    });
+  }
+
+  const LayeredFile& file_;
+  const ImportPlan& plan_;
+  std::map<const Layer*, StackRange> stack_;
+};
+
+}  // namespace
+
+std::vector<StackingDifference> CompareStackingOrder(const LayeredFile& file,
+                                                     const ImportPlan& plan) {
+  std::vector<StackingDifference> differences;
+  const std::vector<size_t> state = DefaultStateParts(plan);
+  if (state.size() < 2) return differences;
+  StateComparison comparison(file, plan);
+  comparison.Compare(state, std::nullopt, differences);
+  const std::vector<std::vector<size_t>> changes = SingleChangeStates(plan, state);
+  for (const std::vector<size_t>& changed : changes) {
+    // The one part that differs from the default state.
+    size_t part = 0;
+    for (size_t k = 0; k < state.size(); ++k) {
+      if (changed[k] != state[k]) part = changed[k];
+    }
+    comparison.Compare(changed, part, differences);
+  }
+  return differences;
+}
