@@ -75,8 +75,9 @@ TEST(StackingOrderCheck, NamesTheGroupsWhereTheDocumentStacksThemOtherwise) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const LayeredFile file = ParseLayeredFile(PaintingBytes(c.blush_under_eyes, c.blush, c.flushed),
-                                              "p.psd", {}, {.leave_pixels_stored = true});
+    // Pixels left stored point into the bytes, which must outlive the file.
+    const std::string bytes = PaintingBytes(c.blush_under_eyes, c.blush, c.flushed);
+    const LayeredFile file = ParseLayeredFile(bytes, "p.psd", {}, {.leave_pixels_stored = true});
     const ImportPlan plan = PlanImport(file);
     // The default state: the skin, the open eye and the default blush, the blush on top.
     std::vector<std::string> state;
@@ -98,8 +99,8 @@ TEST(StackingOrderCheck, NamesTheGroupsWhereTheDocumentStacksThemOtherwise) {
 
 // One change away from the default: each blink frame and each choice in its group's place.
 TEST(StackingOrderCheck, EachStateOneChangeAwayReplacesOnePartOfItsGroup) {
-  const LayeredFile file = ParseLayeredFile(PaintingBytes(true, kNearBlush, kFarBlush), "p.psd",
-                                            {}, {.leave_pixels_stored = true});
+  const std::string bytes = PaintingBytes(true, kNearBlush, kFarBlush);
+  const LayeredFile file = ParseLayeredFile(bytes, "p.psd", {}, {.leave_pixels_stored = true});
   const ImportPlan plan = PlanImport(file);
   std::vector<std::vector<std::string>> states;
   for (const auto& changed : SingleChangeStates(plan, DefaultStateParts(plan))) {
