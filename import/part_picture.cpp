@@ -141,11 +141,6 @@ bool IsOnePlainLayer(const PlannedPart& part, const LayerAncestors& ancestors) {
                      [](const Layer* group) { return DrawsItsPixels(*group, false); });
 }
 
-LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
-  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-          std::min(a.right, b.right)};
-}
-
 // The area outside which none of the layers (and what they hold) draws a pixel.
 void AddDrawnArea(const Layer& layer, LayerRect& area) {
   if (layer.is_group) {

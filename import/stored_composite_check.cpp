@@ -16,18 +16,6 @@ constexpr int kTolerance = 2;           // in 255ths, per channel
 constexpr int64_t kAllowedPerMille = 1;  // of the pixels compared
 constexpr int32_t kBandRows = 64;
 
-LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
-  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-          std::min(a.right, b.right)};
-}
-
-LayerRect Unite(const LayerRect& a, const LayerRect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-          std::max(a.right, b.right)};
-}
-
 // What the shown layers cover: only there can the layers draw anything.
 LayerRect ShownArea(const std::vector<Layer>& layers) {
   LayerRect area;

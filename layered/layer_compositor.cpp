@@ -21,18 +21,6 @@ struct Surface {
 
 float Unit(int value) { return static_cast<float>(value) / 255.0f; }
 
-LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
-  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-          std::min(a.right, b.right)};
-}
-
-LayerRect Unite(const LayerRect& a, const LayerRect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-          std::max(a.right, b.right)};
-}
-
 // Fills a row of mask values (0..1) for canvas pixels x0..x0+n-1 on row y.
 void MaskRow(const LayerMask& mask, int32_t x0, int32_t y, int n, float* out) {
   const float outside = Unit(mask.default_color);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,20 @@ struct LayerRect {
   int64_t Height() const { return int64_t{bottom} - top; }
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
 };
+
+// The rectangle both a and b cover (empty when they do not meet).
+inline LayerRect Intersect(const LayerRect& a, const LayerRect& b) {
+  return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+          std::min(a.right, b.right)};
+}
+
+// The smallest rectangle that holds a and b; an empty one adds nothing.
+inline LayerRect Unite(const LayerRect& a, const LayerRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
 
 // Every blend mode of the format. kPassThrough is for groups only: their layers blend straight
 // onto what lies below the group.
