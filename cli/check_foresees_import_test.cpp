@@ -44,15 +44,31 @@ Said RunLqxgenIn(const std::vector<std::string>& args, const std::string& where)
   return said;
 }
 
-// Checks, then imports, the painting at a copy in a fresh folder; false when it cannot be read.
-bool ExpectCheckSaysWhatImportSays(const std::string& bytes, const std::string& extension) {
+struct CheckedAndImported {
+  Said check;
+  Said import;  // not run when the check cannot read the painting
+};
+
+// Checks, then imports, the painting at a copy in a fresh folder.
+CheckedAndImported CheckThenImport(const std::string& bytes, const std::string& extension) {
   const TempFolder work("work");
   const std::string painting = work.File("chara" + extension);
   WriteFileBytes(painting, bytes);
   const std::string folder = work.File("chara");
-  const Said check = RunLqxgenIn({"--check", painting}, folder);
+  CheckedAndImported said;
+  said.check = RunLqxgenIn({"--check", painting}, folder);
+  if (said.check.err.find("cannot read") == std::string::npos) {
+    said.import = RunLqxgenIn({painting}, folder);
+  }
+  return said;
+}
+
+// The check says what the import says; false when the painting cannot be read.
+bool ExpectCheckSaysWhatImportSays(const std::string& bytes, const std::string& extension) {
+  const CheckedAndImported said = CheckThenImport(bytes, extension);
+  const Said& check = said.check;
+  const Said& import = said.import;
   if (check.err.find("cannot read") != std::string::npos) return false;
-  const Said import = RunLqxgenIn({painting}, folder);
   EXPECT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(check.warnings, import.warnings);
   EXPECT_EQ(check.status, import.warnings.empty() ? 0 : 1);
@@ -103,11 +119,9 @@ TEST(CheckForeseesImportTest, AnIncompleteBlinkAndMissingShapesAreSaidOnce) {
                   {TestPictureLayer("*閉じ", corner, true), TestPictureLayer("*開き", corner)});
   AppendTestGroup(painting.layers, "!口",
                   {TestPictureLayer("*あ", corner, true), TestPictureLayer("*ん", corner)});
-  const TempFolder work("work");
-  const std::string path = work.File("chara.psd");
-  WriteFileBytes(path, WritePainting(painting));
-  const Said check = RunLqxgenIn({"--check", path}, work.File("chara"));
-  const Said import = RunLqxgenIn({path}, work.File("chara"));
+  const CheckedAndImported said = CheckThenImport(WritePainting(painting), ".psd");
+  const Said& check = said.check;
+  const Said& import = said.import;
   EXPECT_EQ(check.warnings, import.warnings);
   const auto count = [&](const std::string& words) {
     return std::count_if(import.warnings.begin(), import.warnings.end(),
@@ -130,11 +144,9 @@ TEST(CheckForeseesImportTest, ADifferenceFromTheStoredPictureIsSaidOnce) {
   painting.height = 4;
   painting.layers = {WithLayerEffect(TestPictureLayer("base", opaque))};
   painting.composite = TestComposite(shadowed);
-  const TempFolder work("work");
-  const std::string path = work.File("chara.psd");
-  WriteFileBytes(path, WritePainting(painting));
-  const Said check = RunLqxgenIn({"--check", path}, work.File("chara"));
-  const Said import = RunLqxgenIn({path}, work.File("chara"));
+  const CheckedAndImported said = CheckThenImport(WritePainting(painting), ".psd");
+  const Said& check = said.check;
+  const Said& import = said.import;
   EXPECT_EQ(check.warnings, import.warnings);
   EXPECT_EQ(std::count(import.warnings.begin(), import.warnings.end(),
                        "the picture the painting stores of itself differs from its layers as the "

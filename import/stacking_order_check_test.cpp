@@ -23,16 +23,8 @@ constexpr LayerRect kNearBlush{12, 5, 20, 15};  // over the eye's left end: 2 x 
 constexpr LayerRect kFarBlush{25, 5, 30, 15};   // below the eye
 
 TestPicture Filled(const LayerRect& rect, uint8_t red, uint8_t green, uint8_t blue) {
-  TestPicture picture{kSide, kSide, std::vector<uint8_t>(size_t{kSide} * kSide * 4, 0)};
-  for (int32_t y = rect.top; y < rect.bottom; ++y) {
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-      uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-      p[0] = red;
-      p[1] = green;
-      p[2] = blue;
-      p[3] = 255;
-    }
-  }
+  TestPicture picture = BlankTestPicture(kSide);
+  FillTestPicture(picture, rect, red, green, blue);
   return picture;
 }
 

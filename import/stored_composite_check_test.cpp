@@ -18,21 +18,10 @@ namespace {
 
 constexpr int32_t kSide = 40;
 
-TestPicture Blank() {
-  return {kSide, kSide, std::vector<uint8_t>(size_t{kSide} * kSide * 4, 0)};
-}
+TestPicture Blank() { return BlankTestPicture(kSide); }
 
-// Paints the rectangle of the picture in one opaque colour.
 void Fill(TestPicture& picture, const LayerRect& rect, uint8_t red, uint8_t green, uint8_t blue) {
-  for (int32_t y = rect.top; y < rect.bottom; ++y) {
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-      uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-      p[0] = red;
-      p[1] = green;
-      p[2] = blue;
-      p[3] = 255;
-    }
-  }
+  FillTestPicture(picture, rect, red, green, blue);
 }
 
 constexpr LayerRect kCanvas{0, 0, kSide, kSide};

@@ -23,6 +23,25 @@ struct TestPicture {
   std::vector<uint8_t> rgba;
 };
 
+// A transparent side x side picture.
+inline TestPicture BlankTestPicture(int32_t side) {
+  return {side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 0)};
+}
+
+// Paints the rectangle of the picture in one opaque colour.
+inline void FillTestPicture(TestPicture& picture, const LayerRect& rect, uint8_t red,
+                            uint8_t green, uint8_t blue) {
+  for (int32_t y = rect.top; y < rect.bottom; ++y) {
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+      p[0] = red;
+      p[1] = green;
+      p[2] = blue;
+      p[3] = 255;
+    }
+  }
+}
+
 // An 8-bit RGBA (or RGB) non-interlaced PNG as straight RGBA; empty on anything else.
 inline TestPicture DecodeTestPng(const std::string& png) {
   const auto u32 = [&](size_t at) {
