@@ -47,8 +47,8 @@ bool MaskHidesWithin(const Layer& layer, const LayerRect& where) {
   const LayerMask& mask = *layer.mask;
   const LayerRect inside = Intersect(mask.bounds, reach);
   // What lies outside the mask's own rectangle takes its default.
-  const bool all_inside = !inside.Empty() && inside.Width() * inside.Height() ==
-                                                 reach.Width() * reach.Height();
+  const bool all_inside =
+      !inside.Empty() && inside.Width() * inside.Height() == reach.Width() * reach.Height();
   if (!all_inside && mask.default_color != 255) return true;
   if (inside.Empty()) return false;
   const auto width = static_cast<size_t>(mask.bounds.Width());

@@ -11,6 +11,8 @@ namespace {
 
 // Every read of a descriptor names this one field: an error in it never reaches the user.
 constexpr const char* kField = "placed layer descriptor";
+// The only layout of a descriptor there is.
+constexpr uint32_t kDescriptorVersion = 16;
 // Descriptors and lists inside each other deeper than a placement's ever are.
 constexpr int kMaxDepth = 16;
 // A corner this close to a whole pixel is on it (the doubles of a plain move are exact).
@@ -216,7 +218,8 @@ uint32_t Walk(ByteReader block, const Read& read) {
 
 uint32_t SmartObjectPlacementFeatures(ByteReader block) {
   return Walk(block, [](ByteReader& r, Placement& placement) {
-    r.Skip(12, kField);  // the block's own key, its version and the descriptor's version
+    r.Skip(8, kField);  // the block's own key and version
+    if (r.U32(kField) != kDescriptorVersion) return;
     ReadDescriptor(r, 0, [&](std::string_view key, std::string_view type, ByteReader& in) {
       return ReadPlacementItem(key, type, in, placement);
     });
@@ -225,13 +228,14 @@ uint32_t SmartObjectPlacementFeatures(ByteReader block) {
 
 uint32_t PlacedLayerPlacementFeatures(ByteReader block) {
   return Walk(block, [](ByteReader& r, Placement& placement) {
-    r.Skip(8, kField);              // the block's type and version
-    r.Skip(r.U8(kField), kField);   // the placed document's ID
-    r.Skip(16, kField);             // page, pages, anti-aliasing, kind of layer
+    r.Skip(8, kField);             // the block's type and version
+    r.Skip(r.U8(kField), kField);  // the placed document's ID
+    r.Skip(16, kField);            // page, pages, anti-aliasing, kind of layer
     std::vector<double> corners(8);
     for (double& corner : corners) corner = Double(r);
     placement.corners.push_back(std::move(corners));
-    r.Skip(8, kField);  // the warp's version and its descriptor's
+    r.Skip(4, kField);  // the warp's version
+    if (r.U32(kField) != kDescriptorVersion) return;
     ReadDescriptor(r, 0, [&](std::string_view key, std::string_view type, ByteReader& in) {
       return ReadWarpStyle(key, type, in, placement);
     });
