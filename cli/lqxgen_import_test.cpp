@@ -122,7 +122,7 @@ TEST(LqxgenImportTest, LayerAndRefusalTextsHaveJapaneseTexts) {
                {MadeValue("depth", "32"), MadeValue("mode", MadeText("RGB"))}),
       MadeText("canvas size {size} is out of range (1 to {max})",
                {MadeValue("size", "40000x1"), MadeValue("max", "30000")})};
-  for (uint32_t bit = 1; bit <= kFeatureArtboard; bit <<= 1) {
+  for (uint32_t bit = 1; bit <= kFeatureWarped; bit <<= 1) {
     const auto feature = static_cast<LayerFeature>(bit);
     const MadeText text(LayerFeatureMessage(feature), {MadeValue("layer", "Group/Shadow")});
     // The message says the feature's name and what is done with it.

@@ -37,12 +37,41 @@ struct FeatureLayer {
   bool reaches;  // into the rectangle of the difference
 };
 
-// The shown layers with features, top of the stack first.
+// Whether the layer's mask hides some of what the layer draws within where. The import draws the
+// mask, but the painting program may feather or thin its edge otherwise in its own picture.
+bool MaskHidesWithin(const Layer& layer, const LayerRect& where) {
+  if (!layer.mask) return false;
+  const LayerRect reach = Intersect(NodeArea(layer), where);
+  if (reach.Empty()) return false;
+  const LayerMask& mask = *layer.mask;
+  const LayerRect inside = Intersect(mask.bounds, reach);
+  // What lies outside the mask's own rectangle takes its default.
+  const bool all_inside =
+      !inside.Empty() && inside.Width() * inside.Height() == reach.Width() * reach.Height();
+  if (!all_inside && mask.default_color != 255) return true;
+  if (inside.Empty()) return false;
+  const auto width = static_cast<size_t>(mask.bounds.Width());
+  for (int32_t y = inside.top; y < inside.bottom; ++y) {
+    const uint8_t* row = mask.pixels.data() + static_cast<size_t>(y - mask.bounds.top) * width;
+    for (int32_t x = inside.left; x < inside.right; ++x) {
+      if (row[x - mask.bounds.left] != 255) return true;
+    }
+  }
+  return false;
+}
+
+// The shown layers with features, and those whose mask hides some of where, top of the stack
+// first. A mask is named only where it reaches: drawn as stored, it is no feature of its own.
 void CollectFeatureLayers(const std::vector<Layer>& layers, const LayerRect& where,
                           std::vector<FeatureLayer>& out) {
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     if (!it->visible) continue;
-    if (it->features != 0) out.push_back({&*it, !Intersect(NodeArea(*it), where).Empty()});
+    if (it->features != 0) {
+      const bool reaches = !Intersect(NodeArea(*it), where).Empty();
+      out.push_back({&*it, reaches});
+    } else if (MaskHidesWithin(*it, where)) {
+      out.push_back({&*it, true});
+    }
     CollectFeatureLayers(it->children, where, out);
   }
 }

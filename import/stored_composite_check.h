@@ -13,7 +13,8 @@ struct CompositeDifference {
   int64_t pixels = 0;  // pixels off by more than 2 in some channel, both over white
   LayerRect where;     // the smallest rectangle that holds them
   // The shown layers with a feature the import does not draw as the painting program does, top
-  // of the stack first: those that reach into where, or all of them when none does.
+  // of the stack first: those that reach into where, or all of them when none does; and the
+  // shown layers whose mask hides some of what they draw within where.
   std::vector<std::string> layers;
 };
 

@@ -29,6 +29,16 @@ constexpr LayerRect kSquare{10, 10, 14, 14};
 constexpr LayerRect kFar{30, 30, 34, 34};
 constexpr LayerRect kRing{9, 9, 15, 15};  // the square with a stroke of one pixel around it
 
+// What the red square is besides its pixels: a placed document, or a layer with a mask.
+enum class Square : uint8_t {
+  kPainted,
+  kPlacedScaled,
+  kPlacedWarped,
+  kPlacedOffPixel,
+  kMaskHidingACorner,  // its top left pixel, which the stored picture leaves out too
+  kMaskHidingNothing,
+};
+
 // A grey skin under a red square, and a blue square far from it; the composite the painting
 // stores is made by the test: the same picture, with a black stroke around the red square when
 // stroke is set, and off by one pixel when speck is set.
@@ -39,7 +49,42 @@ struct Painted {
   bool stroke = false;
   bool speck = false;
   bool real_composite = true;
+  Square square = Square::kPainted;
+  bool far_masked = false;  // a mask hides far's top left pixel, left out of the stored picture too
 };
+
+// The mask over rect that hides its top left pixel, or nothing.
+TestLayer WithMask(TestLayer layer, const LayerRect& rect, bool hides) {
+  layer.has_mask = true;
+  layer.mask_bounds = rect;
+  TestChannel mask{-2, std::vector<uint8_t>(static_cast<size_t>(rect.Width() * rect.Height()), 255),
+                   ChannelCompression::kRaw};
+  if (hides) mask.samples[0] = 0;
+  layer.channels.push_back(std::move(mask));
+  return layer;
+}
+
+TestLayer SquareLayer(const TestPicture& square, Square kind) {
+  TestLayer layer = TestPictureLayer("square", square);
+  const auto placed = [&](const TestPlacement& placement) {
+    layer.extra_blocks += PlacedLayerBlock(placement);
+    return layer;
+  };
+  switch (kind) {
+    case Square::kPainted:
+      return layer;
+    case Square::kPlacedScaled:
+      return placed({.corners = {10, 10, 14, 10, 14, 14, 10, 14}, .width = 8, .height = 8});
+    case Square::kPlacedWarped:
+      return placed({.corners = {10, 10, 14, 10, 14, 14, 10, 14}, .warp_style = "warpCustom"});
+    case Square::kPlacedOffPixel:
+      return placed({.corners = {9.5, 10, 13.5, 10, 13.5, 14, 9.5, 14}});
+    case Square::kMaskHidingACorner:
+    case Square::kMaskHidingNothing:
+      return WithMask(layer, kSquare, kind == Square::kMaskHidingACorner);
+  }
+  return layer;
+}
 
 std::string PaintingBytes(const Painted& p) {
   TestPicture skin = Blank();
@@ -53,10 +98,15 @@ std::string PaintingBytes(const Painted& p) {
   Fill(shown, kSquare, 220, 30, 30);
   Fill(shown, kFar, 30, 30, 220);
   if (p.speck) Fill(shown, {0, 0, 1, 1}, 100, 100, 100);
+  if (p.square == Square::kMaskHidingACorner) {
+    Fill(shown, {kSquare.top, kSquare.left, kSquare.top + 1, kSquare.left + 1}, 200, 200, 200);
+  }
+  if (p.far_masked) Fill(shown, {kFar.top, kFar.left, kFar.top + 1, kFar.left + 1}, 200, 200, 200);
   TestPainting painting;
   painting.width = painting.height = kSide;
-  TestLayer square_layer = TestPictureLayer("square", square);
+  TestLayer square_layer = SquareLayer(square, p.square);
   TestLayer far_layer = TestPictureLayer("far", far);
+  if (p.far_masked) far_layer = WithMask(far_layer, kFar, true);
   TestLayer ghost = WithLayerEffect(TestPictureLayer("ghost", square, true));
   painting.layers = {TestPictureLayer("skin", skin),
                      p.effect_on_square ? WithLayerEffect(square_layer) : square_layer,
@@ -103,6 +153,18 @@ TEST(StoredCompositeCheck, SaysWhereTheStoredPictureDiffersAndWhichLayersItDoesN
       {"one pixel of 1600 off is within a thousandth", {.speck = true}, false, {}},
       {"a placeholder is no picture of the painting", {.stroke = true, .real_composite = false},
        false, {}},
+      {"a placed document scaled", {.stroke = true, .square = Square::kPlacedScaled}, true,
+       {"square"}},
+      {"a placed document warped", {.stroke = true, .square = Square::kPlacedWarped}, true,
+       {"square"}},
+      {"a placed document off whole pixels", {.stroke = true, .square = Square::kPlacedOffPixel},
+       true, {"square"}},
+      {"a mask that hides some of the layer where the pictures differ",
+       {.stroke = true, .square = Square::kMaskHidingACorner}, true, {"square"}},
+      {"a mask that hides nothing is not named",
+       {.stroke = true, .square = Square::kMaskHidingNothing}, true, {}},
+      {"a mask away from the difference is not named, not even when nothing else is",
+       {.stroke = true, .far_masked = true}, true, {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -93,6 +93,8 @@ enum LayerFeature : uint32_t {
   kFeatureDissolve = 1u << 10,     // dissolve: its noise is not the painting program's noise
   kFeatureFillOpacity = 1u << 11,  // fill opacity of a group, or in a mode that treats it apart
   kFeatureArtboard = 1u << 12,     // artboard: its background colour is left out
+  kFeatureTransformed = 1u << 13,  // placed scaled, turned, skewed or off whole pixels: as stored
+  kFeatureWarped = 1u << 14,       // placed with a warp: drawn from its stored pixels
 };
 
 // A human name for one feature flag ("layer effects"), and what the compositor does with it

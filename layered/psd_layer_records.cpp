@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "layered/blend_modes.h"
 #include "layered/channel_decode.h"
+#include "layered/placed_layer.h"
 
 namespace {
 
@@ -165,6 +166,14 @@ void ReadVectorMask(ByteReader& block, PendingRecord& pending) {
   if ((flags & 4u) == 0) pending.vector_mask = true;  // bit 2: disabled
 }
 
+void ReadSmartObjectPlacement(ByteReader& block, PendingRecord& pending) {
+  pending.record.layer.features |= SmartObjectPlacementFeatures(block);
+}
+
+void ReadPlacedLayerPlacement(ByteReader& block, PendingRecord& pending) {
+  pending.record.layer.features |= PlacedLayerPlacementFeatures(block);
+}
+
 // Every tagged block of a layer record the reader knows: whether its length takes 8 bytes in the
 // large document variant, the feature it marks (a layer the compositor cannot draw by itself),
 // and what reads it. Any other block is skipped.
@@ -212,9 +221,9 @@ constexpr TaggedBlock kTaggedBlocks[] = {
     {"tySh", false, kFeatureText, nullptr},
     {"vstk", false, kFeatureShape, nullptr},
     {"vogk", false, kFeatureShape, nullptr},
-    {"SoLd", false, kFeatureSmartObject, nullptr},
-    {"PlLd", false, kFeatureSmartObject, nullptr},
-    {"SoLE", false, kFeatureSmartObject, nullptr},
+    {"SoLd", false, kFeatureSmartObject, ReadSmartObjectPlacement},
+    {"PlLd", false, kFeatureSmartObject, ReadPlacedLayerPlacement},
+    {"SoLE", false, kFeatureSmartObject, ReadSmartObjectPlacement},
     {"artb", false, kFeatureArtboard, nullptr},
     {"artd", false, kFeatureArtboard, nullptr},
     {"abdd", false, kFeatureArtboard, nullptr},

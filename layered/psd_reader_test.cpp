@@ -282,6 +282,70 @@ TEST(PsdReader, ReadsAVectorMaskWhoseMaskRecordsHaveEmptyBounds) {
 // A read that leaves pixels stored leaves an 8-bit RGB composite stored too, raw or packed: its
 // colour planes as the file keeps them, over white, row for row what a whole read decodes where
 // the picture is opaque, and the matted colours where it is not.
+// A descriptor item written as it is: its key (four characters), its type and its value.
+std::string Item(const std::string& key, const std::string& type, const std::string& value) {
+  return std::string("\0\0\0\0", 4) + key + type + value;
+}
+
+// A placed layer is drawn from its stored pixels; the reader tells apart a plain move at whole
+// pixels from a transform or a warp the painting program may draw otherwise, and steps over
+// what it does not know without refusing the painting.
+TEST(PsdReader, ReadsHowAPlacedDocumentIsTransformedOrWarped) {
+  constexpr uint32_t kT = kFeatureTransformed;
+  constexpr uint32_t kW = kFeatureWarped;
+  const std::string skipped =
+      Item("bool", "bool", "\1") + Item("long", "long", std::string(4, '\0')) +
+      Item("UntF", "UntF", "#Pxl" + std::string(8, '\0')) +
+      Item("enum", "enum", std::string("\0\0\0\0Ornt\0\0\0\0Hrzn", 16)) +
+      Item("tdta", "tdta", std::string("\0\0\0\3abc", 7)) +
+      Item("VlLs", "VlLs", std::string("\0\0\0\2long\0\0\0\1comp", 16) + std::string(8, '\0')) +
+      Item("obj ", "obj ",
+           std::string("\0\0\0\2Idnt\0\0\0\7prop\0\0\0\1\0\0\0\0\0\0Lyr \0\0\0\0Nm  ", 38)) +
+      Item("Objc", "Objc", std::string("\0\0\0\1\0\0\0\0\0\0Pnt \0\0\0\0", 18));
+  const struct {
+    const char* what;
+    TestPlacement placement;
+    uint32_t features;  // beside kFeatureSmartObject
+  } kCases[] = {
+      {"moved to whole pixels", {.corners = {10, 20, 14, 20, 14, 24, 10, 24}}, 0},
+      {"scaled", {.corners = {0, 0, 8, 0, 8, 8, 0, 8}}, kT},
+      {"turned a quarter", {.corners = {4, 0, 4, 4, 0, 4, 0, 0}}, kT},
+      {"mirrored", {.corners = {4, 0, 0, 0, 0, 4, 4, 4}}, kT},
+      {"off whole pixels", {.corners = {0.5, 0, 4.5, 0, 4.5, 4, 0.5, 4}}, kT},
+      {"bent in perspective", {.non_affine = {0, 0, 4, 1, 4, 3, 0, 4}}, kT},
+      {"a mesh warp", {.warp_style = "warpCustom"}, kW},
+      {"a style warp in the newer block", {.key = "SoLE", .warp_style = "warpArc"}, kW},
+      {"older block, moved", {.key = "PlLd", .corners = {2, 2, 6, 2, 6, 6, 2, 6}}, 0},
+      {"older block, skewed and warped",
+       {.key = "PlLd", .corners = {0, 0, 4, 0, 5, 4, 1, 4}, .warp_style = "warpCustom"},
+       kT | kW},
+      {"items of every documented type stepped over",
+       {.corners = {0, 0, 8, 0, 8, 8, 0, 8}, .leading_items = skipped, .leading_count = 8},
+       kT},
+      {"a type without a known size ends the walk before the corners",
+       {.corners = {0, 0, 8, 0, 8, 8, 0, 8},
+        .leading_items = Item("what", "ObAr", std::string(4, '\0')),
+        .leading_count = 1},
+       0},
+      {"a key longer than the block",
+       {.corners = {0, 0, 8, 0, 8, 8, 0, 8}, .leading_items = "\xff\xff\xff\xff",
+        .leading_count = 1},
+       0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestPainting painting;
+    painting.width = 5;
+    painting.height = 4;
+    TestLayer layer = PixelLayer(8, ChannelCompression::kRaw);
+    layer.extra_blocks = PlacedLayerBlock(c.placement);
+    painting.layers = {layer};
+    const LayeredFile file = ParseLayeredFile(WritePainting(painting), "p.psd");
+    ASSERT_EQ(file.layers.size(), 1u);
+    EXPECT_EQ(file.layers[0].features, kFeatureSmartObject | c.features);
+  }
+}
+
 TEST(PsdReader, LeavesAnRgbCompositeStoredRawOrPacked) {
   for (const bool large : {false, true}) {
     for (const bool packed : {false, true}) {

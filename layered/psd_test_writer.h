@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,104 @@ inline std::string UnicodeNameBlock(const std::u16string& name) {
   b.U32(4 + 2 * name.size());
   b.U32(name.size());
   for (const char16_t c : name) b.U16(c);
+  return b.str();
+}
+
+// How a placed document lies on the canvas, for a placed layer block.
+struct TestPlacement {
+  std::string key = "SoLd";  // "SoLd" or "SoLE": one descriptor; "PlLd": the older block
+  // x, y of the corners top left, top right, bottom right, bottom left.
+  std::array<double, 8> corners{0, 0, 4, 0, 4, 4, 0, 4};
+  std::array<double, 8> non_affine{};  // all 0: the same as corners
+  double width = 4;                    // of the placed document
+  double height = 4;
+  std::string warp_style = "warpNone";
+  // Written first in the descriptor, as it is (its key and type included): items to step over.
+  std::string leading_items = "";
+  uint32_t leading_count = 0;
+};
+
+class DescriptorBytes : public PsdBytes {
+ public:
+  void Id(const std::string& id) {
+    U32(id.size() == 4 ? 0 : id.size());
+    Text(id);
+  }
+  void Head(const std::string& class_id, uint32_t items) {
+    U32(1);  // the class's name: one NUL
+    U16(0);
+    Id(class_id);
+    U32(items);
+  }
+  void Double(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    U64(bits);
+  }
+  void Corners(const std::string& key, const std::array<double, 8>& corners) {
+    Id(key);
+    Text("VlLs");
+    U32(8);
+    for (const double v : corners) {
+      Text("doub");
+      Double(v);
+    }
+  }
+  void Warp(const std::string& style) {
+    Head("warp", 1);
+    Id("warpStyle");
+    Text("enum");
+    Id("warpStyle");
+    Id(style);
+  }
+};
+
+inline std::string PlacedLayerBlock(const TestPlacement& p) {
+  DescriptorBytes d;
+  if (p.key == "PlLd") {
+    d.Text("plcL");
+    d.U32(3);
+    d.U8(2);
+    d.Text("id");
+    d.U32(1);  // page
+    d.U32(1);  // pages
+    d.U32(16);
+    d.U32(2);  // raster
+    for (const double v : p.corners) d.Double(v);
+    d.U32(0);
+    d.U32(16);
+    d.Warp(p.warp_style);
+  } else {
+    const bool non_affine = p.non_affine != std::array<double, 8>{};
+    d.Text("soLD");
+    d.U32(4);
+    d.U32(16);
+    d.Head("null", p.leading_count + 4 + (non_affine ? 1 : 0));
+    d.Text(p.leading_items);
+    d.Corners("Trnf", p.corners);
+    if (non_affine) d.Corners("nonAffineTransform", p.non_affine);
+    d.Id("warp");
+    d.Text("Objc");
+    d.Warp(p.warp_style);
+    d.Id("Idnt");
+    d.Text("TEXT");
+    d.U32(2);
+    d.U16('x');
+    d.U16(0);
+    d.Id("Sz  ");
+    d.Text("Objc");
+    d.Head("Pnt ", 2);
+    d.Id("Wdth");
+    d.Text("doub");
+    d.Double(p.width);
+    d.Id("Hght");
+    d.Text("doub");
+    d.Double(p.height);
+  }
+  PsdBytes b;
+  b.Text("8BIM" + p.key);
+  b.U32(d.str().size());
+  b.Text(d.str());
   return b.str();
 }
 
