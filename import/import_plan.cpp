@@ -12,6 +12,7 @@
 #include "import/part_file_name.h"
 #include "import/part_name_role.h"
 #include "import/place_words.h"
+#include "import/planning_tree.h"
 #include "layered/layer_rows.h"
 
 namespace {
@@ -71,7 +72,7 @@ class Planner {
   explicit Planner(const LayeredFile& file) {
     plan_.width = file.width;
     plan_.height = file.height;
-    Walk(file.layers, true);
+    Walk(PlanningTree(file.layers));
     std::reverse(units_.begin(), units_.end());
     PlaceLooseLayers();
     AddDrawnPreviews();
@@ -114,35 +115,26 @@ class Planner {
     return plan_.parts.size() - 1;
   }
 
-  static PartNameRole RoleOfLayer(const Layer& layer) {
-    const LayerName name = ParseLayerName(layer.name);
-    return name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
-  }
-
   static bool IsNamedPart(PartNameRole role) {
     return role != PartNameRole::kOtherLayer && role != PartNameRole::kBase &&
            role != PartNameRole::kFore;
   }
 
-  void Walk(const std::vector<Layer>& layers, bool shown_above) {
-    // A layer clipped to a named part is drawn with that part only.
-    std::vector<size_t> owner(layers.size());
-    for (size_t i = 0; i < layers.size(); ++i) {
-      owner[i] = layers[i].clipping && i > 0 ? owner[i - 1] : i;
-    }
+  void Walk(const std::vector<PlanningLayer>& layers) {
     for (size_t index = layers.size(); index-- > 0;) {
-      const Layer& layer = layers[index];
+      const PlanningLayer& node = layers[index];
+      const Layer& layer = *node.layer;
       if (layer.from_composite) {
         plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
         units_.push_back({{}, &layer, 0, true, true});  // the base part, and no layer of its own
         whole_picture_ = true;
         continue;
       }
-      if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
-      const LayerName name = ParseLayerName(layer.name);
-      const bool shown = shown_above && (layer.visible || name.always_shown);
-      const PartNameRole role =
-          name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
+      // A layer clipped to a named part is drawn with that part only.
+      if (node.clip_base != nullptr && IsNamedPart(node.clip_base->role)) continue;
+      const LayerName& name = node.name;
+      const bool shown = node.shown;
+      const PartNameRole role = node.role;
       if (role == PartNameRole::kBase || role == PartNameRole::kFore) {
         const bool base = role == PartNameRole::kBase;
         std::string& side_name = base ? base_name_ : fore_name_;
@@ -155,9 +147,9 @@ class Planner {
       if (role != PartNameRole::kOtherLayer) {
         std::vector<const Layer*> drawn{&layer};
         std::vector<const Layer*> clipped;
-        for (size_t k = index + 1; k < layers.size() && owner[k] == index; ++k) {
-          clipped.push_back(&layers[k]);
-          if (layers[k].visible) drawn.push_back(&layers[k]);
+        for (size_t k = index + 1; k < layers.size() && layers[k].clip_base == &node; ++k) {
+          clipped.push_back(layers[k].layer);
+          if (layers[k].layer->visible) drawn.push_back(layers[k].layer);
         }
         const size_t part =
             AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, shown, layer.path, {}},
@@ -173,21 +165,20 @@ class Planner {
         continue;
       }
       if (layer.is_group && IsEyeGroupWord(name.words)) {
-        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
+        AddPlaceSet(node, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
       } else if (layer.is_group && IsMouthGroupWord(name.words)) {
-        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
-      } else if (layer.is_group && HasMarkedChild(layer)) {
+        AddPlaceSet(node, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
+      } else if (layer.is_group && HasMarkedChild(node)) {
         const std::string& words = name.words;
-        AddSet(layer, shown, PlannedPart::Kind::kChoice,
+        AddSet(node, PlannedPart::Kind::kChoice,
                [&words](const LayerName& child) -> std::optional<PartFileName> {
                  if (!child.choice_mark || child.words.empty()) return std::nullopt;
                  return ChoiceFileName(words, child.words);
                });
       } else if (layer.is_group) {
-        Walk(layer.children, shown);
+        Walk(node.children);
       } else if (!shown) {
-        AddFate(layer, layer.visible || name.always_shown ? LayerFate::Kind::kInHiddenGroup
-                                                          : LayerFate::Kind::kHidden);
+        AddFate(layer, node.drawn ? LayerFate::Kind::kInHiddenGroup : LayerFate::Kind::kHidden);
       } else {
         units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
       }
@@ -197,22 +188,22 @@ class Planner {
   // An eye or a mouth group: each child named by a word of a place is that place's part, named
   // in the folder's words of the script the painter named the set in; a child named as such a
   // file keeps its name.
-  void AddPlaceSet(const Layer& group, const std::string& words, bool shown, PlannedPart::Kind kind,
+  void AddPlaceSet(const PlanningLayer& group, PlannedPart::Kind kind,
                    std::optional<Slot> (*slot_of)(std::string_view)) {
     const PartNameRole file_role =
         kind == PlannedPart::Kind::kEyeFrame ? PartNameRole::kEyeFrame : PartNameRole::kMouthShape;
     SetScript children;
-    for (const Layer& child : group.children) {
-      const std::string child_words = ParseLayerName(child.name).words;
+    for (const PlanningLayer& child : group.children) {
+      const std::string& child_words = child.name.words;
       if (slot_of(child_words) || RoleOfPartFileName(child_words) == file_role) {
         children.Add(child_words);
       }
     }
     NameScript script = children.script();
-    if (script == NameScript::kLatin) script = ScriptOfWords(words);
-    place_sets_.push_back({group.path, kind, script});
+    if (script == NameScript::kLatin) script = ScriptOfWords(group.name.words);
+    place_sets_.push_back({group.layer->path, kind, script});
     WarnLookalikes(group, kind, script, file_role, slot_of);
-    AddSet(group, shown, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
+    AddSet(group, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
       if (RoleOfPartFileName(child.words) == file_role) {
         return NamedPartFileName(child.words);
       }
@@ -225,21 +216,21 @@ class Planner {
   // A shown child of an eye or mouth group named as a frame or shape of it though none: it is
   // drawn with every picture of the group, which its painter hardly meant. Named with the words
   // that would make it one. A layer clipped to another goes with that one.
-  void WarnLookalikes(const Layer& group, PlannedPart::Kind kind, NameScript script,
+  void WarnLookalikes(const PlanningLayer& group, PlannedPart::Kind kind, NameScript script,
                       PartNameRole file_role, std::optional<Slot> (*slot_of)(std::string_view)) {
     const bool eyes = kind == PlannedPart::Kind::kEyeFrame;
     const SlotPiece piece = eyes ? SlotPiece::kEyeState : SlotPiece::kMouthState;
     for (size_t i = group.children.size(); i-- > 0;) {  // top first, as a painter reads them
-      const Layer& child = group.children[i];
-      const LayerName name = ParseLayerName(child.name);
-      if ((child.clipping && i > 0) || !(child.visible || name.always_shown)) continue;
+      const PlanningLayer& child = group.children[i];
+      const LayerName& name = child.name;
+      if (child.clip_base != nullptr || !child.drawn) continue;
       if (slot_of(name.words) || RoleOfPartFileName(name.words) == file_role ||
           !LooksLikePlaceWord(piece, name.words)) {
         continue;
       }
       ImportWarning warning{eyes ? ImportWarning::Kind::kLooksLikeFrame
                                  : ImportWarning::Kind::kLooksLikeShape,
-                            child.path, group.path};
+                            child.layer->path, group.layer->path};
       for (const PainterWordRow& row : PainterWordRows()) {
         if (RowOf(row.slot).piece == piece) warning.words.emplace_back(PlaceWord(row.slot, script));
       }
@@ -247,31 +238,28 @@ class Planner {
     }
   }
 
-  static bool HasMarkedChild(const Layer& group) {
+  static bool HasMarkedChild(const PlanningLayer& group) {
     return std::any_of(group.children.begin(), group.children.end(),
-                       [](const Layer& child) { return ParseLayerName(child.name).choice_mark; });
+                       [](const PlanningLayer& child) { return child.name.choice_mark; });
   }
 
   // A group whose named children are the pictures of one set; its other children are drawn
   // with each of them, in the painting's order.
-  void AddSet(const Layer& group, bool shown, PlannedPart::Kind kind, const Namer& namer) {
-    const std::vector<Layer>& children = group.children;
+  void AddSet(const PlanningLayer& group, PlannedPart::Kind kind, const Namer& namer) {
+    const std::vector<PlanningLayer>& children = group.children;
     // Which child each child goes with: itself, or for a clipped layer its clipping base, so
     // that a shade clipped to one frame or choice is drawn with that picture only.
     std::vector<size_t> owner(children.size());
     std::vector<std::optional<PartFileName>> file_names(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
-      owner[i] = children[i].clipping && i > 0 ? owner[i - 1] : i;
-      file_names[i] = namer(ParseLayerName(children[i].name));
+      owner[i] = children[i].clip_base != nullptr ? owner[i - 1] : i;
+      file_names[i] = namer(children[i].name);
     }
-    const auto drawn = [](const Layer& layer) {
-      return layer.visible || ParseLayerName(layer.name).always_shown;
-    };
     std::vector<const Layer*> under;
     size_t lowest = children.size();
     size_t highest = 0;
     for (size_t i = 0; i < children.size(); ++i) {
-      if (!file_names[owner[i]] && drawn(children[i])) under.push_back(&children[i]);
+      if (!file_names[owner[i]] && children[i].drawn) under.push_back(children[i].layer);
       if (file_names[owner[i]]) {
         lowest = std::min(lowest, i);
         highest = i;
@@ -283,30 +271,32 @@ class Planner {
       if (i < lowest) return LayerFate::Kind::kUnderChoices;
       return i > highest ? LayerFate::Kind::kOverChoices : LayerFate::Kind::kAmongChoices;
     };
+    const std::string& group_path = group.layer->path;
     Unit unit;
     for (size_t i = children.size(); i-- > 0;) {
-      const Layer& child = children[i];
+      const PlanningLayer& child = children[i];
+      const Layer& layer = *child.layer;
       if (!file_names[owner[i]]) {
-        AddFate(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kHidden, group.path);
-        MarkInside(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kInPart, group.path);
+        AddFate(layer, child.drawn ? shared_fate(i) : LayerFate::Kind::kHidden, group_path);
+        MarkInside(layer, child.drawn ? shared_fate(i) : LayerFate::Kind::kInPart, group_path);
         continue;
       }
       if (owner[i] != i) continue;  // listed with its clipping base below
       std::vector<const Layer*> layers = under;
-      std::vector<const Layer*> clipped;
+      std::vector<const PlanningLayer*> clipped;
       for (size_t k = i; k < children.size() && owner[k] == i; ++k) {
-        if (k == i || drawn(children[k])) layers.push_back(&children[k]);
+        if (k == i || children[k].drawn) layers.push_back(children[k].layer);
         if (k != i) clipped.push_back(&children[k]);
       }
-      const bool child_shown = shown && drawn(child);
       unit.parts.push_back(
-          AddPart({kind, {}, layers, {}, child_shown, child.path, {}}, *file_names[i]));
+          AddPart({kind, {}, layers, {}, child.shown, layer.path, {}}, *file_names[i]));
       const std::string written = plan_.parts[unit.parts.back()].file_name;
       for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
-        AddFate(**c, drawn(**c) ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, written);
+        AddFate(*(*c)->layer, (*c)->drawn ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
+                written);
       }
-      AddFate(child, LayerFate::Kind::kPart, written);
-      MarkInside(child, LayerFate::Kind::kInPart, written);
+      AddFate(layer, LayerFate::Kind::kPart, written);
+      MarkInside(layer, LayerFate::Kind::kInPart, written);
     }
     if (kind == PlannedPart::Kind::kChoice) WarnShownNotDefault(unit.parts);
     units_.push_back(std::move(unit));
