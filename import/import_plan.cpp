@@ -7,6 +7,7 @@
 #include <set>
 
 #include "import/layer_name.h"
+#include "import/layer_rules.h"
 #include "import/name_script.h"
 #include "import/painter_words.h"
 #include "import/part_file_name.h"
@@ -115,74 +116,85 @@ class Planner {
     return plan_.parts.size() - 1;
   }
 
-  static bool IsNamedPart(PartNameRole role) {
-    return role != PartNameRole::kOtherLayer && role != PartNameRole::kBase &&
-           role != PartNameRole::kFore;
-  }
-
+  // Each layer, top first, gets what the first of the layer rules that applies gives.
   void Walk(const std::vector<PlanningLayer>& layers) {
     for (size_t index = layers.size(); index-- > 0;) {
       const PlanningLayer& node = layers[index];
       const Layer& layer = *node.layer;
-      if (layer.from_composite) {
-        plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
-        units_.push_back({{}, &layer, 0, true, true});  // the base part, and no layer of its own
-        whole_picture_ = true;
-        continue;
-      }
-      // A layer clipped to a named part is drawn with that part only.
-      if (node.clip_base != nullptr && IsNamedPart(node.clip_base->role)) continue;
-      const LayerName& name = node.name;
-      const bool shown = node.shown;
-      const PartNameRole role = node.role;
-      if (role == PartNameRole::kBase || role == PartNameRole::kFore) {
-        const bool base = role == PartNameRole::kBase;
-        std::string& side_name = base ? base_name_ : fore_name_;
-        side_name = name.words;  // the lowest such layer names the picture
-        units_.push_back(
-            {{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
-        MarkInside(layer, LayerFate::Kind::kInPart, side_name);
-        continue;
-      }
-      if (role != PartNameRole::kOtherLayer) {
-        std::vector<const Layer*> drawn{&layer};
-        std::vector<const Layer*> clipped;
-        for (size_t k = index + 1; k < layers.size() && layers[k].clip_base == &node; ++k) {
-          clipped.push_back(layers[k].layer);
-          if (layers[k].layer->visible) drawn.push_back(layers[k].layer);
+      switch (OutcomeOf(node)) {
+        case LayerOutcome::kWholePicture:
+          plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
+          units_.push_back({{}, &layer, 0, true, true});  // the base part, no layer of its own
+          whole_picture_ = true;
+          break;
+        case LayerOutcome::kWithClipBase:
+          break;  // planned with the part below it
+        case LayerOutcome::kSidePicture:
+          AddSidePicture(node);
+          break;
+        case LayerOutcome::kNamedPart:
+          AddNamedPart(layers, index);
+          break;
+        case LayerOutcome::kEyeFrames:
+          AddPlaceSet(node, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
+          break;
+        case LayerOutcome::kMouthShapes:
+          AddPlaceSet(node, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
+          break;
+        case LayerOutcome::kChoices: {
+          const std::string& words = node.name.words;
+          AddSet(node, PlannedPart::Kind::kChoice,
+                 [&words](const LayerName& child) -> std::optional<PartFileName> {
+                   if (!child.choice_mark || child.words.empty()) return std::nullopt;
+                   return ChoiceFileName(words, child.words);
+                 });
+          break;
         }
-        const size_t part =
-            AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, shown, layer.path, {}},
-                    NamedPartFileName(name.words));
-        const std::string file_name = plan_.parts[part].file_name;
-        for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
-          AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
-                  file_name);
-        }
-        AddFate(layer, LayerFate::Kind::kPart, file_name);
-        MarkInside(layer, LayerFate::Kind::kInPart, file_name);
-        units_.push_back({{part}, nullptr, 0, false});
-        continue;
-      }
-      if (layer.is_group && IsEyeGroupWord(name.words)) {
-        AddPlaceSet(node, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
-      } else if (layer.is_group && IsMouthGroupWord(name.words)) {
-        AddPlaceSet(node, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
-      } else if (layer.is_group && HasMarkedChild(node)) {
-        const std::string& words = name.words;
-        AddSet(node, PlannedPart::Kind::kChoice,
-               [&words](const LayerName& child) -> std::optional<PartFileName> {
-                 if (!child.choice_mark || child.words.empty()) return std::nullopt;
-                 return ChoiceFileName(words, child.words);
-               });
-      } else if (layer.is_group) {
-        Walk(node.children);
-      } else if (!shown) {
-        AddFate(layer, node.drawn ? LayerFate::Kind::kInHiddenGroup : LayerFate::Kind::kHidden);
-      } else {
-        units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
+        case LayerOutcome::kLookInside:
+          Walk(node.children);
+          break;
+        case LayerOutcome::kLeftOut:
+          AddFate(layer, node.drawn ? LayerFate::Kind::kInHiddenGroup : LayerFate::Kind::kHidden);
+          break;
+        case LayerOutcome::kLoose:
+          units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
+          break;
       }
     }
+  }
+
+  // A layer or group named as the base or fore picture: merged into that picture wherever it
+  // is, the lowest such layer naming the picture.
+  void AddSidePicture(const PlanningLayer& node) {
+    const Layer& layer = *node.layer;
+    const bool base = node.role == PartNameRole::kBase;
+    std::string& side_name = base ? base_name_ : fore_name_;
+    side_name = node.name.words;
+    units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
+    MarkInside(layer, LayerFate::Kind::kInPart, side_name);
+  }
+
+  // A layer or group named as a part: its own picture, with the visible layers clipped to it.
+  void AddNamedPart(const std::vector<PlanningLayer>& layers, size_t index) {
+    const PlanningLayer& node = layers[index];
+    const Layer& layer = *node.layer;
+    std::vector<const Layer*> drawn{&layer};
+    std::vector<const Layer*> clipped;
+    for (size_t k = index + 1; k < layers.size() && layers[k].clip_base == &node; ++k) {
+      clipped.push_back(layers[k].layer);
+      if (layers[k].layer->visible) drawn.push_back(layers[k].layer);
+    }
+    const size_t part =
+        AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, node.shown, layer.path, {}},
+                NamedPartFileName(node.name.words));
+    const std::string file_name = plan_.parts[part].file_name;
+    for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+      AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
+              file_name);
+    }
+    AddFate(layer, LayerFate::Kind::kPart, file_name);
+    MarkInside(layer, LayerFate::Kind::kInPart, file_name);
+    units_.push_back({{part}, nullptr, 0, false});
   }
 
   // An eye or a mouth group: each child named by a word of a place is that place's part, named
@@ -236,11 +248,6 @@ class Planner {
       }
       plan_.warnings.push_back(std::move(warning));
     }
-  }
-
-  static bool HasMarkedChild(const PlanningLayer& group) {
-    return std::any_of(group.children.begin(), group.children.end(),
-                       [](const PlanningLayer& child) { return child.name.choice_mark; });
   }
 
   // A group whose named children are the pictures of one set; its other children are drawn
