@@ -189,8 +189,7 @@ class Planner {
                 NamedPartFileName(node.name.words));
     const std::string file_name = plan_.parts[part].file_name;
     for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
-      AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
-              file_name);
+      AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, file_name);
     }
     AddFate(layer, LayerFate::Kind::kPart, file_name);
     MarkInside(layer, LayerFate::Kind::kInPart, file_name);
@@ -240,9 +239,9 @@ class Planner {
           !LooksLikePlaceWord(piece, name.words)) {
         continue;
       }
-      ImportWarning warning{eyes ? ImportWarning::Kind::kLooksLikeFrame
-                                 : ImportWarning::Kind::kLooksLikeShape,
-                            child.layer->path, group.layer->path};
+      ImportWarning warning{
+          eyes ? ImportWarning::Kind::kLooksLikeFrame : ImportWarning::Kind::kLooksLikeShape,
+          child.layer->path, group.layer->path};
       for (const PainterWordRow& row : PainterWordRows()) {
         if (RowOf(row.slot).piece == piece) warning.words.emplace_back(PlaceWord(row.slot, script));
       }

@@ -1,5 +1,7 @@
 // Where two layer rules apply to one layer, the one listed first decides what it becomes.
 
+#include "import/layer_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "import/import_plan.h"
-#include "import/layer_rules.h"
 #include "import/planning_tree.h"
 #include "import/test_painting.h"
 #include "layered/psd_reader.h"
@@ -67,14 +68,19 @@ TEST(LayerRulesTest, TheFirstOfTwoRulesThatApplyDecides) {
                                        TestPictureLayer("hat_red", Dot(1)),
                                        Clipped(TestPictureLayer("fore", Dot(1)))};
        },
-       "fore", "clipped to a named part", "base or fore word", {{"fore", F::kInPart, "hat_red"}}},
+       "fore",
+       "clipped to a named part",
+       "base or fore word",
+       {{"fore", F::kInPart, "hat_red"}}},
       {"a layer named as a part, clipped to a named part, is drawn with that part",
        [] {
          return std::vector<TestLayer>{TestPictureLayer("base", Dot(0)),
                                        TestPictureLayer("hat_red", Dot(1)),
                                        Clipped(TestPictureLayer("hat_blue", Dot(1)))};
        },
-       "hat_blue", "clipped to a named part", "part file name",
+       "hat_blue",
+       "clipped to a named part",
+       "part file name",
        {{"hat_blue", F::kInPart, "hat_red"}}},
       {"a hidden group is looked into: a part inside is a part, its other layers are hidden",
        [] {
@@ -84,7 +90,9 @@ TEST(LayerRulesTest, TheFirstOfTwoRulesThatApplyDecides) {
                          true);
          return layers;
        },
-       "memo", "other group", "not shown",
+       "memo",
+       "other group",
+       "not shown",
        {{"memo/note", F::kInHiddenGroup, ""}, {"memo/hat_red", F::kPart, "hat_red"}}},
   };
   TempFolder work("rules");

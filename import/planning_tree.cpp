@@ -10,8 +10,8 @@ std::vector<PlanningLayer> TreeOf(const std::vector<Layer>& layers, bool shown_a
     node.layer = &layer;
     node.name = ParseLayerName(layer.name);
     // A name of marks only names no part.
-    node.role = node.name.words.empty() ? PartNameRole::kOtherLayer
-                                        : RoleOfPartFileName(node.name.words);
+    node.role =
+        node.name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(node.name.words);
     node.drawn = layer.visible || node.name.always_shown;
     node.shown = shown_above && node.drawn;
     node.children = TreeOf(layer.children, node.shown);

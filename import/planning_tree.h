@@ -12,8 +12,8 @@ struct PlanningLayer {
   const Layer* layer = nullptr;
   LayerName name;
   PartNameRole role = PartNameRole::kOtherLayer;  // its words read as a part's file name
-  bool drawn = false;  // visible, or marked to be shown always
-  bool shown = false;  // drawn, inside groups that are all shown
+  bool drawn = false;                             // visible, or marked to be shown always
+  bool shown = false;                             // drawn, inside groups that are all shown
   // The sibling this layer is clipped to, the lowest of a run of clipped layers; none when it is
   // not clipped. A clipped layer is drawn with its clipping base only.
   const PlanningLayer* clip_base = nullptr;
