@@ -575,8 +575,9 @@ class Planner {
   std::vector<PlaceSet> place_sets_;
   std::map<std::string, size_t> index_;
   bool whole_picture_ = false;  // the painting's composite is the base part
-  std::string base_name_ = "base";
-  std::string fore_name_ = "fore";
+  // The side pictures' names unless a layer names them: the slot table's first words.
+  std::string base_name_{RowOf(Slot::kBase).words[0]};
+  std::string fore_name_{RowOf(Slot::kFore).words[0]};
 };
 
 }  // namespace
