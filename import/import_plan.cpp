@@ -304,23 +304,7 @@ class Planner {
       AddFate(layer, LayerFate::Kind::kPart, written);
       MarkInside(layer, LayerFate::Kind::kInPart, written);
     }
-    if (kind == PlannedPart::Kind::kChoice) WarnShownNotDefault(unit.parts);
     units_.push_back(std::move(unit));
-  }
-
-  void WarnShownNotDefault(const std::vector<size_t>& parts) {
-    const PlannedPart* default_part = nullptr;
-    const PlannedPart* shown_part = nullptr;
-    for (const size_t i : parts) {
-      const PlannedPart& part = plan_.parts[i];
-      const std::string state = part.file_name.substr(part.group.size() + 1);
-      if (default_part == nullptr && IsDefaultChoiceWord(state)) default_part = &part;
-      if (shown_part == nullptr && part.shown) shown_part = &part;
-    }
-    if (default_part != nullptr && shown_part != nullptr && shown_part != default_part) {
-      plan_.warnings.push_back({ImportWarning::Kind::kNotDefaultShown, shown_part->source_path,
-                                default_part->source_path});
-    }
   }
 
   void PlaceLooseLayers() {

@@ -46,6 +46,8 @@ struct ImportWarning {
   enum class Kind {
     kMovedChangesPicture,  // layer: a layer between parts, moved to side, changes the picture
     kNotDefaultShown,      // layer: the painting shows this choice; other: the default choice
+                           // (empty: none), which the document shows otherwise in pixels
+                           // within where
     kSamePart,             // layer: a second layer giving the part other
     kNoParts,              // nothing of the painting is a part: everything is the base layer
     kRenamed,              // layer: its part is written as other, for the reason renamed_for
@@ -68,7 +70,7 @@ struct ImportWarning {
   // would fill it, in the painter's script ("thin", "薄目", "エ").
   std::vector<Slot> missing = {};
   std::vector<std::string> words = {};
-  int64_t pixels = 0;  // kDiffersFromComposite, kStackedOtherwise
+  int64_t pixels = 0;  // kNotDefaultShown, kDiffersFromComposite, kStackedOtherwise
   LayerRect where = {};
 };
 

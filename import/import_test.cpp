@@ -14,6 +14,7 @@
 #include "import/import_target.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
+#include "import/shown_choice_check.h"
 #include "import/test_painting.h"
 #include "layered/layer_compositor.h"
 #include "layered/psd_reader.h"
@@ -261,13 +262,16 @@ TEST(ImportPlanTest, LayersGoToTheNearerSideAndWarningsNameWhatChanges) {
       {"メモ", {F::kHidden, ""}},
   };
   for (const auto& [path, fate] : kExpected) EXPECT_EQ(fates[path], fate) << path;
-  ASSERT_EQ(plan.warnings.size(), 2U);
-  EXPECT_EQ(plan.warnings[0].kind, ImportWarning::Kind::kNotDefaultShown);
-  EXPECT_EQ(plan.warnings[0].layer, "眉/*怒り");
-  EXPECT_EQ(plan.warnings[0].other, "眉/*通常");
-  EXPECT_EQ(plan.warnings[1].kind, ImportWarning::Kind::kMovedChangesPicture);
-  EXPECT_EQ(plan.warnings[1].layer, "まつげ");
-  EXPECT_EQ(plan.warnings[1].other, "base");
+  ASSERT_EQ(plan.warnings.size(), 1U);
+  EXPECT_EQ(plan.warnings[0].kind, ImportWarning::Kind::kMovedChangesPicture);
+  EXPECT_EQ(plan.warnings[0].layer, "まつげ");
+  EXPECT_EQ(plan.warnings[0].other, "base");
+  // The shown choice is compared with the default once the plan is made.
+  const std::vector<ShownChoiceDifference> shown = CompareShownChoices(file, plan);
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_EQ(shown[0].shown, "眉/*怒り");
+  EXPECT_EQ(shown[0].by_default, "眉/*通常");
+  EXPECT_GT(shown[0].pixels, 0);
 }
 
 }  // namespace

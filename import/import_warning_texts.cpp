@@ -2,6 +2,7 @@
 
 #include "diagnosis/shown_name.h"
 #include "diagnosis/warning_texts.h"
+#include "import/painter_words.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -132,6 +133,47 @@ std::string StackedOtherwiseText(const ImportWarning& warning, const std::string
                   {"top", std::to_string(where.top)}});
 }
 
+// The document shows other (or nothing, when other is empty) where the painting shows layer.
+std::string NotDefaultShownText(const ImportWarning& warning, const std::string& layer,
+                                const std::string& other, Language language) {
+  const LayerRect& where = warning.where;
+  const std::string count = std::to_string(warning.pixels);
+  const std::string width = std::to_string(where.Width());
+  const std::string height = std::to_string(where.Height());
+  const std::string left = std::to_string(where.left);
+  const std::string top = std::to_string(where.top);
+  std::vector<std::string> default_words;
+  for (const std::string_view word : DefaultChoiceWords()) default_words.emplace_back(word);
+  const std::string words = JoinWithCommas(default_words, language);
+  if (warning.other.empty()) {
+    return Message(language,
+                   "the painting shows {layer}, but no choice of its group is named with a "
+                   "default word, so the document shows none of them by default and {count} "
+                   "pixels of the character differ from the painting, within {width}x{height} at "
+                   "{left},{top}: name {layer} with a default word ({words})",
+                   {{"layer", layer},
+                    {"count", count},
+                    {"width", width},
+                    {"height", height},
+                    {"left", left},
+                    {"top", top},
+                    {"words", words}});
+  }
+  return Message(language,
+                 "the painting shows {layer}, but the document shows {default} by default, so "
+                 "{count} pixels of the character differ from the painting, within "
+                 "{width}x{height} at {left},{top}: show {default} alone in the painting, or "
+                 "name {layer} with a default word ({words}) instead of {default}",
+                 {{"layer", layer},
+                  {"default", other},
+                  {"count", count},
+                  {"width", width},
+                  {"height", height},
+                  {"left", left},
+                  {"top", top},
+                  {"words", words}});
+}
+
 // Layer names are the painting's text: they may hold line breaks and control characters, shown
 // escaped as file names are.
 std::string ImportWarningText(const ImportWarning& warning, Language language) {
@@ -149,9 +191,7 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
                            "changes the picture",
                            {{"layer", layer}});
     case ImportWarning::Kind::kNotDefaultShown:
-      return Message(language,
-                     "the painting shows {layer}, but {default} is the default choice of its group",
-                     {{"layer", layer}, {"default", other}});
+      return NotDefaultShownText(warning, layer, other, language);
     case ImportWarning::Kind::kSamePart:
       return Message(language, "{layer} gives the part {part} again: only the topmost one is used",
                      {{"layer", layer}, {"part", other + ".png"}});

@@ -85,7 +85,8 @@ bool LooksLikePlaceWord(SlotPiece piece, std::string_view words) {
 }
 
 bool IsDefaultChoiceWord(std::string_view words) {
-  return std::find(std::begin(document_texts::DefaultStateWords),
-                   std::end(document_texts::DefaultStateWords),
-                   words) != std::end(document_texts::DefaultStateWords);
+  const std::span<const std::string_view> all = DefaultChoiceWords();
+  return std::find(all.begin(), all.end(), words) != all.end();
 }
+
+std::span<const std::string_view> DefaultChoiceWords() { return document_texts::DefaultStateWords; }

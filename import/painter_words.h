@@ -38,3 +38,6 @@ bool LooksLikePlaceWord(SlotPiece piece, std::string_view words);
 
 // A word that names the default choice of a group of variations ("通常", "normal", ...).
 bool IsDefaultChoiceWord(std::string_view words);
+
+// Every such word, for telling a painter how to name a default choice.
+std::span<const std::string_view> DefaultChoiceWords();

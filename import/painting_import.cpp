@@ -18,6 +18,7 @@
 #include "import/folder_swap.h"
 #include "import/import_warning_texts.h"
 #include "import/parts_folder_writer.h"
+#include "import/shown_choice_check.h"
 #include "import/stacking_order_check.h"
 #include "import/stored_composite_check.h"
 
@@ -256,6 +257,12 @@ PreparedImport PrepareImport(const std::string& painting) {
     warning.words = differs->layers;
     warning.pixels = differs->pixels;
     warning.where = differs->where;
+    prepared.plan.warnings.push_back(std::move(warning));
+  }
+  for (const ShownChoiceDifference& differs : CompareShownChoices(prepared.file, prepared.plan)) {
+    ImportWarning warning{ImportWarning::Kind::kNotDefaultShown, differs.shown, differs.by_default};
+    warning.pixels = differs.pixels;
+    warning.where = differs.where;
     prepared.plan.warnings.push_back(std::move(warning));
   }
   for (const StackingDifference& differs : CompareStackingOrder(prepared.file, prepared.plan)) {

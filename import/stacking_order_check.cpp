@@ -1,27 +1,16 @@
 #include "import/stacking_order_check.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "import/document_state.h"
+#include "import/picture_difference.h"
 #include "layered/layer_compositor.h"
 
 namespace {
-
-constexpr int kTolerance = 2;            // in 255ths, per channel
-constexpr int64_t kAllowedPerMille = 1;  // of the pixels of the parts' rectangle
-
-// Where a layer can draw a pixel.
-LayerRect DrawnArea(const Layer& layer) {
-  if (!layer.is_group) return layer.HasPixels() ? layer.bounds : LayerRect{};
-  LayerRect area;
-  for (const Layer& child : layer.children) area = Unite(area, DrawnArea(child));
-  return area;
-}
 
 // Each layer's place in the painting's stack as the range of the leaves it holds, counted from
 // the bottom.
@@ -65,30 +54,6 @@ struct Crossing {
   const StatePart* under;
   LayerRect overlap;
 };
-
-// The pixels of the two pictures, each over white, that differ by more than the tolerance.
-void Differences(const RgbaImage& a, const RgbaImage& b, const LayerRect& area,
-                 StackingDifference& out) {
-  const auto over_white = [](const uint8_t* p, int c) {
-    return (p[c] * p[3] + (255 - p[3]) * 255 + 127) / 255;
-  };
-  for (int32_t y = 0; y < a.height; ++y) {
-    for (int32_t x = 0; x < a.width; ++x) {
-      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) +
-                        static_cast<size_t>(x)) * 4;
-      bool differs = false;
-      for (int c = 0; c < 3; ++c) {
-        differs = differs ||
-                  std::abs(over_white(&a.rgba[i], c) - over_white(&b.rgba[i], c)) > kTolerance;
-      }
-      if (!differs) continue;
-      ++out.pixels;
-      const int32_t top = area.top + y;
-      const int32_t left = area.left + x;
-      out.where = Unite(out.where, {top, left, top + 1, left + 1});
-    }
-  }
-}
 
 // Compares states of one painting and its plan, each pair of layers or groups said once.
 class StateComparison {
@@ -148,9 +113,11 @@ class StateComparison {
     for (const Crossing& crossing : crossings) {
       const RgbaImage painted = painting.Area(crossing.overlap);
       const RgbaImage shown = ComposeDocumentState(file_, plan_, state, crossing.overlap);
+      const PictureDifference found = ComparePictures(painted, shown, crossing.overlap);
+      if (!Noticeable(found.pixels, all)) continue;
       StackingDifference difference;
-      Differences(painted, shown, crossing.overlap, difference);
-      if (difference.pixels * 1000 <= all.Width() * all.Height() * kAllowedPerMille) continue;
+      difference.pixels = found.pixels;
+      difference.where = found.where;
       difference.over = MovedPath(plan_.parts[crossing.over->index]);
       difference.under = MovedPath(plan_.parts[crossing.under->index]);
       out.push_back(std::move(difference));

@@ -7,13 +7,12 @@
 #include <system_error>
 #include <thread>
 
+#include "import/picture_difference.h"
 #include "layered/layer_compositor.h"
 #include "layered/layer_rows.h"
 
 namespace {
 
-constexpr int kTolerance = 2;           // in 255ths, per channel
-constexpr int64_t kAllowedPerMille = 1;  // of the pixels compared
 constexpr int32_t kBandRows = 64;
 
 // What the shown layers cover: only there can the layers draw anything.
@@ -109,8 +108,9 @@ class Comparison {
       const uint8_t* a = mine.data() + row * width * 3;
       const uint8_t* b = stored.data() + row * width * 3;
       for (size_t x = 0; x < width; ++x, a += 3, b += 3) {
-        if (std::abs(a[0] - b[0]) <= kTolerance && std::abs(a[1] - b[1]) <= kTolerance &&
-            std::abs(a[2] - b[2]) <= kTolerance) {
+        if (std::abs(a[0] - b[0]) <= kPictureTolerance &&
+            std::abs(a[1] - b[1]) <= kPictureTolerance &&
+            std::abs(a[2] - b[2]) <= kPictureTolerance) {
           continue;
         }
         ++difference.pixels;
@@ -184,9 +184,7 @@ std::optional<CompositeDifference> CompareWithStoredComposite(const LayeredFile&
   const LayerRect area = Intersect(ShownArea(file.layers), canvas);
   const BandDifference found = CompareBands(Comparison(file, area), file.height);
   const LayerRect compared = Unite(area, found.where);
-  if (found.pixels * 1000 <= compared.Width() * compared.Height() * kAllowedPerMille) {
-    return std::nullopt;
-  }
+  if (!Noticeable(found.pixels, compared)) return std::nullopt;
   CompositeDifference difference;
   difference.pixels = found.pixels;
   difference.where = found.where;
