@@ -15,6 +15,10 @@ bool IsSidePicture(PartNameRole role) {
   return role == PartNameRole::kBase || role == PartNameRole::kFore;
 }
 
+bool ClippedToNamedPart(const PlanningLayer& layer) {
+  return layer.clip_base != nullptr && IsNamedPart(layer.clip_base->role);
+}
+
 bool HasMarkedChild(const PlanningLayer& group) {
   return std::any_of(group.children.begin(), group.children.end(),
                      [](const PlanningLayer& child) { return child.name.choice_mark; });
@@ -22,40 +26,35 @@ bool HasMarkedChild(const PlanningLayer& group) {
 
 // clang-format off
 constexpr LayerRule kRules[] = {
-    // The composite is the painting's only picture when no layer has pixels: it is the base
-    // whatever it is called.
+    // First: the composite stands for a painting without pixel layers, whatever its name.
     {"composite",
      [](const PlanningLayer& l) { return l.layer->from_composite; },
      LayerOutcome::kWholePicture},
-    // A clipped layer draws only where its base draws: a named base takes it along, before the
-    // clipped layer's own name is read.
+    // Before its own name: a clipped layer draws only where the named part under it draws.
     {"clipped to a named part",
-     [](const PlanningLayer& l) { return l.clip_base != nullptr && IsNamedPart(l.clip_base->role); },
+     [](const PlanningLayer& l) { return ClippedToNamedPart(l); },
      LayerOutcome::kWithClipBase},
-    // A painter who names a layer or group as the base or fore picture means that picture,
-    // shown or not, whatever the group holds.
+    // A base or fore word means that picture, shown or hidden, whatever a group holds.
     {"base or fore word",
      [](const PlanningLayer& l) { return IsSidePicture(l.role); },
      LayerOutcome::kSidePicture},
-    // A name the folder reads as a part is kept as that part, even for a group whose word or
-    // children would make a set of it.
+    // Before the sets: a name the folder reads as a part keeps even a group of "*" layers whole.
     {"part file name",
      [](const PlanningLayer& l) { return IsNamedPart(l.role); },
      LayerOutcome::kNamedPart},
-    // The eye and mouth groups come before the choices: their "*" children are frames and
-    // shapes, named in the folder's words.
+    // Before the choices: the "*" layers of an eye group are its frames, in the folder's words.
     {"eye group",
      [](const PlanningLayer& l) { return l.layer->is_group && IsEyeGroupWord(l.name.words); },
      LayerOutcome::kEyeFrames},
+    // Before the choices too: the "*" layers of a mouth group are its shapes.
     {"mouth group",
      [](const PlanningLayer& l) { return l.layer->is_group && IsMouthGroupWord(l.name.words); },
      LayerOutcome::kMouthShapes},
-    // Any other group with a marked child is a set of choices, hidden or shown.
+    // Any other group with a "*" layer is a set of choices, hidden or shown.
     {"group with a marked child",
      [](const PlanningLayer& l) { return l.layer->is_group && HasMarkedChild(l); },
      LayerOutcome::kChoices},
-    // A group that is no set only holds layers: each is planned on its own, those of a hidden
-    // group too, so that a part inside it is still a part and the rest is reported as hidden.
+    // Before "not shown": a hidden group is looked into too, so that a part inside stays a part.
     {"other group",
      [](const PlanningLayer& l) { return l.layer->is_group; },
      LayerOutcome::kLookInside},
@@ -63,7 +62,7 @@ constexpr LayerRule kRules[] = {
     {"not shown",
      [](const PlanningLayer& l) { return !l.shown; },
      LayerOutcome::kLeftOut},
-    // What is left is a shown plain layer of no part.
+    // Last, for every layer left: a shown layer of no part goes into the base or fore picture.
     {"shown layer",
      [](const PlanningLayer&) { return true; },
      LayerOutcome::kLoose},
