@@ -7,11 +7,13 @@
 #include <set>
 
 #include "import/layer_name.h"
+#include "import/layer_rules.h"
 #include "import/name_script.h"
 #include "import/painter_words.h"
 #include "import/part_file_name.h"
 #include "import/part_name_role.h"
 #include "import/place_words.h"
+#include "import/planning_tree.h"
 #include "layered/layer_rows.h"
 
 namespace {
@@ -71,7 +73,7 @@ class Planner {
   explicit Planner(const LayeredFile& file) {
     plan_.width = file.width;
     plan_.height = file.height;
-    Walk(file.layers, true);
+    Walk(PlanningTree(file.layers));
     std::reverse(units_.begin(), units_.end());
     PlaceLooseLayers();
     AddDrawnPreviews();
@@ -114,105 +116,105 @@ class Planner {
     return plan_.parts.size() - 1;
   }
 
-  static PartNameRole RoleOfLayer(const Layer& layer) {
-    const LayerName name = ParseLayerName(layer.name);
-    return name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
-  }
-
-  static bool IsNamedPart(PartNameRole role) {
-    return role != PartNameRole::kOtherLayer && role != PartNameRole::kBase &&
-           role != PartNameRole::kFore;
-  }
-
-  void Walk(const std::vector<Layer>& layers, bool shown_above) {
-    // A layer clipped to a named part is drawn with that part only.
-    std::vector<size_t> owner(layers.size());
-    for (size_t i = 0; i < layers.size(); ++i) {
-      owner[i] = layers[i].clipping && i > 0 ? owner[i - 1] : i;
-    }
+  // Each layer, top first, gets what the first of the layer rules that applies gives.
+  void Walk(const std::vector<PlanningLayer>& layers) {
     for (size_t index = layers.size(); index-- > 0;) {
-      const Layer& layer = layers[index];
-      if (layer.from_composite) {
-        plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
-        units_.push_back({{}, &layer, 0, true, true});  // the base part, and no layer of its own
-        whole_picture_ = true;
-        continue;
-      }
-      if (owner[index] != index && IsNamedPart(RoleOfLayer(layers[owner[index]]))) continue;
-      const LayerName name = ParseLayerName(layer.name);
-      const bool shown = shown_above && (layer.visible || name.always_shown);
-      const PartNameRole role =
-          name.words.empty() ? PartNameRole::kOtherLayer : RoleOfPartFileName(name.words);
-      if (role == PartNameRole::kBase || role == PartNameRole::kFore) {
-        const bool base = role == PartNameRole::kBase;
-        std::string& side_name = base ? base_name_ : fore_name_;
-        side_name = name.words;  // the lowest such layer names the picture
-        units_.push_back(
-            {{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
-        MarkInside(layer, LayerFate::Kind::kInPart, side_name);
-        continue;
-      }
-      if (role != PartNameRole::kOtherLayer) {
-        std::vector<const Layer*> drawn{&layer};
-        std::vector<const Layer*> clipped;
-        for (size_t k = index + 1; k < layers.size() && owner[k] == index; ++k) {
-          clipped.push_back(&layers[k]);
-          if (layers[k].visible) drawn.push_back(&layers[k]);
+      const PlanningLayer& node = layers[index];
+      const Layer& layer = *node.layer;
+      switch (OutcomeOf(node)) {
+        case LayerOutcome::kWholePicture:
+          plan_.warnings.push_back({ImportWarning::Kind::kWholePictureIsBase, {}, {}});
+          units_.push_back({{}, &layer, 0, true, true});  // the base part, no layer of its own
+          whole_picture_ = true;
+          break;
+        case LayerOutcome::kWithClipBase:
+          break;  // planned with the part below it
+        case LayerOutcome::kSidePicture:
+          AddSidePicture(node);
+          break;
+        case LayerOutcome::kNamedPart:
+          AddNamedPart(layers, index);
+          break;
+        case LayerOutcome::kEyeFrames:
+          AddPlaceSet(node, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
+          break;
+        case LayerOutcome::kMouthShapes:
+          AddPlaceSet(node, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
+          break;
+        case LayerOutcome::kChoices: {
+          const std::string& words = node.name.words;
+          AddSet(node, PlannedPart::Kind::kChoice,
+                 [&words](const LayerName& child) -> std::optional<PartFileName> {
+                   if (!child.choice_mark || child.words.empty()) return std::nullopt;
+                   return ChoiceFileName(words, child.words);
+                 });
+          break;
         }
-        const size_t part =
-            AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, shown, layer.path, {}},
-                    NamedPartFileName(name.words));
-        const std::string file_name = plan_.parts[part].file_name;
-        for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
-          AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
-                  file_name);
-        }
-        AddFate(layer, LayerFate::Kind::kPart, file_name);
-        MarkInside(layer, LayerFate::Kind::kInPart, file_name);
-        units_.push_back({{part}, nullptr, 0, false});
-        continue;
-      }
-      if (layer.is_group && IsEyeGroupWord(name.words)) {
-        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kEyeFrame, EyeFrameSlot);
-      } else if (layer.is_group && IsMouthGroupWord(name.words)) {
-        AddPlaceSet(layer, name.words, shown, PlannedPart::Kind::kMouthShape, MouthShapeSlot);
-      } else if (layer.is_group && HasMarkedChild(layer)) {
-        const std::string& words = name.words;
-        AddSet(layer, shown, PlannedPart::Kind::kChoice,
-               [&words](const LayerName& child) -> std::optional<PartFileName> {
-                 if (!child.choice_mark || child.words.empty()) return std::nullopt;
-                 return ChoiceFileName(words, child.words);
-               });
-      } else if (layer.is_group) {
-        Walk(layer.children, shown);
-      } else if (!shown) {
-        AddFate(layer, layer.visible || name.always_shown ? LayerFate::Kind::kInHiddenGroup
-                                                          : LayerFate::Kind::kHidden);
-      } else {
-        units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
+        case LayerOutcome::kLookInside:
+          Walk(node.children);
+          break;
+        case LayerOutcome::kLeftOut:
+          AddFate(layer, node.drawn ? LayerFate::Kind::kInHiddenGroup : LayerFate::Kind::kHidden);
+          break;
+        case LayerOutcome::kLoose:
+          units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kBase), false});
+          break;
       }
     }
+  }
+
+  // A layer or group named as the base or fore picture: merged into that picture wherever it
+  // is, the lowest such layer naming the picture.
+  void AddSidePicture(const PlanningLayer& node) {
+    const Layer& layer = *node.layer;
+    const bool base = node.role == PartNameRole::kBase;
+    std::string& side_name = base ? base_name_ : fore_name_;
+    side_name = node.name.words;
+    units_.push_back({{}, &layer, AddFate(layer, LayerFate::Kind::kPart, side_name), true, base});
+    MarkInside(layer, LayerFate::Kind::kInPart, side_name);
+  }
+
+  // A layer or group named as a part: its own picture, with the visible layers clipped to it.
+  void AddNamedPart(const std::vector<PlanningLayer>& layers, size_t index) {
+    const PlanningLayer& node = layers[index];
+    const Layer& layer = *node.layer;
+    std::vector<const Layer*> drawn{&layer};
+    std::vector<const Layer*> clipped;
+    for (size_t k = index + 1; k < layers.size() && layers[k].clip_base == &node; ++k) {
+      clipped.push_back(layers[k].layer);
+      if (layers[k].layer->visible) drawn.push_back(layers[k].layer);
+    }
+    const size_t part =
+        AddPart({PlannedPart::Kind::kNamed, {}, drawn, {}, node.shown, layer.path, {}},
+                NamedPartFileName(node.name.words));
+    const std::string file_name = plan_.parts[part].file_name;
+    for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
+      AddFate(**c, (*c)->visible ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, file_name);
+    }
+    AddFate(layer, LayerFate::Kind::kPart, file_name);
+    MarkInside(layer, LayerFate::Kind::kInPart, file_name);
+    units_.push_back({{part}, nullptr, 0, false});
   }
 
   // An eye or a mouth group: each child named by a word of a place is that place's part, named
   // in the folder's words of the script the painter named the set in; a child named as such a
   // file keeps its name.
-  void AddPlaceSet(const Layer& group, const std::string& words, bool shown, PlannedPart::Kind kind,
+  void AddPlaceSet(const PlanningLayer& group, PlannedPart::Kind kind,
                    std::optional<Slot> (*slot_of)(std::string_view)) {
     const PartNameRole file_role =
         kind == PlannedPart::Kind::kEyeFrame ? PartNameRole::kEyeFrame : PartNameRole::kMouthShape;
     SetScript children;
-    for (const Layer& child : group.children) {
-      const std::string child_words = ParseLayerName(child.name).words;
+    for (const PlanningLayer& child : group.children) {
+      const std::string& child_words = child.name.words;
       if (slot_of(child_words) || RoleOfPartFileName(child_words) == file_role) {
         children.Add(child_words);
       }
     }
     NameScript script = children.script();
-    if (script == NameScript::kLatin) script = ScriptOfWords(words);
-    place_sets_.push_back({group.path, kind, script});
+    if (script == NameScript::kLatin) script = ScriptOfWords(group.name.words);
+    place_sets_.push_back({group.layer->path, kind, script});
     WarnLookalikes(group, kind, script, file_role, slot_of);
-    AddSet(group, shown, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
+    AddSet(group, kind, [&](const LayerName& child) -> std::optional<PartFileName> {
       if (RoleOfPartFileName(child.words) == file_role) {
         return NamedPartFileName(child.words);
       }
@@ -225,21 +227,21 @@ class Planner {
   // A shown child of an eye or mouth group named as a frame or shape of it though none: it is
   // drawn with every picture of the group, which its painter hardly meant. Named with the words
   // that would make it one. A layer clipped to another goes with that one.
-  void WarnLookalikes(const Layer& group, PlannedPart::Kind kind, NameScript script,
+  void WarnLookalikes(const PlanningLayer& group, PlannedPart::Kind kind, NameScript script,
                       PartNameRole file_role, std::optional<Slot> (*slot_of)(std::string_view)) {
     const bool eyes = kind == PlannedPart::Kind::kEyeFrame;
     const SlotPiece piece = eyes ? SlotPiece::kEyeState : SlotPiece::kMouthState;
     for (size_t i = group.children.size(); i-- > 0;) {  // top first, as a painter reads them
-      const Layer& child = group.children[i];
-      const LayerName name = ParseLayerName(child.name);
-      if ((child.clipping && i > 0) || !(child.visible || name.always_shown)) continue;
+      const PlanningLayer& child = group.children[i];
+      const LayerName& name = child.name;
+      if (child.clip_base != nullptr || !child.drawn) continue;
       if (slot_of(name.words) || RoleOfPartFileName(name.words) == file_role ||
           !LooksLikePlaceWord(piece, name.words)) {
         continue;
       }
-      ImportWarning warning{eyes ? ImportWarning::Kind::kLooksLikeFrame
-                                 : ImportWarning::Kind::kLooksLikeShape,
-                            child.path, group.path};
+      ImportWarning warning{
+          eyes ? ImportWarning::Kind::kLooksLikeFrame : ImportWarning::Kind::kLooksLikeShape,
+          child.layer->path, group.layer->path};
       for (const PainterWordRow& row : PainterWordRows()) {
         if (RowOf(row.slot).piece == piece) warning.words.emplace_back(PlaceWord(row.slot, script));
       }
@@ -247,31 +249,23 @@ class Planner {
     }
   }
 
-  static bool HasMarkedChild(const Layer& group) {
-    return std::any_of(group.children.begin(), group.children.end(),
-                       [](const Layer& child) { return ParseLayerName(child.name).choice_mark; });
-  }
-
   // A group whose named children are the pictures of one set; its other children are drawn
   // with each of them, in the painting's order.
-  void AddSet(const Layer& group, bool shown, PlannedPart::Kind kind, const Namer& namer) {
-    const std::vector<Layer>& children = group.children;
+  void AddSet(const PlanningLayer& group, PlannedPart::Kind kind, const Namer& namer) {
+    const std::vector<PlanningLayer>& children = group.children;
     // Which child each child goes with: itself, or for a clipped layer its clipping base, so
     // that a shade clipped to one frame or choice is drawn with that picture only.
     std::vector<size_t> owner(children.size());
     std::vector<std::optional<PartFileName>> file_names(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
-      owner[i] = children[i].clipping && i > 0 ? owner[i - 1] : i;
-      file_names[i] = namer(ParseLayerName(children[i].name));
+      owner[i] = children[i].clip_base != nullptr ? owner[i - 1] : i;
+      file_names[i] = namer(children[i].name);
     }
-    const auto drawn = [](const Layer& layer) {
-      return layer.visible || ParseLayerName(layer.name).always_shown;
-    };
     std::vector<const Layer*> under;
     size_t lowest = children.size();
     size_t highest = 0;
     for (size_t i = 0; i < children.size(); ++i) {
-      if (!file_names[owner[i]] && drawn(children[i])) under.push_back(&children[i]);
+      if (!file_names[owner[i]] && children[i].drawn) under.push_back(children[i].layer);
       if (file_names[owner[i]]) {
         lowest = std::min(lowest, i);
         highest = i;
@@ -283,30 +277,32 @@ class Planner {
       if (i < lowest) return LayerFate::Kind::kUnderChoices;
       return i > highest ? LayerFate::Kind::kOverChoices : LayerFate::Kind::kAmongChoices;
     };
+    const std::string& group_path = group.layer->path;
     Unit unit;
     for (size_t i = children.size(); i-- > 0;) {
-      const Layer& child = children[i];
+      const PlanningLayer& child = children[i];
+      const Layer& layer = *child.layer;
       if (!file_names[owner[i]]) {
-        AddFate(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kHidden, group.path);
-        MarkInside(child, drawn(child) ? shared_fate(i) : LayerFate::Kind::kInPart, group.path);
+        AddFate(layer, child.drawn ? shared_fate(i) : LayerFate::Kind::kHidden, group_path);
+        MarkInside(layer, child.drawn ? shared_fate(i) : LayerFate::Kind::kInPart, group_path);
         continue;
       }
       if (owner[i] != i) continue;  // listed with its clipping base below
       std::vector<const Layer*> layers = under;
-      std::vector<const Layer*> clipped;
+      std::vector<const PlanningLayer*> clipped;
       for (size_t k = i; k < children.size() && owner[k] == i; ++k) {
-        if (k == i || drawn(children[k])) layers.push_back(&children[k]);
+        if (k == i || children[k].drawn) layers.push_back(children[k].layer);
         if (k != i) clipped.push_back(&children[k]);
       }
-      const bool child_shown = shown && drawn(child);
       unit.parts.push_back(
-          AddPart({kind, {}, layers, {}, child_shown, child.path, {}}, *file_names[i]));
+          AddPart({kind, {}, layers, {}, child.shown, layer.path, {}}, *file_names[i]));
       const std::string written = plan_.parts[unit.parts.back()].file_name;
       for (auto c = clipped.rbegin(); c != clipped.rend(); ++c) {
-        AddFate(**c, drawn(**c) ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden, written);
+        AddFate(*(*c)->layer, (*c)->drawn ? LayerFate::Kind::kInPart : LayerFate::Kind::kHidden,
+                written);
       }
-      AddFate(child, LayerFate::Kind::kPart, written);
-      MarkInside(child, LayerFate::Kind::kInPart, written);
+      AddFate(layer, LayerFate::Kind::kPart, written);
+      MarkInside(layer, LayerFate::Kind::kInPart, written);
     }
     units_.push_back(std::move(unit));
   }
@@ -563,8 +559,9 @@ class Planner {
   std::vector<PlaceSet> place_sets_;
   std::map<std::string, size_t> index_;
   bool whole_picture_ = false;  // the painting's composite is the base part
-  std::string base_name_ = "base";
-  std::string fore_name_ = "fore";
+  // The side pictures' names unless a layer names them: the slot table's first words.
+  std::string base_name_{RowOf(Slot::kBase).words[0]};
+  std::string fore_name_{RowOf(Slot::kFore).words[0]};
 };
 
 }  // namespace

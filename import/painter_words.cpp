@@ -1,7 +1,6 @@
 #include "import/painter_words.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "document/document_texts.h"
 
@@ -22,6 +21,15 @@ constexpr PainterWordRow kRows[] = {
     {Slot::kMouthO,      {"オ"}},
     {Slot::kMouthNN,     {"ン", "閉", "むっ", "口閉じ", "閉じ口"}},
 };
+// The painters' group words of the eye and the mouth besides the slot table's own.
+struct PainterGroupRow {
+  SlotPiece piece;
+  SlotWords words;
+};
+constexpr PainterGroupRow kGroupRows[] = {
+    {SlotPiece::kEyeState,   {"め", "eyes"}},
+    {SlotPiece::kMouthState, {"くち"}},
+};
 // What a layer's name holds when its painter meant it for a frame or a shape.
 constexpr std::string_view kFrameMarks[] = {"開", "閉", "半"};
 constexpr std::string_view kMouthKana[] = {"あ", "い", "う", "え", "お", "ん",
@@ -34,8 +42,13 @@ bool Holds(std::string_view words, std::span<const std::string_view> marks) {
   });
 }
 
-bool OneOf(std::string_view words, std::initializer_list<std::string_view> list) {
-  return std::find(list.begin(), list.end(), words) != list.end();
+// Whether the words name the piece's group: in the slot table's words first, then in a
+// painter's.
+bool IsGroupWord(SlotPiece piece, std::string_view words) {
+  if (GroupWordsOf(piece).Contains(words)) return true;
+  return std::any_of(std::begin(kGroupRows), std::end(kGroupRows), [&](const PainterGroupRow& row) {
+    return row.piece == piece && row.words.Contains(words);
+  });
 }
 
 // The slot of the piece's places that the words name: the slot table's words first, so that a
@@ -54,13 +67,9 @@ std::optional<Slot> FindSlot(SlotPiece piece, std::string_view words) {
 
 std::span<const PainterWordRow> PainterWordRows() { return kRows; }
 
-bool IsEyeGroupWord(std::string_view words) {
-  return GroupWordsOf(SlotPiece::kEyeState).Contains(words) || OneOf(words, {"め", "eyes"});
-}
+bool IsEyeGroupWord(std::string_view words) { return IsGroupWord(SlotPiece::kEyeState, words); }
 
-bool IsMouthGroupWord(std::string_view words) {
-  return GroupWordsOf(SlotPiece::kMouthState).Contains(words) || OneOf(words, {"くち"});
-}
+bool IsMouthGroupWord(std::string_view words) { return IsGroupWord(SlotPiece::kMouthState, words); }
 
 std::optional<Slot> EyeFrameSlot(std::string_view words) {
   return FindSlot(SlotPiece::kEyeState, words);
