@@ -18,8 +18,12 @@ void Collect(const std::vector<Layer>& layers, bool shown, std::vector<LayeredWa
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     const Layer& layer = *it;
     const bool layer_shown = shown && layer.visible;
-    for (uint32_t bit = 1; bit != 0 && bit <= layer.features; bit <<= 1) {
-      if ((layer.features & bit) == 0) continue;
+    // A smart object placed with a transform or a warp is said once, by how it is placed.
+    uint32_t said = layer.features;
+    if ((said & (kFeatureTransformed | kFeatureWarped)) != 0)
+      said &= ~uint32_t{kFeatureSmartObject};
+    for (uint32_t bit = 1; bit != 0 && bit <= said; bit <<= 1) {
+      if ((said & bit) == 0) continue;
       const auto feature = static_cast<LayerFeature>(bit);
       out.push_back(
           {layer.path, feature, layer_shown,

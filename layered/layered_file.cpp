@@ -38,10 +38,10 @@ constexpr FeatureText kFeatureTexts[] = {
      CatalogueId("{layer}: fill opacity is drawn as opacity")},
     {kFeatureArtboard, "artboard", "is drawn without its background colour",
      CatalogueId("{layer}: artboard is drawn without its background colour")},
-    {kFeatureTransformed, "smart object transform", "is drawn from its stored pixels",
-     CatalogueId("{layer}: smart object transform is drawn from its stored pixels")},
-    {kFeatureWarped, "smart object warp", "is drawn from its stored pixels",
-     CatalogueId("{layer}: smart object warp is drawn from its stored pixels")},
+    {kFeatureTransformed, "smart object placed with a transform", "is drawn from its stored pixels",
+     CatalogueId("{layer}: smart object placed with a transform is drawn from its stored pixels")},
+    {kFeatureWarped, "smart object placed with a warp", "is drawn from its stored pixels",
+     CatalogueId("{layer}: smart object placed with a warp is drawn from its stored pixels")},
 };
 
 const FeatureText* Find(LayerFeature feature) {
