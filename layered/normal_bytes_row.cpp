@@ -47,12 +47,31 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
         _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, 16), low_byte)), unit);
     const __m128 as = _mm_mul_ps(_mm_cvtepi32_ps(alpha_bytes), scale);
     float* out = backdrop + static_cast<ptrdiff_t>(i) * 4;
+    const auto store = [out](__m128 r, __m128 g, __m128 b, __m128 a) {
+      _MM_TRANSPOSE4_PS(r, g, b, a);
+      _mm_storeu_ps(out, r);
+      _mm_storeu_ps(out + 4, g);
+      _mm_storeu_ps(out + 8, b);
+      _mm_storeu_ps(out + 12, a);
+    };
+    // Four opaque pixels (the inside of most painted shapes) replace the backdrop unread.
+    if (_mm_movemask_ps(_mm_cmpge_ps(as, one)) == 0xF) {
+      store(sr, sg, sb, as);
+      continue;
+    }
     __m128 dr = _mm_loadu_ps(out);
     __m128 dg = _mm_loadu_ps(out + 4);
     __m128 db = _mm_loadu_ps(out + 8);
     __m128 da = _mm_loadu_ps(out + 12);
     _MM_TRANSPOSE4_PS(dr, dg, db, da);
     const __m128 ab = da;
+    // Over nothing, or opaque: the source itself. Transparent: the backdrop.
+    const __m128 replaced = _mm_or_ps(_mm_cmple_ps(ab, zero), _mm_cmpge_ps(as, one));
+    const __m128 kept = _mm_cmple_ps(as, zero);
+    if (_mm_movemask_ps(_mm_andnot_ps(kept, replaced)) == 0xF) {
+      store(sr, sg, sb, as);
+      continue;
+    }
     const __m128 ao = _mm_sub_ps(_mm_add_ps(as, ab), _mm_mul_ps(as, ab));
     const __m128 inv = _mm_div_ps(one, ao);
     const __m128 under = _mm_mul_ps(_mm_sub_ps(one, as), ab);
@@ -63,8 +82,6 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
     __m128 g = mixed(sg, dg);
     __m128 b = mixed(sb, db);
     __m128 a = ao;
-    // Over nothing, or opaque: the source itself. Transparent: the backdrop.
-    const __m128 replaced = _mm_or_ps(_mm_cmple_ps(ab, zero), _mm_cmpge_ps(as, one));
     const auto pick = [](__m128 mask, __m128 yes, __m128 no) {
       return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
     };
@@ -72,16 +89,11 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
     g = pick(replaced, sg, g);
     b = pick(replaced, sb, b);
     a = pick(replaced, as, a);
-    const __m128 kept = _mm_cmple_ps(as, zero);
     r = pick(kept, dr, r);
     g = pick(kept, dg, g);
     b = pick(kept, db, b);
     a = pick(kept, da, a);
-    _MM_TRANSPOSE4_PS(r, g, b, a);
-    _mm_storeu_ps(out, r);
-    _mm_storeu_ps(out + 4, g);
-    _mm_storeu_ps(out + 8, b);
-    _mm_storeu_ps(out + 12, a);
+    store(r, g, b, a);
   }
 #endif
   for (; i < n; ++i) {
