@@ -1,5 +1,6 @@
 #include "layered/normal_bytes_row.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "layered/blend_row.h"
@@ -36,7 +37,7 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
   const __m128i low_byte = _mm_set1_epi32(0xFF);
   for (; i + 4 <= n; i += 4) {
     __m128i pixels;
-    std::memcpy(&pixels, in + static_cast<ptrdiff_t>(i) * 4, sizeof pixels);
+    std::memcpy(&pixels, in + static_cast<std::ptrdiff_t>(i) * 4, sizeof pixels);
     const __m128i alpha_bytes = _mm_srli_epi32(pixels, 24);
     // Four transparent pixels leave the backdrop as it is.
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha_bytes, _mm_setzero_si128())) == 0xFFFF) continue;
@@ -46,7 +47,7 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
     const __m128 sb =
         _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, 16), low_byte)), unit);
     const __m128 as = _mm_mul_ps(_mm_cvtepi32_ps(alpha_bytes), scale);
-    float* out = backdrop + static_cast<ptrdiff_t>(i) * 4;
+    float* out = backdrop + static_cast<std::ptrdiff_t>(i) * 4;
     const auto store = [out](__m128 r, __m128 g, __m128 b, __m128 a) {
       _MM_TRANSPOSE4_PS(r, g, b, a);
       _mm_storeu_ps(out, r);
@@ -97,7 +98,7 @@ void BlendNormalBytesRow(const uint8_t* in, float alpha_scale, float* backdrop, 
   }
 #endif
   for (; i < n; ++i) {
-    BlendOne(in + static_cast<ptrdiff_t>(i) * 4, alpha_scale,
-             backdrop + static_cast<ptrdiff_t>(i) * 4);
+    BlendOne(in + static_cast<std::ptrdiff_t>(i) * 4, alpha_scale,
+             backdrop + static_cast<std::ptrdiff_t>(i) * 4);
   }
 }
