@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "catalog/crc32.h"
+#include "import/adler32.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void PngRowEncoder::AddRow(const uint8_t* rgba, size_t first, size_t last) {
   filtered_last_ = to;
   previous_empty_ = false;
   above_unseen_ = false;
-  run_.adler = adler32(run_.adler, filtered_.data(), static_cast<uInt>(filtered_.size()));
+  run_.adler = Adler32(static_cast<uint32_t>(run_.adler), filtered_.data(), filtered_.size());
   run_.length += filtered_.size();
   Deflate(filtered_.data(), filtered_.size(), Z_NO_FLUSH);
   pending_ = true;

@@ -1,15 +1,15 @@
 #include "import/stored_composite_check.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
 #include "import/picture_difference.h"
+#include "import/row_over_white.h"
+#include "layered/channel_decode.h"
 #include "layered/layer_compositor.h"
-#include "layered/layer_rows.h"
 
 namespace {
 
@@ -76,31 +76,6 @@ void CollectFeatureLayers(const std::vector<Layer>& layers, const LayerRect& whe
   }
 }
 
-// v * a / 255 rounded, for every sample v and alpha a: a pixel over white without a division.
-struct Scaled {
-  std::array<std::array<uint8_t, 256>, 256> of{};
-  Scaled() {
-    for (int a = 0; a < 256; ++a) {
-      for (int v = 0; v < 256; ++v) of[a][v] = static_cast<uint8_t>((v * a + 127) / 255);
-    }
-  }
-};
-
-const Scaled& ScaledTable() {
-  static const Scaled table;
-  return table;
-}
-
-// Straight RGBA pixels over white, as RGB.
-void OverWhite(const uint8_t* rgba, size_t count, uint8_t* rgb) {
-  const Scaled& scaled = ScaledTable();
-  for (size_t i = 0; i < count; ++i, rgba += 4, rgb += 3) {
-    const auto& times_alpha = scaled.of[rgba[3]];
-    const auto white = static_cast<uint8_t>(255 - rgba[3]);
-    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>(times_alpha[rgba[c]] + white);
-  }
-}
-
 // Where one band of rows differs.
 struct BandDifference {
   int64_t pixels = 0;
@@ -109,68 +84,60 @@ struct BandDifference {
 
 class Comparison {
  public:
-  Comparison(const LayeredFile& file, const LayerRect& area) : file_(file), area_(area) {
-    stored_.bounds = {0, 0, file.height, file.width};
-    stored_.stored = file.stored_composite;
-  }
+  Comparison(const LayeredFile& file, const LayerRect& area) : file_(file), area_(area) {}
 
   // The rows top to bottom - 1, the layers drawn where they lie, the rest of the canvas blank.
   BandDifference Band(int32_t top, int32_t bottom) const {
-    const auto width = static_cast<size_t>(file_.width);
-    const auto rows = static_cast<size_t>(bottom - top);
-    std::vector<uint8_t> mine(width * rows * 3, 255);
     const LayerRect drawn = Intersect(area_, {top, 0, bottom, file_.width});
-    if (!drawn.Empty()) {
-      const RgbaImage image = ComposeVisibleArea(file_, drawn);
-      const auto drawn_width = static_cast<size_t>(drawn.Width());
-      for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
-        OverWhite(image.rgba.data() + static_cast<size_t>(y - drawn.top) * drawn_width * 4,
-                  drawn_width,
-                  mine.data() + (static_cast<size_t>(y - top) * width +
-                                 static_cast<size_t>(drawn.left)) * 3);
-      }
-    }
-    std::vector<uint8_t> stored(width * rows * 3);
-    StoredRows(top, bottom, stored.data());
+    RgbaImage image;
+    if (!drawn.Empty()) image = ComposeVisibleArea(file_, drawn);
+    const auto width = static_cast<size_t>(file_.width);
+    std::vector<uint8_t> planes(width * 3);
     BandDifference difference;
-    for (size_t row = 0; row < rows; ++row) {
-      const uint8_t* a = mine.data() + row * width * 3;
-      const uint8_t* b = stored.data() + row * width * 3;
-      for (size_t x = 0; x < width; ++x, a += 3, b += 3) {
-        if (std::abs(a[0] - b[0]) <= kPictureTolerance &&
-            std::abs(a[1] - b[1]) <= kPictureTolerance &&
-            std::abs(a[2] - b[2]) <= kPictureTolerance) {
-          continue;
-        }
-        ++difference.pixels;
-        const auto y = static_cast<int32_t>(top + static_cast<int64_t>(row));
-        const auto column = static_cast<int32_t>(x);
-        difference.where = Unite(difference.where, {y, column, y + 1, column + 1});
-      }
+    for (int32_t y = top; y < bottom; ++y) {
+      StoredRow(y, planes.data());
+      const bool row_drawn = y >= drawn.top && y < drawn.bottom;
+      const uint8_t* rgba = row_drawn
+                                ? image.rgba.data() + static_cast<size_t>(y - drawn.top) *
+                                                          static_cast<size_t>(drawn.Width()) * 4
+                                : nullptr;
+      const RowDifference row = CompareRowOverWhite(
+          planes.data(), planes.data() + width, planes.data() + width * 2, file_.width, rgba,
+          row_drawn ? drawn.left : file_.width, row_drawn ? drawn.right : file_.width, kPictureTolerance);
+      if (row.pixels == 0) continue;
+      difference.pixels += row.pixels;
+      difference.where = Unite(difference.where, {y, row.first, y + 1, row.last + 1});
     }
     return difference;
   }
 
  private:
-  // The stored composite's rows over white, as RGB.
-  void StoredRows(int32_t top, int32_t bottom, uint8_t* rgb) const {
+  // Row y of the stored composite over white, as planes of red, green and blue.
+  void StoredRow(int32_t y, uint8_t* planes) const {
     const auto width = static_cast<size_t>(file_.width);
-    const auto count = width * static_cast<size_t>(bottom - top);
     if (!file_.composite.empty()) {
-      OverWhite(file_.composite.data() + static_cast<size_t>(top) * width * 4, count, rgb);
+      PlanesOverWhite(file_.composite.data() + static_cast<size_t>(y) * width * 4, file_.width,
+                      planes, planes + width, planes + width * 2);
       return;
     }
-    // Left stored, its colours are already over white.
-    std::vector<uint8_t> rgba(count * 4);
-    DecodeLayerRows(stored_, top, bottom, rgba.data());
-    for (size_t i = 0; i < count; ++i) {
-      for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
+    // Left stored, its colours are already over white; a colour it lacks is none.
+    std::fill(planes, planes + width * 3, uint8_t{0});
+    for (const StoredChannel& channel : file_.stored_composite) {
+      if (channel.slot < 0 || channel.slot > 2) continue;
+      uint8_t* plane = planes + static_cast<size_t>(channel.slot) * width;
+      const auto r = static_cast<size_t>(y);
+      if (channel.packed) {
+        // The read checked that every row unpacks to the width.
+        const uint64_t start = channel.row_starts[r];
+        UnpackBitsRow(channel.data.substr(start, channel.row_starts[r + 1] - start), plane, width);
+      } else {
+        std::memcpy(plane, channel.data.data() + r * width, width);
+      }
     }
   }
 
   const LayeredFile& file_;
   LayerRect area_;
-  Layer stored_;  // the stored composite as a layer of the canvas, when left stored
 };
 
 // Every band of the canvas compared, the bands shared by the cores.

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -69,7 +70,29 @@ void UndoPrediction(uint8_t* plane, const PlaneShape& shape) {
 
 }  // namespace
 
-bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
+namespace {
+
+// Runs and literals are mostly a few bytes long: copied 16 bytes at a time where both buffers
+// have room for the whole 16-byte steps, without a call to memcpy or memset for each. The bytes
+// written past a run's end lie inside the row and are written again by the runs after it.
+constexpr size_t kStep = 16;
+
+size_t Steps(size_t count) { return (count + kStep - 1) / kStep * kStep; }
+
+void CopyInSteps(uint8_t* out, const char* in, size_t count) {
+  for (size_t done = 0; done < count; done += kStep) std::memcpy(out + done, in + done, kStep);
+}
+
+void FillInSteps(uint8_t* out, uint8_t value, size_t count) {
+  const uint64_t eight = value * uint64_t{0x0101010101010101};
+  for (size_t done = 0; done < count; done += kStep) {
+    std::memcpy(out + done, &eight, 8);
+    std::memcpy(out + done + 8, &eight, 8);
+  }
+}
+
+// Only checks that the row unpacks to out_size bytes.
+bool PackedRowFits(std::string_view in, size_t out_size) {
   size_t i = 0;
   size_t o = 0;
   while (i < in.size() && o < out_size) {
@@ -77,13 +100,45 @@ bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
     if (header >= 0) {
       const size_t count = static_cast<size_t>(header) + 1;
       if (count > in.size() - i || count > out_size - o) return false;
-      if (out != nullptr) std::memcpy(out + o, in.data() + i, count);
       i += count;
       o += count;
     } else if (header != -128) {
       const size_t count = static_cast<size_t>(1 - header);
       if (i >= in.size() || count > out_size - o) return false;
-      if (out != nullptr) std::memset(out + o, static_cast<unsigned char>(in[i]), count);
+      ++i;
+      o += count;
+    }
+  }
+  return o == out_size;
+}
+
+}  // namespace
+
+bool UnpackBitsRow(std::string_view in, uint8_t* out, size_t out_size) {
+  if (out == nullptr) return PackedRowFits(in, out_size);
+  size_t i = 0;
+  size_t o = 0;
+  while (i < in.size() && o < out_size) {
+    const auto header = static_cast<int8_t>(in[i++]);
+    if (header >= 0) {
+      const size_t count = static_cast<size_t>(header) + 1;
+      if (count > in.size() - i || count > out_size - o) return false;
+      if (Steps(count) <= in.size() - i && Steps(count) <= out_size - o) {
+        CopyInSteps(out + o, in.data() + i, count);
+      } else {
+        std::memcpy(out + o, in.data() + i, count);
+      }
+      i += count;
+      o += count;
+    } else if (header != -128) {
+      const size_t count = static_cast<size_t>(1 - header);
+      if (i >= in.size() || count > out_size - o) return false;
+      const auto value = static_cast<uint8_t>(in[i]);
+      if (Steps(count) <= out_size - o) {
+        FillInSteps(out + o, value, count);
+      } else {
+        std::memset(out + o, value, count);
+      }
       ++i;
       o += count;
     }

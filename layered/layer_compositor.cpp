@@ -6,6 +6,7 @@
 
 #include "layered/blend_row.h"
 #include "layered/layer_rows.h"
+#include "layered/normal_bytes_row.h"
 
 namespace {
 
@@ -210,14 +211,7 @@ class Compositor {
       for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* in = pixels + (int64_t{y} - pixels_top) * stride +
                             (int64_t{area.left} - layer.bounds.left) * 4;
-        float* out = dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4;
-        for (int i = 0; i < n; ++i, in += 4, out += 4) {
-          if (in[3] == 0) continue;
-          const float source_pixel[4] = {
-              static_cast<float>(in[0]) * kUnit, static_cast<float>(in[1]) * kUnit,
-              static_cast<float>(in[2]) * kUnit, static_cast<float>(in[3]) * scale};
-          BlendNormalPixel(source_pixel, out);
-        }
+        BlendNormalBytesRow(in, scale, dst.Row(y) + (int64_t{area.left} - dst.rect.left) * 4, n);
       }
       return;
     }
