@@ -101,9 +101,10 @@ class Comparison {
                                 ? image.rgba.data() + static_cast<size_t>(y - drawn.top) *
                                                           static_cast<size_t>(drawn.Width()) * 4
                                 : nullptr;
-      const RowDifference row = CompareRowOverWhite(
-          planes.data(), planes.data() + width, planes.data() + width * 2, file_.width, rgba,
-          row_drawn ? drawn.left : file_.width, row_drawn ? drawn.right : file_.width, kPictureTolerance);
+      const RowDifference row =
+          CompareRowOverWhite(planes.data(), planes.data() + width, planes.data() + width * 2,
+                              file_.width, rgba, row_drawn ? drawn.left : file_.width,
+                              row_drawn ? drawn.right : file_.width, kPictureTolerance);
       if (row.pixels == 0) continue;
       difference.pixels += row.pixels;
       difference.where = Unite(difference.where, {y, row.first, y + 1, row.last + 1});
