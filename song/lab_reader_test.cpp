@@ -1,0 +1,67 @@
+#include "song/lab_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+// The reading as one comparable line: "start-end phoneme ..." with times in milliseconds, or the
+// problem and its line.
+std::string Summary(const LabReading& reading) {
+  if (reading.problem != LabProblem::kNone) {
+    return "problem " + std::to_string(static_cast<int>(reading.problem)) + " at line " +
+           std::to_string(reading.line);
+  }
+  std::string text;
+  for (const TimedPhoneme& p : reading.phonemes) {
+    char times[64];
+    std::snprintf(times, sizeof times, "%.0f-%.0f ", p.start * 1000, p.end * 1000);
+    text += (text.empty() ? "" : "| ") + std::string(times) + p.phoneme;
+  }
+  return text;
+}
+
+std::string Problem(LabProblem problem, int line) {
+  return "problem " + std::to_string(static_cast<int>(problem)) + " at line " +
+         std::to_string(line);
+}
+
+TEST(LabReaderTest, ReadsLabelsOrSaysWhereTheyGoWrong) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"mono, 100 ns units", "0 5000000 pau\n5000000 7500000 k\n7500000 10000000 a\n",
+       "0-500 pau| 500-750 k| 750-1000 a"},
+      {"seconds", "0.0 0.5 pau\n0.5 1.25 a", "0-500 pau| 500-1250 a"},
+      {"full context", "0 23800000 p@xx^xx-pau+n=e_xx%xx\n23800000 24400000 c@xx^pau-n+e=N_xx\n",
+       "0-2380 pau| 2380-2440 n"},
+      {"CRLF, tabs, blank lines, a gap", "\r\n0\t1000000\tsil\r\n\r\n  2000000 3000000 a \r\n",
+       "0-100 sil| 200-300 a"},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "0 1000000 a\n",
+       "0-100 a"},
+      {"empty", "", Problem(LabProblem::kEmpty, 0)},
+      {"blank lines only", "\n \r\n", Problem(LabProblem::kEmpty, 0)},
+      {"NUL bytes", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, Problem(LabProblem::kNotText, 3)},
+      {"two fields", "0 1000000 a\n1000000 b\n", Problem(LabProblem::kNotALabel, 2)},
+      {"four fields", "0 1000000 a x\n", Problem(LabProblem::kNotALabel, 1)},
+      {"a word for a time", "0 end a\n", Problem(LabProblem::kNotALabel, 1)},
+      {"a negative time", "-5 10 a\n", Problem(LabProblem::kNotALabel, 1)},
+      {"full context without its phoneme", "0 10 xx^xx-\n", Problem(LabProblem::kNotALabel, 1)},
+      {"end before start", "0 10 a\n\n20 15 i\n", Problem(LabProblem::kEndsBeforeStart, 3)},
+      {"start before the previous end", "0 10 a\n9 15 i\n",
+       Problem(LabProblem::kStartsTooEarly, 2)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Summary(ReadLab(c.text)), c.expected) << c.name;
+  }
+}
+
+}  // namespace
