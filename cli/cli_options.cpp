@@ -4,16 +4,26 @@
 
 namespace {
 
-// Reads the value of -o/--output: the rest of the argument ("-oFILE", "--output=FILE") or the
-// next argument. False when there is none.
-bool TakeOutput(const std::vector<std::string>& args, size_t& i, std::string rest, bool rest_given,
-                CliOptions& options) {
-  if (!rest_given) {
-    if (i + 1 >= args.size()) return false;
-    rest = args[++i];
+// Reads the value of an option: the rest of the argument ("-oFILE", "--output=FILE") or the
+// next argument. Nothing when there is none.
+std::optional<std::string> TakeValue(const std::vector<std::string>& args, size_t& i,
+                                     std::string rest, bool rest_given) {
+  if (rest_given) return rest;
+  if (i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
+}
+
+// The milliseconds of --lead: a whole number from 0 to a minute.
+std::optional<int> ParseLead(const std::string& text) {
+  constexpr int kMaxLeadMs = 60000;
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
   }
-  options.output = std::move(rest);
-  return true;
+  if (value > kMaxLeadMs) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -25,6 +35,7 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         {}, Message(language, "{reason} (see lqxgen --help)", {{"reason", reason}})};
   };
   bool options_ended = false;
+  bool lead_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -35,13 +46,26 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
     } else if (arg.starts_with("--")) {
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
-      if (name == "--output") {
+      if (name == "--output" || name == "--song") {
         const bool inline_value = equals != std::string::npos;
-        if (!TakeOutput(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value,
-                        options)) {
-          return fail(
-              Message(language, "option {option} needs a file name", {{"option", "--output"}}));
+        std::optional<std::string> value =
+            TakeValue(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value);
+        if (!value) {
+          return fail(Message(language, "option {option} needs a file name", {{"option", name}}));
         }
+        (name == "--output" ? options.output : options.song) = std::move(value);
+        continue;
+      }
+      if (name == "--lead") {
+        const bool inline_value = equals != std::string::npos;
+        const std::optional<std::string> value =
+            TakeValue(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value);
+        const std::optional<int> lead = value ? ParseLead(*value) : std::nullopt;
+        if (!lead) {
+          return fail(Message(language, "--lead needs a number of milliseconds from 0 to 60000"));
+        }
+        options.lead_ms = *lead;
+        lead_given = true;
         continue;
       }
       if (equals != std::string::npos) {
@@ -57,6 +81,8 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         options.preview = true;
       } else if (name == "--embed") {
         options.embed = true;
+      } else if (name == "--timeline") {
+        options.timeline = true;
       } else if (name == "--help") {
         options.action = CliOptions::Action::kHelp;
         return {options, ""};
@@ -81,7 +107,8 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
           return {options, ""};
         } else if (letter == 'o') {
           const bool inline_value = k + 1 < arg.size();
-          if (!TakeOutput(args, i, inline_value ? arg.substr(k + 1) : "", inline_value, options)) {
+          options.output = TakeValue(args, i, inline_value ? arg.substr(k + 1) : "", inline_value);
+          if (!options.output) {
             return fail(Message(language, "option {option} needs a file name", {{"option", "-o"}}));
           }
           break;
@@ -91,6 +118,18 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         }
       }
     }
+  }
+  if (options.song || options.timeline || lead_given) {
+    if (!options.song) return fail(Message(language, "--timeline and --lead go with --song"));
+    if (options.song->empty()) return fail(Message(language, "the song's file name is empty"));
+    if (!options.timeline) return fail(Message(language, "--song needs --timeline for now"));
+    if (!options.folders.empty() || options.output || options.check || options.preview ||
+        options.embed) {
+      return fail(Message(language,
+                          "--timeline only prints the mouth track: it takes no folder, no "
+                          "-o/--output, --check or --preview"));
+    }
+    return {options, ""};
   }
   if (options.folders.empty()) return fail(Message(language, "no folder given"));
   for (const std::string& folder : options.folders) {
@@ -147,5 +186,16 @@ Options:
 Exit status: 0 when every document was written (with --check: every folder
 is clean), 1 when a folder failed (with --check: a folder has warnings),
 2 for a usage error.
+)") + Message(language, R"(
+Songs:
+  lqxgen --song LABEL --timeline [--lead MS]
+
+      --song LABEL    a song's phoneme timing labels (.lab), as a singing
+                      synthesiser writes them beside its audio
+      --timeline      print the song's mouth track and write nothing: one
+                      line per change, the time in seconds, a tab and the
+                      phoneme symbol ("-" for a closed mouth)
+      --lead MS       change the mouth MS milliseconds before the sound
+                      (0 by default)
 )");
 }

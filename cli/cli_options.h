@@ -17,6 +17,9 @@ struct CliOptions {
   bool embed = false;                 // --embed: the preview page carries its pictures
   std::optional<std::string> output;  // -o, --output FILE; "-" is standard output
   std::vector<std::string> folders;   // in the order given
+  std::optional<std::string> song;    // --song LABEL: a song's phoneme timing labels
+  bool timeline = false;              // --timeline: print the song's mouth track, nothing else
+  int lead_ms = 0;                    // --lead MS: mouth changes this much before the sound
 };
 
 // What a command line says: the options, or why it is unusable.

@@ -19,6 +19,8 @@ std::string Parse(const std::vector<std::string>& args) {
   if (options.force) text += "force ";
   if (options.check) text += "check ";
   if (options.output) text += "output=" + *options.output + " ";
+  if (options.song) text += "song=" + *options.song + " ";
+  if (options.timeline) text += "timeline lead=" + std::to_string(options.lead_ms) + " ";
   for (const std::string& folder : options.folders) text += "[" + folder + "]";
   return text;
 }
@@ -44,6 +46,9 @@ TEST(CliOptionsTest, AcceptedCommandLines) {
       {{"-h"}, "help"},
       {{"--help", "--bogus"}, "help"},
       {{"chara", "--version"}, "version"},
+      {{"--song", "a.lab", "--timeline"}, "song=a.lab timeline lead=0 "},
+      {{"--timeline", "--song=a.lab", "--lead", "120"}, "song=a.lab timeline lead=120 "},
+      {{"--song", "a.lab", "--timeline", "--lead=0", "-q"}, "song=a.lab timeline lead=0 "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.args), c.expected) << "args[0]: " << c.args[0];
@@ -68,6 +73,23 @@ TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
       {{"-c", "-o", "-", "a"}, "--check writes nothing, so it cannot take -o/--output"},
       {{"a", ""}, "an empty folder name was given"},
       {{"--bogus", "--help"}, "unknown option --bogus"},
+      {{"--song"}, "option --song needs a file name"},
+      {{"--song", "", "--timeline"}, "the song's file name is empty"},
+      {{"--timeline"}, "--timeline and --lead go with --song"},
+      {{"--lead", "0", "chara"}, "--timeline and --lead go with --song"},
+      {{"--song", "a.lab", "chara"}, "--song needs --timeline for now"},
+      {{"--song", "a.lab", "--timeline", "--lead", "-5"},
+       "--lead needs a number of milliseconds from 0 to 60000"},
+      {{"--song", "a.lab", "--timeline", "--lead=60001"},
+       "--lead needs a number of milliseconds from 0 to 60000"},
+      {{"--song", "a.lab", "--timeline", "--lead"},
+       "--lead needs a number of milliseconds from 0 to 60000"},
+      {{"--song", "a.lab", "--timeline", "chara"},
+       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check or "
+       "--preview"},
+      {{"--song", "a.lab", "--timeline", "-o", "x"},
+       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check or "
+       "--preview"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.args), "error: " + c.expected + " (see lqxgen --help)");

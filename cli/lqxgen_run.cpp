@@ -10,6 +10,7 @@
 #include "cli/folder_commands.h"
 #include "cli/painting_commands.h"
 #include "cli/preview_command.h"
+#include "cli/song_command.h"
 #include "import/import_target.h"
 #include "messages/message_catalog.h"
 
@@ -46,6 +47,7 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
     out << "lqxgen " << LQX_VERSION << "\n";
     return 0;
   }
+  if (options.timeline) return PrintSongTimeline(options, language, out, err) ? 0 : 1;
 
   DiskFolderAccess disk;
   bool all_succeeded = true;

@@ -43,6 +43,8 @@ chara |-odd chara charb
 -o ch|chara charb chart.txt
 --output ch|chara charb chart.txt
 --output = ch|chara charb chart.txt
+--song ch|chara charb chart.txt
+--song = ch|chara charb chart.txt
 -f -- -|-odd
 -- chara -|-odd
 EOF_CASES
