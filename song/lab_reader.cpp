@@ -8,6 +8,9 @@ namespace {
 
 // HTS labels count time in units of 100 ns.
 constexpr double kSecondsPerTick = 1e-7;
+// The longest time an integer of ticks can say; a time in seconds beyond it is no song's either,
+// and its milliseconds would not fit an integer.
+constexpr double kMaxSeconds = 9e11;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -33,7 +36,7 @@ std::optional<double> ParseTime(std::string_view text) {
   if (text.find('.') != std::string_view::npos) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(first, last, seconds, std::chars_format::fixed);
-    if (error != std::errc{} || end != last) return std::nullopt;
+    if (error != std::errc{} || end != last || !(seconds <= kMaxSeconds)) return std::nullopt;
     return seconds;
   }
   long long ticks = 0;
