@@ -14,6 +14,10 @@ constexpr double kMaxSeconds = 9e11;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A control character other than a tab, such as a stray carriage return: no label holds one, and
+// a phoneme holding one would garble the line that names it.
+bool IsControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }
+
 // The line's fields, split at runs of spaces and tabs.
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -80,6 +84,9 @@ LabReading ReadLab(std::string_view text) {
     std::string_view line = text.substr(0, newline);
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    if (std::any_of(line.begin(), line.end(), IsControl)) {
+      return fail(LabProblem::kNotALabel, line_number);
+    }
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.empty()) continue;
     if (fields.size() != 3) return fail(LabProblem::kNotALabel, line_number);

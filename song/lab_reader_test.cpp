@@ -51,6 +51,7 @@ TEST(LabReaderTest, ReadsLabelsOrSaysWhereTheyGoWrong) {
       {"blank lines only", "\n \r\n", Problem(LabProblem::kEmpty, 0)},
       {"NUL bytes", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, Problem(LabProblem::kNotText, 3)},
       {"two fields", "0 1000000 a\n1000000 b\n", Problem(LabProblem::kNotALabel, 2)},
+      {"a control character", "0 10 a\n10 20 i\r\x08\n", Problem(LabProblem::kNotALabel, 2)},
       {"four fields", "0 1000000 a x\n", Problem(LabProblem::kNotALabel, 1)},
       {"a word for a time", "0 end a\n", Problem(LabProblem::kNotALabel, 1)},
       {"a negative time", "-5 10 a\n", Problem(LabProblem::kNotALabel, 1)},
