@@ -22,7 +22,7 @@ bool KnownSymbol(std::string_view symbol) {
   return false;
 }
 
-void CheckTrack(const LabReading& reading, int lead_ms, std::string_view input) {
+void CheckTrack(const SongReading& reading, int lead_ms, std::string_view input) {
   const MouthTrack track = MakeMouthTrack(reading.phonemes, lead_ms);
   FUZZ_CHECK(!track.changes.empty() && track.changes.front().time == 0, input);
   for (size_t i = 0; i < track.changes.size(); ++i) {
@@ -41,10 +41,9 @@ void CheckTrack(const LabReading& reading, int lead_ms, std::string_view input) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const LabReading reading = ReadLab(input);
-  if (reading.problem != LabProblem::kNone) {
+  const SongReading reading = ReadLab(input);
+  if (!reading.ok()) {
     FUZZ_CHECK(reading.phonemes.empty(), input);
-    FUZZ_CHECK((reading.problem == LabProblem::kEmpty) == (reading.line == 0), input);
     return 0;
   }
   FUZZ_CHECK(!reading.phonemes.empty(), input);

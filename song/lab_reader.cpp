@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 
 namespace {
+
+constexpr const char* kNotALabel =
+    CatalogueId("{file}, line {line}: not a timing label (start end phoneme)");
 
 // HTS labels count time in units of 100 ns.
 constexpr double kSecondsPerTick = 1e-7;
@@ -61,13 +65,10 @@ std::optional<std::string_view> PhonemeOf(std::string_view field) {
 
 }  // namespace
 
-LabReading ReadLab(std::string_view text) {
-  LabReading reading;
-  const auto fail = [&reading](LabProblem problem, size_t line) {
-    reading.phonemes.clear();
-    reading.problem = problem;
-    reading.line = line;
-    return reading;
+SongReading ReadLab(std::string_view text) {
+  SongReading reading;
+  const auto fail = [](const char* msgid, size_t line) {
+    return SongProblem(MadeText(msgid, {MadeValue("line", std::to_string(line))}));
   };
   // A byte-order mark some editors write is not part of the first line.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -75,7 +76,9 @@ LabReading ReadLab(std::string_view text) {
   // as anything: it is named for what it is before any line is read.
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
     const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
-    return fail(LabProblem::kNotText, line);
+    return fail(
+        CatalogueId("{file} is not a text file of timing labels (a NUL byte on line {line})"),
+        line);
   }
   size_t line_number = 0;
   while (!text.empty()) {
@@ -85,21 +88,23 @@ LabReading ReadLab(std::string_view text) {
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (std::any_of(line.begin(), line.end(), IsControl)) {
-      return fail(LabProblem::kNotALabel, line_number);
+      return fail(kNotALabel, line_number);
     }
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.empty()) continue;
-    if (fields.size() != 3) return fail(LabProblem::kNotALabel, line_number);
+    if (fields.size() != 3) return fail(kNotALabel, line_number);
     const std::optional<double> start = ParseTime(fields[0]);
     const std::optional<double> end = ParseTime(fields[1]);
     const std::optional<std::string_view> phoneme = PhonemeOf(fields[2]);
-    if (!start || !end || !phoneme) return fail(LabProblem::kNotALabel, line_number);
-    if (*end < *start) return fail(LabProblem::kEndsBeforeStart, line_number);
+    if (!start || !end || !phoneme) return fail(kNotALabel, line_number);
+    if (*end < *start)
+      return fail(CatalogueId("{file}, line {line}: the label ends before it starts"), line_number);
     if (!reading.phonemes.empty() && *start < reading.phonemes.back().end) {
-      return fail(LabProblem::kStartsTooEarly, line_number);
+      return fail(CatalogueId("{file}, line {line}: the label starts before the previous one ends"),
+                  line_number);
     }
-    reading.phonemes.push_back({*start, *end, std::string(*phoneme)});
+    reading.phonemes.push_back({*start, *end, std::string(*phoneme), {}});
   }
-  if (reading.phonemes.empty()) return fail(LabProblem::kEmpty, 0);
+  if (reading.phonemes.empty()) return SongProblem(MadeText("{file} holds no timing labels"));
   return reading;
 }

@@ -11,11 +11,8 @@ using namespace std::string_literals;
 
 // The reading as one comparable line: "start-end phoneme ..." with times in milliseconds, or the
 // problem and its line.
-std::string Summary(const LabReading& reading) {
-  if (reading.problem != LabProblem::kNone) {
-    return "problem " + std::to_string(static_cast<int>(reading.problem)) + " at line " +
-           std::to_string(reading.line);
-  }
+std::string Summary(const SongReading& reading) {
+  if (!reading.ok()) return WithFile(reading.problem, "x.lab").English();
   std::string text;
   for (const TimedPhoneme& p : reading.phonemes) {
     char times[64];
@@ -23,11 +20,6 @@ std::string Summary(const LabReading& reading) {
     text += (text.empty() ? "" : "| ") + std::string(times) + p.phoneme;
   }
   return text;
-}
-
-std::string Problem(LabProblem problem, int line) {
-  return "problem " + std::to_string(static_cast<int>(problem)) + " at line " +
-         std::to_string(line);
 }
 
 TEST(LabReaderTest, ReadsLabelsOrSaysWhereTheyGoWrong) {
@@ -47,22 +39,28 @@ TEST(LabReaderTest, ReadsLabelsOrSaysWhereTheyGoWrong) {
        "\xEF\xBB\xBF"
        "0 1000000 a\n",
        "0-100 a"},
-      {"empty", "", Problem(LabProblem::kEmpty, 0)},
-      {"blank lines only", "\n \r\n", Problem(LabProblem::kEmpty, 0)},
-      {"NUL bytes", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, Problem(LabProblem::kNotText, 3)},
-      {"two fields", "0 1000000 a\n1000000 b\n", Problem(LabProblem::kNotALabel, 2)},
-      {"a control character", "0 10 a\n10 20 i\r\x08\n", Problem(LabProblem::kNotALabel, 2)},
-      {"four fields", "0 1000000 a x\n", Problem(LabProblem::kNotALabel, 1)},
-      {"a word for a time", "0 end a\n", Problem(LabProblem::kNotALabel, 1)},
-      {"a negative time", "-5 10 a\n", Problem(LabProblem::kNotALabel, 1)},
-      {"a time beyond any song", "0.0 1e400.0 a\n", Problem(LabProblem::kNotALabel, 1)},
+      {"empty", "", "x.lab holds no timing labels"},
+      {"blank lines only", "\n \r\n", "x.lab holds no timing labels"},
+      {"NUL bytes", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s,
+       "x.lab is not a text file of timing labels (a NUL byte on line 3)"},
+      {"two fields", "0 1000000 a\n1000000 b\n",
+       "x.lab, line 2: not a timing label (start end phoneme)"},
+      {"a control character", "0 10 a\n10 20 i\r\x08\n",
+       "x.lab, line 2: not a timing label (start end phoneme)"},
+      {"four fields", "0 1000000 a x\n", "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"a word for a time", "0 end a\n", "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"a negative time", "-5 10 a\n", "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"a time beyond any song", "0.0 1e400.0 a\n",
+       "x.lab, line 1: not a timing label (start end phoneme)"},
       {"seconds beyond any song", "0.0 99999999999999999999.0 a\n",
-       Problem(LabProblem::kNotALabel, 1)},
-      {"ticks beyond an integer", "0 99999999999999999999 a\n", Problem(LabProblem::kNotALabel, 1)},
-      {"full context without its phoneme", "0 10 xx^xx-\n", Problem(LabProblem::kNotALabel, 1)},
-      {"end before start", "0 10 a\n\n20 15 i\n", Problem(LabProblem::kEndsBeforeStart, 3)},
+       "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"ticks beyond an integer", "0 99999999999999999999 a\n",
+       "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"full context without its phoneme", "0 10 xx^xx-\n",
+       "x.lab, line 1: not a timing label (start end phoneme)"},
+      {"end before start", "0 10 a\n\n20 15 i\n", "x.lab, line 3: the label ends before it starts"},
       {"start before the previous end", "0 10 a\n9 15 i\n",
-       Problem(LabProblem::kStartsTooEarly, 2)},
+       "x.lab, line 2: the label starts before the previous one ends"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Summary(ReadLab(c.text)), c.expected) << c.name;

@@ -17,7 +17,8 @@ void Add(std::vector<MouthChange>& changes, MouthChange change) {
 
 }  // namespace
 
-MouthTrack MakeMouthTrack(const std::vector<TimedPhoneme>& phonemes, int lead_ms) {
+MouthTrack MakeMouthTrack(const std::vector<TimedPhoneme>& phonemes, int lead_ms,
+                          const std::vector<SungLyric>& lyrics) {
   MouthTrack track;
   const double lead = std::max(lead_ms, 0) / 1000.0;
   const auto at = [lead](double time) { return std::max(time - lead, 0.0); };
@@ -27,7 +28,9 @@ MouthTrack MakeMouthTrack(const std::vector<TimedPhoneme>& phonemes, int lead_ms
   for (const TimedPhoneme& phoneme : phonemes) {
     if (phoneme.start > previous_end) Add(track.changes, {at(previous_end), silence, ""});
     std::string_view symbol = kSilenceSymbol;
-    if (const auto known = SymbolOfRomaji(phoneme.phoneme)) {
+    if (!phoneme.symbol.empty()) {
+      symbol = phoneme.symbol;
+    } else if (const auto known = SymbolOfRomaji(phoneme.phoneme)) {
       symbol = *known;
     } else if (std::find(track.unknown.begin(), track.unknown.end(), phoneme.phoneme) ==
                track.unknown.end()) {
@@ -37,5 +40,7 @@ MouthTrack MakeMouthTrack(const std::vector<TimedPhoneme>& phonemes, int lead_ms
     previous_end = phoneme.end;
   }
   Add(track.changes, {at(previous_end), silence, ""});
+  for (const SungLyric& lyric : lyrics)
+    track.lyrics.push_back({at(lyric.start), at(lyric.end), lyric.text});
   return track;
 }

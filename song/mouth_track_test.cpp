@@ -19,8 +19,8 @@ std::string Summary(const MouthTrack& track) {
 
 TEST(MouthTrackTest, OneChangePerShapeMovedEarlierByTheLead) {
   const std::vector<TimedPhoneme> song = {
-      {0.0, 1.0, "pau"}, {1.0, 1.2, "k"},   {1.2, 1.5, "a"}, {1.5, 1.8, "A"},
-      {1.8, 1.9, "cl"},  {1.9, 2.0, "sil"}, {2.5, 3.0, "N"},
+      {0.0, 1.0, "pau", {}}, {1.0, 1.2, "k", {}},   {1.2, 1.5, "a", {}}, {1.5, 1.8, "A", {}},
+      {1.8, 1.9, "cl", {}},  {1.9, 2.0, "sil", {}}, {2.5, 3.0, "N", {}},
   };
   const struct {
     int lead_ms;
@@ -39,8 +39,8 @@ TEST(MouthTrackTest, OneChangePerShapeMovedEarlierByTheLead) {
 }
 
 TEST(MouthTrackTest, StartsClosedAndNamesEachUnknownPhonemeOnce) {
-  const MouthTrack track =
-      MakeMouthTrack({{0.5, 1.0, "a"}, {1.0, 1.5, "xx"}, {1.5, 2.0, "q"}, {2.0, 2.5, "xx"}}, 0);
+  const MouthTrack track = MakeMouthTrack(
+      {{0.5, 1.0, "a", {}}, {1.0, 1.5, "xx", {}}, {1.5, 2.0, "q", {}}, {2.0, 2.5, "xx", {}}}, 0);
   EXPECT_EQ(Summary(track), "0 - | 500 a a | 1000 - xx");
   EXPECT_EQ(track.unknown, (std::vector<std::string>{"xx", "q"}));
 }
