@@ -5,8 +5,9 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | ROWS]
-//   (preview: the preview page's rows only; import: the import's row only; ROWS: only the
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | ROWS]
+//   (preview: the preview page's rows only; import: the import's row only; song: the song's
+//   rows only; ROWS: only the
 //   folders whose label holds that text, such as "100k" or "Japanese", and no other rows)
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "bench/bench_folder.h"
 #include "bench/import_bench.h"
 #include "bench/preview_bench.h"
+#include "bench/song_bench.h"
 
 namespace {
 
@@ -171,6 +173,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
   if (rows.empty()) {
     RunPreviewBench(lqxgen, work, runs);
     RunImportBench(lqxgen, work, runs);
+    RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
   }
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
@@ -180,7 +183,8 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | ROWS]\n");
+    std::fprintf(stderr,
+                 "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | ROWS]\n");
     return 2;
   }
   try {
@@ -193,6 +197,8 @@ int main(int argc, char** argv) {
       RunPreviewBench(lqxgen, work, runs);
     } else if (rows == "import") {
       RunImportBench(lqxgen, work, runs);
+    } else if (rows == "song") {
+      RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
     } else {
       Run(lqxgen, LQX_BENCH_FLOOR, work, runs, rows);
     }

@@ -1,7 +1,7 @@
 #include "cli/song_command.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "base/file_error.h"
@@ -12,12 +12,17 @@
 
 namespace {
 
-// Seconds with three decimals, rounded to the millisecond.
-std::string Seconds(double seconds) {
+// Appends seconds with three decimals, rounded to the millisecond.
+void AppendSeconds(std::string& out, double seconds) {
   const long long ms = std::llround(seconds * 1000);
   char text[32];
-  std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
-  return text;
+  char* end = std::to_chars(text, text + sizeof text, ms / 1000).ptr;
+  const long long fraction = ms % 1000;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  out.append(text, end);
 }
 
 }  // namespace
@@ -55,8 +60,15 @@ bool PrintSongTimeline(const CliOptions& options, Language language, std::ostrea
                  "{file}: phonemes without a mouth shape, shown as a closed mouth: {phonemes}",
                  {{"file", file}, {"phonemes", names}}));
   }
+  // One write of the whole track: a long song has a hundred thousand lines.
+  std::string lines;
+  lines.reserve(track.changes.size() * 12);
   for (const MouthChange& change : track.changes) {
-    out << Seconds(change.time) << '\t' << change.symbol << '\n';
+    AppendSeconds(lines, change.time);
+    lines += '\t';
+    lines += change.symbol;
+    lines += '\n';
   }
+  out << lines;
   return true;
 }

@@ -3,9 +3,10 @@
 # PNG entries, each timed against a floor program run on the same folder in the same run. Prints
 # the figures and a table of targets, then the preview page's rows (its writer beside the
 # generate, its reader, its first paint in headless Chromium) and the import of a 2000x3000
-# painting of 60 layers beside psd-tools; it never fails on a figure.
-# Usage: scripts/bench.sh [RUNS] [preview | import | ROWS]   (default 5; work files go to
-#        $TMPDIR/lqx-bench; "preview" or "import" runs only those rows, any other text only the
+# painting of 60 layers beside psd-tools, and a three-hour song's mouth track beside the floor of
+# reading its lines; it never fails on a figure.
+# Usage: scripts/bench.sh [RUNS] [preview | import | song | ROWS]   (default 5; work files go to
+#        $TMPDIR/lqx-bench; "preview", "import" or "song" runs only those rows, any other text only the
 #        folders whose label holds it, such as "100k" or "Japanese")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

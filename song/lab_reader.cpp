@@ -1,6 +1,7 @@
 #include "song/lab_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -22,15 +23,21 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // a phoneme holding one would garble the line that names it.
 bool IsControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }
 
-// The line's fields, split at runs of spaces and tabs.
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The line's fields, split at runs of spaces and tabs: at most four, the fourth standing for
+// everything past the third, which no label has.
+struct Fields {
+  std::array<std::string_view, 4> field;
+  size_t count = 0;
+};
+
+Fields SplitFields(std::string_view line) {
+  Fields fields;
   size_t i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && fields.count < fields.field.size()) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     const size_t begin = i;
     while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > begin) fields.push_back(line.substr(begin, i - begin));
+    if (i > begin) fields.field[fields.count++] = line.substr(begin, i - begin);
   }
   return fields;
 }
@@ -90,12 +97,12 @@ SongReading ReadLab(std::string_view text) {
     if (std::any_of(line.begin(), line.end(), IsControl)) {
       return fail(kNotALabel, line_number);
     }
-    const std::vector<std::string_view> fields = Fields(line);
-    if (fields.empty()) continue;
-    if (fields.size() != 3) return fail(kNotALabel, line_number);
-    const std::optional<double> start = ParseTime(fields[0]);
-    const std::optional<double> end = ParseTime(fields[1]);
-    const std::optional<std::string_view> phoneme = PhonemeOf(fields[2]);
+    const Fields fields = SplitFields(line);
+    if (fields.count == 0) continue;
+    if (fields.count != 3) return fail(kNotALabel, line_number);
+    const std::optional<double> start = ParseTime(fields.field[0]);
+    const std::optional<double> end = ParseTime(fields.field[1]);
+    const std::optional<std::string_view> phoneme = PhonemeOf(fields.field[2]);
     if (!start || !end || !phoneme) return fail(kNotALabel, line_number);
     if (*end < *start)
       return fail(CatalogueId("{file}, line {line}: the label ends before it starts"), line_number);

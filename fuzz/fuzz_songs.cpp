@@ -1,16 +1,18 @@
-// ReadLab and MakeMouthTrack on arbitrary bytes: a reading is either one problem or labels in
-// time order, and the track made of them starts at 0, moves forward, never repeats a shape and
-// names only symbols the document has mouths for, whatever the lead.
+// Every song reader and MakeMouthTrack on arbitrary bytes, the first byte choosing the kind of
+// file: a reading is either one problem or phonemes in time order, and the track made of them
+// starts at 0, moves forward, never repeats a shape and names only symbols the document has
+// mouths for, whatever the lead.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "document/phoneme_mouth_table.h"
 #include "fuzz/fuzz_check.h"
-#include "song/lab_reader.h"
 #include "song/mouth_track.h"
 #include "song/romaji_phonemes.h"
+#include "song/song_file.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ void CheckTrack(const SongReading& reading, int lead_ms, std::string_view input)
     FUZZ_CHECK(change.time > track.changes[i - 1].time, input);
     FUZZ_CHECK(change.symbol != track.changes[i - 1].symbol, input);
   }
+  for (size_t i = 1; i < track.lyrics.size(); ++i) {
+    FUZZ_CHECK(track.lyrics[i].start >= track.lyrics[i - 1].start, input);
+  }
   for (const std::string& unknown : track.unknown) {
     FUZZ_CHECK(!SymbolOfRomaji(unknown), input);
   }
@@ -40,10 +45,16 @@ void CheckTrack(const SongReading& reading, int lead_ms, std::string_view input)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const SongReading reading = ReadLab(input);
+  // The kinds of song by the ending of their file's name; one of them per input.
+  static constexpr std::string_view kNames[] = {"s.lab",      "s.ust", "s.mid", "s.kar",
+                                                "s.musicxml", "s.mxl", "s.xml"};
+  const std::string_view whole(reinterpret_cast<const char*>(data), size);
+  if (whole.empty()) return 0;
+  const std::string_view name = kNames[static_cast<unsigned char>(whole[0]) % std::size(kNames)];
+  const std::string_view input = whole.substr(1);
+  const SongReading reading = ReadSongFile(name, input);
   if (!reading.ok()) {
-    FUZZ_CHECK(reading.phonemes.empty(), input);
+    FUZZ_CHECK(reading.phonemes.empty(), whole);
     return 0;
   }
   FUZZ_CHECK(!reading.phonemes.empty(), input);
