@@ -84,23 +84,31 @@ std::string RenamedText(PartNameChange why, const std::string& layer, const std:
   return {};
 }
 
-// The pixels that differ, and the rectangle that holds them, by its size and its top left.
+// The values a warning about differing pixels names: their count, and the rectangle that
+// holds them by its size and its top left.
+struct DifferingPixels {
+  explicit DifferingPixels(const ImportWarning& warning)
+      : count(std::to_string(warning.pixels)),
+        width(std::to_string(warning.where.Width())),
+        height(std::to_string(warning.where.Height())),
+        left(std::to_string(warning.where.left)),
+        top(std::to_string(warning.where.top)) {}
+
+  std::string count, width, height, left, top;
+};
+
+// The pixels that differ, and the rectangle that holds them.
 std::string DiffersFromCompositeText(const ImportWarning& warning, Language language) {
-  const LayerRect& where = warning.where;
-  const std::string count = std::to_string(warning.pixels);
-  const std::string width = std::to_string(where.Width());
-  const std::string height = std::to_string(where.Height());
-  const std::string left = std::to_string(where.left);
-  const std::string top = std::to_string(where.top);
+  const DifferingPixels d(warning);
   if (warning.words.empty()) {
     return Message(language,
                    "the picture the painting stores of itself differs from its layers as the "
                    "import draws them in {count} pixels, within {width}x{height} at {left},{top}",
-                   {{"count", count},
-                    {"width", width},
-                    {"height", height},
-                    {"left", left},
-                    {"top", top}});
+                   {{"count", d.count},
+                    {"width", d.width},
+                    {"height", d.height},
+                    {"left", d.left},
+                    {"top", d.top}});
   }
   std::vector<std::string> layers;
   for (const std::string& layer : warning.words) layers.push_back(ShownName(layer));
@@ -108,40 +116,35 @@ std::string DiffersFromCompositeText(const ImportWarning& warning, Language lang
                  "the picture the painting stores of itself differs from its layers as the "
                  "import draws them in {count} pixels, within {width}x{height} at "
                  "{left},{top}: the import does not draw everything of {layers}",
-                 {{"count", count},
-                  {"width", width},
-                  {"height", height},
-                  {"left", left},
-                  {"top", top},
+                 {{"count", d.count},
+                  {"width", d.width},
+                  {"height", d.height},
+                  {"left", d.left},
+                  {"top", d.top},
                   {"layers", JoinWithCommas(layers, language)}});
 }
 
 // The document draws layer over other, which the painting paints under it.
 std::string StackedOtherwiseText(const ImportWarning& warning, const std::string& layer,
                                  const std::string& other, Language language) {
-  const LayerRect& where = warning.where;
+  const DifferingPixels d(warning);
   return Message(language,
                  "{layer} is painted under {other}, but the document draws it over {other}, so "
                  "{count} pixels of the character differ from the painting, within "
                  "{width}x{height} at {left},{top}: move {layer} above {other} in the painting",
                  {{"layer", layer},
                   {"other", other},
-                  {"count", std::to_string(warning.pixels)},
-                  {"width", std::to_string(where.Width())},
-                  {"height", std::to_string(where.Height())},
-                  {"left", std::to_string(where.left)},
-                  {"top", std::to_string(where.top)}});
+                  {"count", d.count},
+                  {"width", d.width},
+                  {"height", d.height},
+                  {"left", d.left},
+                  {"top", d.top}});
 }
 
 // The document shows other (or nothing, when other is empty) where the painting shows layer.
 std::string NotDefaultShownText(const ImportWarning& warning, const std::string& layer,
                                 const std::string& other, Language language) {
-  const LayerRect& where = warning.where;
-  const std::string count = std::to_string(warning.pixels);
-  const std::string width = std::to_string(where.Width());
-  const std::string height = std::to_string(where.Height());
-  const std::string left = std::to_string(where.left);
-  const std::string top = std::to_string(where.top);
+  const DifferingPixels d(warning);
   std::vector<std::string> default_words;
   for (const std::string_view word : DefaultChoiceWords()) default_words.emplace_back(word);
   const std::string words = JoinWithCommas(default_words, language);
@@ -152,11 +155,11 @@ std::string NotDefaultShownText(const ImportWarning& warning, const std::string&
                    "pixels of the character differ from the painting, within {width}x{height} at "
                    "{left},{top}: name {layer} with a default word ({words})",
                    {{"layer", layer},
-                    {"count", count},
-                    {"width", width},
-                    {"height", height},
-                    {"left", left},
-                    {"top", top},
+                    {"count", d.count},
+                    {"width", d.width},
+                    {"height", d.height},
+                    {"left", d.left},
+                    {"top", d.top},
                     {"words", words}});
   }
   return Message(language,
@@ -166,11 +169,11 @@ std::string NotDefaultShownText(const ImportWarning& warning, const std::string&
                  "name {layer} with a default word ({words}) instead of {default}",
                  {{"layer", layer},
                   {"default", other},
-                  {"count", count},
-                  {"width", width},
-                  {"height", height},
-                  {"left", left},
-                  {"top", top},
+                  {"count", d.count},
+                  {"width", d.width},
+                  {"height", d.height},
+                  {"left", d.left},
+                  {"top", d.top},
                   {"words", words}});
 }
 
@@ -208,19 +211,17 @@ std::string ImportWarningText(const ImportWarning& warning, Language language) {
     case ImportWarning::Kind::kMissingMouthShapes:
       return MissingShapesText(warning, layer, language);
     case ImportWarning::Kind::kLooksLikeFrame:
-      return Message(language,
-                     "{layer} looks like a frame of {group} but is named by none of its words "
-                     "({words}), so it is drawn with every frame",
-                     {{"layer", layer},
-                      {"group", other},
-                      {"words", JoinWithCommas(warning.words, language)}});
+      return Message(
+          language,
+          "{layer} looks like a frame of {group} but is named by none of its words "
+          "({words}), so it is drawn with every frame",
+          {{"layer", layer}, {"group", other}, {"words", JoinWithCommas(warning.words, language)}});
     case ImportWarning::Kind::kLooksLikeShape:
-      return Message(language,
-                     "{layer} looks like a mouth shape of {group} but is named by none of its "
-                     "words ({words}), so it is drawn with every shape",
-                     {{"layer", layer},
-                      {"group", other},
-                      {"words", JoinWithCommas(warning.words, language)}});
+      return Message(
+          language,
+          "{layer} looks like a mouth shape of {group} but is named by none of its "
+          "words ({words}), so it is drawn with every shape",
+          {{"layer", layer}, {"group", other}, {"words", JoinWithCommas(warning.words, language)}});
     case ImportWarning::Kind::kDiffersFromComposite:
       return DiffersFromCompositeText(warning, language);
     case ImportWarning::Kind::kStackedOtherwise:
