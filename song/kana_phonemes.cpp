@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/utf8.h"
 #include "song/romaji_phonemes.h"
 
 // clang-format off
@@ -23,50 +24,14 @@ constexpr std::u32string_view kHalfWidthKana =
     U"をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも"
     U"やゆよらりるれろわん";
 
-// The code points of UTF-8 text; an invalid byte stands for itself as U+FFFD.
+// The code points of UTF-8 text; a byte that is not UTF-8 stands for itself as U+FFFD.
 std::u32string CodePoints(std::string_view text) {
   std::u32string points;
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t length = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0 || i + length > text.size()) {
-      points.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t point = length == 1 ? c : c & (0x7F >> length);
-    bool valid = true;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3F);
-    }
-    points.push_back(valid ? point : U'\uFFFD');
-    i += valid ? length : 1;
+    char32_t point = 0;
+    points.push_back(DecodeUtf8(text, i, point) ? point : U'\uFFFD');
   }
   return points;
-}
-
-void AppendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
 }
 
 // Katakana and half-width katakana as hiragana; a half-width voicing mark joins the kana before.
