@@ -120,12 +120,8 @@ TEST(ShownChoiceCheck, TheImportSaysItOnceInTheUsersLanguage) {
       "キャラクターが絵と 40 ピクセル異なります (5,8 にある 20x2 の範囲): 絵で hat/*通常 "
       "だけを表示するか、hat/*通常 の代わりに hat/*long の名前に既定の言葉 (normal、通常、濃頬、"
       "中) を使ってください";
-  const std::vector<std::string> english =
-      ImportWarningTexts(prepared.file, prepared.plan, Language::kEnglish);
-  EXPECT_EQ(std::count(english.begin(), english.end(), said), 1);
-  const std::vector<std::string> japanese =
-      ImportWarningTexts(prepared.file, prepared.plan, Language::kJapanese);
-  EXPECT_EQ(std::count(japanese.begin(), japanese.end(), said_ja), 1);
+  EXPECT_EQ(TimesWarned(prepared, Language::kEnglish, said), 1);
+  EXPECT_EQ(TimesWarned(prepared, Language::kJapanese, said_ja), 1);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ TestPicture Filled(const LayerRect& rect, uint8_t red, uint8_t green, uint8_t bl
 // A skin, an eye group with its blink and a blush group with a shown default and a hidden second
 // choice, the blush group painted under or over the eye group. The document draws the blush over
 // the eyes.
-std::string PaintingBytes(bool blush_under_eyes, const LayerRect& blush,
-                          const LayerRect& flushed) {
+std::string PaintingBytes(bool blush_under_eyes, const LayerRect& blush, const LayerRect& flushed) {
   TestPainting painting;
   painting.width = painting.height = kSide;
   painting.layers = {TestPictureLayer("肌", Filled({0, 0, kSide, kSide}, 230, 200, 180))};
@@ -119,12 +118,8 @@ TEST(StackingOrderCheck, TheImportSaysItOnceInTheUsersLanguage) {
   const std::string said_ja =
       "頬 は 目 の下に描かれていますが、ドキュメントは 目 の上に描くので、キャラクターが絵と 10 "
       "ピクセル異なります (10,12 にある 5x2 の範囲): 絵の中で 頬 を 目 の上へ移してください";
-  const std::vector<std::string> english =
-      ImportWarningTexts(prepared.file, prepared.plan, Language::kEnglish);
-  EXPECT_EQ(std::count(english.begin(), english.end(), said), 1);
-  const std::vector<std::string> japanese =
-      ImportWarningTexts(prepared.file, prepared.plan, Language::kJapanese);
-  EXPECT_EQ(std::count(japanese.begin(), japanese.end(), said_ja), 1);
+  EXPECT_EQ(TimesWarned(prepared, Language::kEnglish, said), 1);
+  EXPECT_EQ(TimesWarned(prepared, Language::kJapanese, said_ja), 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/platform_path.h"
+#include "import/import_warning_texts.h"
+#include "import/painting_import.h"
 #include "layered/psd_test_writer.h"
 #include "test_support/test_folder.h"
 
@@ -29,8 +31,8 @@ inline TestPicture BlankTestPicture(int32_t side) {
 }
 
 // Paints the rectangle of the picture in one opaque colour.
-inline void FillTestPicture(TestPicture& picture, const LayerRect& rect, uint8_t red,
-                            uint8_t green, uint8_t blue) {
+inline void FillTestPicture(TestPicture& picture, const LayerRect& rect, uint8_t red, uint8_t green,
+                            uint8_t blue) {
   for (int32_t y = rect.top; y < rect.bottom; ++y) {
     for (int32_t x = rect.left; x < rect.right; ++x) {
       uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
@@ -283,4 +285,11 @@ inline std::string HugePartsPaintingFile() {
   std::string bytes = WritePainting(painting);
   bytes.resize(bytes.size() - size_t{8192} * 8192 * 3);
   return bytes;
+}
+
+// How many of a prepared import's warnings, said in language, are exactly text.
+inline long TimesWarned(const PreparedImport& prepared, Language language,
+                        const std::string& text) {
+  const std::vector<std::string> said = ImportWarningTexts(prepared.file, prepared.plan, language);
+  return std::count(said.begin(), said.end(), text);
 }
