@@ -1,0 +1,59 @@
+#include "song/cp932.h"
+
+#include <cstdint>
+
+namespace {
+
+// Leads 0x81-0x9F then 0xE0-0xFC, each with trails 0x40-0xFC; 0 where the code is no character.
+constexpr uint16_t kDoubleByteCodes[] = {
+#include "song/cp932_table.inc"
+};
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kLastTrail = 0xFC;
+constexpr unsigned kTrailsPerLead = kLastTrail - kFirstTrail + 1;
+static_assert(sizeof kDoubleByteCodes / sizeof kDoubleByteCodes[0] == 60 * kTrailsPerLead);
+
+// The row of a lead byte in kDoubleByteCodes, or -1 when the byte leads no double-byte code.
+int LeadRow(unsigned byte) {
+  if (byte >= 0x81 && byte <= 0x9F) return static_cast<int>(byte - 0x81);
+  if (byte >= 0xE0 && byte <= 0xFC) return static_cast<int>(byte - 0xE0 + 31);
+  return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeCp932(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+    } else if (byte >= 0xA1 && byte <= 0xDF) {
+      AppendUtf8(out, 0xFF61 + (byte - 0xA1));  // half-width katakana
+    } else {
+      const int row = LeadRow(byte);
+      if (row < 0 || i + 1 == bytes.size()) return std::nullopt;
+      const auto trail = static_cast<unsigned char>(bytes[++i]);
+      if (trail < kFirstTrail || trail > kLastTrail) return std::nullopt;
+      const char32_t c =
+          kDoubleByteCodes[static_cast<size_t>(row) * kTrailsPerLead + (trail - kFirstTrail)];
+      if (c == 0) return std::nullopt;
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
