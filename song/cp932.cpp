@@ -1,5 +1,6 @@
 #include "song/cp932.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -8,9 +9,9 @@ namespace {
 constexpr uint16_t kDoubleByteCodes[] = {
 #include "song/cp932_table.inc"
 };
-constexpr unsigned kFirstTrail = 0x40;
-constexpr unsigned kLastTrail = 0xFC;
-constexpr unsigned kTrailsPerLead = kLastTrail - kFirstTrail + 1;
+constexpr size_t kFirstTrail = 0x40;
+constexpr size_t kLastTrail = 0xFC;
+constexpr size_t kTrailsPerLead = kLastTrail - kFirstTrail + 1;
 static_assert(sizeof kDoubleByteCodes / sizeof kDoubleByteCodes[0] == 60 * kTrailsPerLead);
 
 // The row of a lead byte in kDoubleByteCodes, or -1 when the byte leads no double-byte code.

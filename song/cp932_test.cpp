@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,8 @@ std::optional<std::string> SystemCp932(iconv_t converter, std::string bytes) {
 TEST(Cp932Test, AgreesWithTheSystemConverter) {
 #ifdef __linux__
   const iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv has no CP932 here";
+  // iconv_open says it has no such converter by (iconv_t)-1.
+  if (reinterpret_cast<intptr_t>(converter) == -1) GTEST_SKIP() << "iconv has no CP932 here";
   int differences = 0;
   for (int lead = 0; lead < 256; ++lead) {
     const std::string single(1, static_cast<char>(lead));
