@@ -89,4 +89,46 @@ TEST(LqxgenSongTest, UnknownPhonemesAreWarnedOnceAndShownClosed) {
             "xx q\n");
 }
 
+// A real UTAU score in Shift_JIS: ど れ み ふぁ そ ら し ど, 480 ticks each at 120 BPM, so each
+// vowel lands on a half second and each consonant comes 60 ms before it; the first ど has no time
+// before the song's start for its d. The mouth closes when the last note ends at 4 s.
+TEST(LqxgenSongTest, RealUtauScoreIsSungOnTheBeat) {
+  const std::string score = kSongsCorpus + "/utau-mode2.ust";
+  if (!std::filesystem::exists(score)) GTEST_SKIP() << "no songs corpus at " << kSongsCorpus;
+  const TempFolder work("work");
+  const ProgramRun run = Lqxgen({"--song", score, "--timeline"}, work.path());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "0.000\to\n"                        // ど
+            "0.440\t4\n0.500\te\n"              // れ
+            "0.940\tm'\n1.000\ti\n"             // み
+            "1.440\tp\\\n1.500\ta\n"            // ふぁ
+            "1.940\ts\n2.000\to\n"              // そ
+            "2.440\t4\n2.500\ta\n"              // ら
+            "2.940\tS\n3.000\ti\n"              // し
+            "3.440\td\n3.500\to\n4.000\t-\n");  // ど
+}
+
+TEST(LqxgenSongTest, UtauScoresSayTheirProblemsAndWarnings) {
+  const TempFolder work("work");
+  WriteFileBytes(work.File("picture.ust"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  WriteFileBytes(work.File("rests.ust"), "[#0000]\r\nLength=480\r\nLyric=R\r\n");
+  WriteFileBytes(work.File("fast.ust"),
+                 "[#SETTING]\r\nTempo=500000\r\n[#0000]\r\nLength=480\r\nLyric=\x82\xA0\r\n");
+  const ProgramRun picture = Lqxgen({"--song", "picture.ust", "--timeline"}, work.path());
+  EXPECT_EQ(picture.exit_status, 1);
+  EXPECT_EQ(picture.err,
+            "lqxgen: picture.ust is not a text file of an UTAU score (a NUL byte on line 3)\n");
+  const ProgramRun rests = Lqxgen({"--song", "rests.ust", "--timeline"}, work.path());
+  EXPECT_EQ(rests.exit_status, 1);
+  EXPECT_EQ(rests.err, "lqxgen: rests.ust holds no sung note, only rests\n");
+  const ProgramRun fast = Lqxgen({"--song", "fast.ust", "--timeline"}, work.path());
+  EXPECT_EQ(fast.exit_status, 0);
+  EXPECT_EQ(fast.out, "0.000\ta\n0.500\t-\n");
+  EXPECT_EQ(fast.err,
+            "lqxgen: warning: fast.ust, line 2: a tempo of 500000 is no song's (10 to 1000 BPM); "
+            "120 BPM is used\n");
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace {
 
 // Leads 0x81-0x9F then 0xE0-0xFC, each with trails 0x40-0xFC; 0 where the code is no character.
@@ -19,19 +21,6 @@ int LeadRow(unsigned byte) {
   if (byte >= 0x81 && byte <= 0x9F) return static_cast<int>(byte - 0x81);
   if (byte >= 0xE0 && byte <= 0xFC) return static_cast<int>(byte - 0xE0 + 31);
   return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
