@@ -101,9 +101,13 @@ SongReading SingScore(const std::vector<ScoreNote>& notes) {
       if (!out.empty() && out.back().end > consonant_start) out.back().end = consonant_start;
       const double each = (note_start - consonant_start) / static_cast<double>(first_nucleus);
       if (each > 0) lyric_start = consonant_start;
+      // Each part ends exactly where the next starts: a sum of rounded parts would not.
       for (size_t i = 0; i < first_nucleus && each > 0; ++i) {
         const double start = consonant_start + each * static_cast<double>(i);
-        out.push_back({start, start + each, kana.symbols[i], kana.symbols[i]});
+        const double end = i + 1 == first_nucleus
+                               ? note_start
+                               : consonant_start + each * static_cast<double>(i + 1);
+        out.push_back({start, end, kana.symbols[i], kana.symbols[i]});
       }
     }
     reading.lyrics.push_back({lyric_start, note.end, note.lyric});
@@ -112,7 +116,7 @@ SongReading SingScore(const std::vector<ScoreNote>& notes) {
     for (size_t i = 0; i < sung; ++i) {
       const std::string& symbol = kana.symbols[first_nucleus + i];
       const double start = note_start + each * static_cast<double>(i);
-      const double end = i + 1 == sung ? note.end : start + each;
+      const double end = i + 1 == sung ? note.end : note_start + each * static_cast<double>(i + 1);
       out.push_back({start, end, symbol, symbol});
       if (IsNucleus(symbol)) last_vowel = symbol;
     }

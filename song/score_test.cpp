@@ -64,4 +64,17 @@ TEST(ScoreTest, LyricsWithoutKanaAreSilentAndListedOnceWhileLyricsFollowTheNotes
   EXPECT_EQ(reading.lyrics[2], (SungLyric{1.94, 3, "か"}));
 }
 
+// Parts of a note computed by adding rounded durations would overlap by a rounding step at
+// times such as ticks make; each part ends exactly where the next starts.
+TEST(ScoreTest, PhonemesNeverOverlapAtAwkwardTimes) {
+  for (int k = 1; k < 300; ++k) {
+    const double start = 0.0073 * k;
+    const double end = start + (1 + k % 5) / 480.0;
+    const SongReading reading = SingScore({{0, start, "あ"}, {start, end, "かな"}});
+    for (size_t i = 1; i < reading.phonemes.size(); ++i) {
+      ASSERT_GE(reading.phonemes[i].start, reading.phonemes[i - 1].end) << start << " " << end;
+    }
+  }
+}
+
 }  // namespace
