@@ -46,14 +46,16 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
     } else if (arg.starts_with("--")) {
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
-      if (name == "--output" || name == "--song") {
+      if (name == "--output" || name == "--song" || name == "--audio") {
         const bool inline_value = equals != std::string::npos;
         std::optional<std::string> value =
             TakeValue(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value);
         if (!value) {
           return fail(Message(language, "option {option} needs a file name", {{"option", name}}));
         }
-        (name == "--output" ? options.output : options.song) = std::move(value);
+        (name == "--output" ? options.output
+         : name == "--song" ? options.song
+                            : options.audio) = std::move(value);
         continue;
       }
       if (name == "--lead") {
@@ -119,23 +121,39 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
       }
     }
   }
-  if (options.song || options.timeline || lead_given) {
-    if (!options.song) return fail(Message(language, "--timeline and --lead go with --song"));
-    if (options.song->empty()) return fail(Message(language, "the song's file name is empty"));
-    if (!options.timeline) return fail(Message(language, "--song needs --timeline for now"));
-    if (!options.folders.empty() || options.output || options.check || options.preview ||
-        options.embed) {
-      return fail(Message(language,
-                          "--timeline only prints the mouth track: it takes no folder, no "
-                          "-o/--output, --check or --preview"));
+  if (options.song || options.timeline || lead_given || options.audio) {
+    if (!options.song) {
+      return fail(options.audio ? Message(language, "--audio goes with --song")
+                                : Message(language, "--timeline and --lead go with --song"));
     }
-    return {options, ""};
+    if (options.song->empty()) return fail(Message(language, "the song's file name is empty"));
+    if (options.audio && options.audio->empty()) {
+      return fail(Message(language, "the sound's file name is empty"));
+    }
+    if (options.timeline) {
+      if (!options.folders.empty() || options.output || options.check || options.preview ||
+          options.embed || options.audio) {
+        return fail(Message(language,
+                            "--timeline only prints the mouth track: it takes no folder, no "
+                            "-o/--output, --check, --preview, --embed or --audio"));
+      }
+      return {options, ""};
+    }
+    if (options.folders.empty()) {
+      return fail(
+          Message(language, "--song needs --timeline, or a folder, painting or document to sing"));
+    }
+    if (options.check) return fail(Message(language, "--check writes nothing, not even a preview"));
+    if (options.output == "-") {
+      return fail(Message(language,
+                          "--song writes a page beside the document, so it needs a document file"));
+    }
   }
   if (options.folders.empty()) return fail(Message(language, "no folder given"));
   for (const std::string& folder : options.folders) {
     if (folder.empty()) return fail(Message(language, "an empty folder name was given"));
   }
-  if (options.embed && !options.preview) {
+  if (options.embed && !options.preview && !options.song) {
     return fail(Message(language, "--embed goes with --preview"));
   }
   if (options.preview && options.check) {
@@ -189,6 +207,7 @@ is clean), 1 when a folder failed (with --check: a folder has warnings),
 )") + Message(language, R"(
 Songs:
   lqxgen --song LABEL --timeline [--lead MS]
+  lqxgen --song LABEL [--audio SOUND] [--embed] [--lead MS] TARGET...
 
       --song LABEL    a song's phoneme timing labels (.lab), as a singing
                       synthesiser writes them beside its audio
@@ -197,5 +216,11 @@ Songs:
                       phoneme symbol ("-" for a closed mouth)
       --lead MS       change the mouth MS milliseconds before the sound
                       (0 by default)
+      --audio SOUND   the song's sound; without it, the first of LABEL's
+                      name ending .wav .ogg .mp3 .flac .m4a beside it
+
+  With a TARGET (a parts folder, a painting or a DOCUMENT.lqx), writes its
+  document as usual and its preview page, which sings the song to its
+  sound with the character's mouth; --embed puts the sound into the page.
 )");
 }

@@ -17,7 +17,8 @@ struct CliOptions {
   bool embed = false;                 // --embed: the preview page carries its pictures
   std::optional<std::string> output;  // -o, --output FILE; "-" is standard output
   std::vector<std::string> folders;   // in the order given
-  std::optional<std::string> song;    // --song LABEL: a song's phoneme timing labels
+  std::optional<std::string> song;    // --song SONG: a song to print or to sing on a page
+  std::optional<std::string> audio;   // --audio SOUND: the song's sound for its page
   bool timeline = false;              // --timeline: print the song's mouth track, nothing else
   int lead_ms = 0;                    // --lead MS: mouth changes this much before the sound
 };

@@ -77,7 +77,12 @@ TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
       {{"--song", "", "--timeline"}, "the song's file name is empty"},
       {{"--timeline"}, "--timeline and --lead go with --song"},
       {{"--lead", "0", "chara"}, "--timeline and --lead go with --song"},
-      {{"--song", "a.lab", "chara"}, "--song needs --timeline for now"},
+      {{"--song", "a.lab"}, "--song needs --timeline, or a folder, painting or document to sing"},
+      {{"--audio", "a.wav", "chara"}, "--audio goes with --song"},
+      {{"--song", "a.lab", "--audio", "", "chara"}, "the sound's file name is empty"},
+      {{"--song", "a.lab", "-c", "chara"}, "--check writes nothing, not even a preview"},
+      {{"--song", "a.lab", "-o", "-", "chara"},
+       "--song writes a page beside the document, so it needs a document file"},
       {{"--song", "a.lab", "--timeline", "--lead", "-5"},
        "--lead needs a number of milliseconds from 0 to 60000"},
       {{"--song", "a.lab", "--timeline", "--lead=60001"},
@@ -85,11 +90,14 @@ TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
       {{"--song", "a.lab", "--timeline", "--lead"},
        "--lead needs a number of milliseconds from 0 to 60000"},
       {{"--song", "a.lab", "--timeline", "chara"},
-       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check or "
-       "--preview"},
+       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check, "
+       "--preview, --embed or --audio"},
+      {{"--song", "a.lab", "--timeline", "--audio", "a.wav"},
+       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check, "
+       "--preview, --embed or --audio"},
       {{"--song", "a.lab", "--timeline", "-o", "x"},
-       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check or "
-       "--preview"},
+       "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check, "
+       "--preview, --embed or --audio"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.args), "error: " + c.expected + " (see lqxgen --help)");

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "base/folder_text.h"
@@ -49,6 +50,19 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
   }
   if (options.timeline) return PrintSongTimeline(options, language, out, err) ? 0 : 1;
 
+  // A song is read, and its sound found, before anything is written.
+  std::optional<SongForPage> song;
+  if (options.song) {
+    song = ReadSongForPage(*options.song, options.audio, options.lead_ms);
+    if (!song->reading.ok()) {
+      ReportSongReading(song->reading, language, err);
+      return 1;
+    }
+    if (!options.quiet) ReportSongReading(song->reading, language, err);
+  }
+  const SongForPage* sung = song ? &*song : nullptr;
+  const bool page = options.preview || song;
+
   DiskFolderAccess disk;
   bool all_succeeded = true;
   bool report_printed = false;
@@ -75,8 +89,8 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
         succeeded =
             GenerateFolder(PartsFolderOf(argument), copy, language, out, err, &document_path);
       }
-      if (succeeded && options.preview) {
-        succeeded = WritePreviewOf(document_path, options, language, err);
+      if (succeeded && page) {
+        succeeded = WritePreviewOf(document_path, options, language, err, sung);
       }
     } else if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
@@ -87,13 +101,13 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
         out << report.str();
         report_printed = true;
       }
-    } else if (options.preview && !painting && IsDocumentArgument(argument)) {
-      succeeded = WritePreviewOf(argument, options, language, err);
+    } else if (page && !painting && IsDocumentArgument(argument)) {
+      succeeded = WritePreviewOf(argument, options, language, err, sung);
     } else {
       std::string document_path;
       succeeded = GenerateFolder(folder_text, options, language, out, err, &document_path);
-      if (succeeded && options.preview) {
-        succeeded = WritePreviewOf(document_path, options, language, err);
+      if (succeeded && page) {
+        succeeded = WritePreviewOf(document_path, options, language, err, sung);
       }
     }
     all_succeeded = all_succeeded && succeeded;

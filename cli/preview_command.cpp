@@ -2,14 +2,9 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
-#include "base/file_error.h"
 #include "base/platform_file.h"
-#include "document/atomic_save.h"
-#include "generate/generate_document.h"
 #include "messages/message_catalog.h"
-#include "preview/preview_page.h"
 
 bool IsDocumentArgument(const std::string& argument) {
   std::error_code ignored;
@@ -18,52 +13,25 @@ bool IsDocumentArgument(const std::string& argument) {
 }
 
 bool WritePreviewOf(const std::string& document_path, const CliOptions& options, Language language,
-                    std::ostream& err) {
-  const std::string page_path = PreviewPagePathFor(document_path);
-  if (!options.force && DocumentFileExists(page_path)) {
+                    std::ostream& err, const SongForPage* song) {
+  const PreviewPageWrite page =
+      WritePreviewPageFile(document_path, song, options.embed, options.force, language);
+  if (page.exists) {
     err << "lqxgen: "
-        << Message(language, "{file} exists (use --force to replace it)", {{"file", page_path}})
+        << Message(language, "{file} exists (use --force to replace it)",
+                   {{"file", page.page_path}})
         << "\n";
     return false;
   }
-  std::string document;
-  try {
-    document = ReadFileContent(document_path);
-  } catch (const FileError& error) {
-    err << "lqxgen: "
-        << Message(
-               language, "cannot read {file}: {reason}",
-               {{"file", error.path()}, {"reason", RenderMadeText(language, error.made_reason())}})
-        << "\n";
-    return false;
-  }
-  std::vector<MadeText> warnings;
-  // Without --force a page that appeared meanwhile stays, as one that was there at the start.
-  const SaveResult saved = SaveFileAtomically(
-      page_path,
-      [&](const ByteSink& write) {
-        warnings = WritePreviewPage(document, options.embed, ReadPicturesBeside(document_path),
-                                    language, write);
-      },
-      options.force ? ReplaceCheck{} : ReplaceCheck{[] { return false; }});
-  if (saved.kept_existing) {
-    err << "lqxgen: "
-        << Message(language, "{file} exists (use --force to replace it)", {{"file", page_path}})
-        << "\n";
-    return false;
-  }
-  if (!saved.saved) {
-    err << "lqxgen: "
-        << Message(language, "cannot save {file}: {reason}",
-                   {{"file", saved.path}, {"reason", RenderMadeText(language, saved.reason)}})
-        << "\n";
+  if (!page.written) {
+    err << "lqxgen: " << RenderMadeText(language, page.problem) << "\n";
     return false;
   }
   if (!options.quiet) {
-    for (const MadeText& warning : warnings) {
+    for (const MadeText& warning : page.warnings) {
       err << "lqxgen: "
           << Message(language, "warning: {where}: {warning}",
-                     {{"where", page_path}, {"warning", RenderMadeText(language, warning)}})
+                     {{"where", page.page_path}, {"warning", RenderMadeText(language, warning)}})
           << "\n";
     }
   }

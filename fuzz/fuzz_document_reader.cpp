@@ -93,14 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(asked.size() == inside,
              std::to_string(asked.size()) + " read, " + std::to_string(inside) + " inside");
 
-  // The page is head, data, between, data, tail: it keeps its own script elements when the page
-  // holds no "</script" but those of its parts. An end outside the data lies wholly in head or
-  // tail, so only the data and the needle's length less one of the frame on either side are
-  // scanned; the page's fixed parts, tens of KiB, would otherwise be most of a run's time.
+  // The page is head, data, between, data, after_pictures, data, tail: it keeps its own script
+  // elements when the page holds no "</script" but those of its parts. An end outside the data lies
+  // wholly in head or tail, so only the data and the needle's length less one of the frame on
+  // either side are scanned; the page's fixed parts, tens of KiB, would otherwise be most of a
+  // run's time.
   constexpr std::string_view kScriptEnd = "</script";
   constexpr size_t kOverlap = kScriptEnd.size() - 1;
   const PreviewPageParts parts = GetPreviewPageParts(Language::kJapanese);
-  static const size_t ends_between = Count(parts.between, kScriptEnd);
+  static const size_t ends_between =
+      Count(parts.between, kScriptEnd) + Count(parts.after_pictures, kScriptEnd);
   const std::string_view html = page.html;
   FUZZ_CHECK(html.size() >= parts.head.size() + parts.tail.size() && html.starts_with(parts.head) &&
                  html.ends_with(parts.tail) && parts.head.size() >= kOverlap &&

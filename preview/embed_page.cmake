@@ -2,7 +2,8 @@
 # the scripts inlined, and the Content-Security-Policy hashes of both, which allow exactly these
 # inline texts and nothing else. The page is cut into pieces of fixed text and the places the
 # page writer fills: the language, the page's words (each by its msgid), the table of those words,
-# the document and the pictures. The page's msgids come from one list, a JSON array of strings.
+# the document, the pictures and the song. The page's msgids come from one list, a JSON array of
+# strings.
 #   cmake -DTEMPLATE=page.html -DSTYLE=page.css "-DSCRIPTS=a.js;b.js" -DWORDS=page_words.json
 #         -DOUTPUT=out.cpp -P embed_page.cmake
 # Carriage returns are dropped, so every checkout and every build machine gives the same bytes.
@@ -106,7 +107,8 @@ endforeach()
 
 csp_hash("${script}" script_hash)
 csp_hash("${style}" style_hash)
-foreach(marker STYLE SCRIPT SCRIPT_HASH STYLE_HASH LANG WORDS_JSON DOCUMENT_JSON PICTURES_JSON)
+foreach(marker STYLE SCRIPT SCRIPT_HASH STYLE_HASH LANG WORDS_JSON DOCUMENT_JSON PICTURES_JSON
+    SONG_JSON)
   string(FIND "${page}" "@${marker}@" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "${TEMPLATE} lacks @${marker}@")
@@ -155,7 +157,8 @@ while(TRUE)
     cpp_literal("${word}" literal)
     string(APPEND pieces "    {PagePieceKind::kWord, ${literal}},\n")
   else()
-    set(kinds LANG kLanguage WORDS_JSON kWordTable DOCUMENT_JSON kDocument PICTURES_JSON kPictures)
+    set(kinds LANG kLanguage WORDS_JSON kWordTable DOCUMENT_JSON kDocument PICTURES_JSON kPictures
+      SONG_JSON kSong)
     list(FIND kinds "${name}" kind_at)
     if(kind_at EQUAL -1)
       message(FATAL_ERROR "${TEMPLATE}: unknown marker ${marker}")

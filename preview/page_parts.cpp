@@ -33,6 +33,7 @@ void AppendHtmlText(std::string& out, std::string_view text) {
 struct RenderedParts {
   std::string head;
   std::string between;
+  std::string after_pictures;
   std::string tail;
 };
 
@@ -66,6 +67,9 @@ RenderedParts Render(Language language) {
         out = &parts.between;
         break;
       case PagePieceKind::kPictures:
+        out = &parts.after_pictures;
+        break;
+      case PagePieceKind::kSong:
         out = &parts.tail;
         break;
     }
@@ -83,5 +87,5 @@ PreviewPageParts GetPreviewPageParts(Language language) {
   static const RenderedParts japanese = Render(Language::kJapanese);
   static const RenderedParts english = Render(Language::kEnglish);
   const RenderedParts& parts = language == Language::kJapanese ? japanese : english;
-  return {parts.head, parts.between, parts.tail};
+  return {parts.head, parts.between, parts.after_pictures, parts.tail};
 }

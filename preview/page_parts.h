@@ -16,6 +16,7 @@ enum class PagePieceKind {
   kWordTable,  // the page's words as a JSON object, msgid to text in the language
   kDocument,   // the document as a JSON string
   kPictures,   // the pictures as a JSON object
+  kSong,       // the song as a JSON object, or null
 };
 
 struct PagePiece {
@@ -30,10 +31,11 @@ std::span<const PagePiece> PreviewPagePieces();
 std::span<const std::string_view> PreviewPageWords();
 
 // The page in one language is head, the document as a JSON string, between, the pictures as a
-// JSON object, tail. Made once per language, on first use.
+// JSON object, after_pictures, the song as JSON, tail. Made once per language, on first use.
 struct PreviewPageParts {
   std::string_view head;
   std::string_view between;
+  std::string_view after_pictures;
   std::string_view tail;
 };
 

@@ -1,5 +1,7 @@
 #include "preview/preview_page.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -30,11 +32,77 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
   return std::nullopt;
 }
 
+// Seconds as a JSON number to the microsecond, the same text on every platform.
+void AppendSeconds(std::string& out, double seconds) {
+  const long long us = std::llround(seconds * 1e6);
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld.%06lld", us / 1000000, us % 1000000);
+  std::string_view digits = text;
+  while (digits.ends_with('0')) digits.remove_suffix(1);
+  if (digits.ends_with('.')) digits.remove_suffix(1);
+  out += digits;
+}
+
+// The song as the page's script reads it: {"changes":[[seconds,symbol,text],...],
+// "lyrics":[[start,end,text],...],"sound":{"path":...}|{"data":...}|null}, or null for none.
+// A long song goes out in pieces through flush.
+template <typename Flush>
+void AppendSong(std::string& piece, const PageSong* song, const Flush& flush) {
+  if (song == nullptr) {
+    piece += "null";
+    return;
+  }
+  piece += "{\"changes\":[";
+  for (size_t i = 0; i < song->track.changes.size(); ++i) {
+    const MouthChange& change = song->track.changes[i];
+    piece += i == 0 ? "[" : ",[";
+    AppendSeconds(piece, change.time);
+    piece += ',';
+    AppendJsonString(piece, change.symbol);
+    piece += ',';
+    AppendJsonString(piece, change.text);
+    piece += ']';
+    flush(false);
+  }
+  piece += "],\"lyrics\":[";
+  for (size_t i = 0; i < song->track.lyrics.size(); ++i) {
+    const SungLyric& lyric = song->track.lyrics[i];
+    piece += i == 0 ? "[" : ",[";
+    AppendSeconds(piece, lyric.start);
+    piece += ',';
+    AppendSeconds(piece, lyric.end);
+    piece += ',';
+    AppendJsonString(piece, lyric.text);
+    piece += ']';
+    flush(false);
+  }
+  piece += "],\"sound\":";
+  if (!song->sound_bytes.empty()) {
+    piece += "{\"data\":\"data:";
+    piece += song->media_type;
+    piece += ";base64,";
+    // Whole groups of three bytes a piece, so that the pieces' base64 joins into the sound's.
+    constexpr size_t kChunk = size_t{48} * 1024;
+    for (size_t at = 0; at < song->sound_bytes.size(); at += kChunk) {
+      AppendBase64(piece, song->sound_bytes.substr(at, kChunk));
+      flush(false);
+    }
+    piece += "\"}";
+  } else if (!song->sound_path.empty()) {
+    piece += "{\"path\":";
+    AppendJsonString(piece, song->sound_path);
+    piece += '}';
+  } else {
+    piece += "null";
+  }
+  piece += '}';
+}
+
 }  // namespace
 
 std::vector<MadeText> WritePreviewPage(std::string_view document, bool embed,
                                        const PictureReader& read_picture, Language language,
-                                       const ByteSink& write) {
+                                       const ByteSink& write, const PageSong* song) {
   std::vector<MadeText> warnings;
   std::string error;
   const std::vector<DocumentPicture> list = FindPicturePaths(document, error);
@@ -109,19 +177,24 @@ std::vector<MadeText> WritePreviewPage(std::string_view document, bool embed,
     flush(false);
   }
   piece += "]}";
+  piece += parts.after_pictures;
+  if (open) AppendSong(piece, song, flush);
   piece += parts.tail;
   flush(true);
   return warnings;
 }
 
 PreviewPage MakePreviewPage(std::string_view document, bool embed,
-                            const PictureReader& read_picture, Language language) {
+                            const PictureReader& read_picture, Language language,
+                            const PageSong* song) {
   PreviewPage page;
-  const std::vector<MadeText> warnings =
-      WritePreviewPage(document, embed, read_picture, language, [&](std::string_view piece) {
+  const std::vector<MadeText> warnings = WritePreviewPage(
+      document, embed, read_picture, language,
+      [&](std::string_view piece) {
         page.html.append(piece);
         return true;
-      });
+      },
+      song);
   for (const MadeText& warning : warnings) page.warnings.push_back(warning.English());
   return page;
 }

@@ -15,6 +15,7 @@
 #include "messages/translate.h"
 #include "preview/document_pictures.h"
 #include "preview/page_parts.h"
+#include "preview/page_text.h"
 
 namespace {
 
@@ -62,10 +63,11 @@ std::string ParseJsonString(std::string_view text, size_t& at) {
   return out;
 }
 
-// The two data blocks of a page: the document and the pictures' JSON text.
+// The data blocks of a page: the document, the pictures' and the song's JSON text.
 struct DataBlocks {
   std::string document;
   std::string pictures;
+  std::string song;
 };
 
 DataBlocks SplitPage(const std::string& html, Language language = Language::kEnglish) {
@@ -77,7 +79,12 @@ DataBlocks SplitPage(const std::string& html, Language language = Language::kEng
   blocks.document = ParseJsonString(html, at);
   EXPECT_EQ(html.substr(at, parts.between.size()), parts.between);
   at += parts.between.size();
-  blocks.pictures = html.substr(at, html.size() - parts.tail.size() - at);
+  const size_t song_end = html.size() - parts.tail.size();
+  const size_t pictures_end = html.rfind(parts.after_pictures, song_end);
+  EXPECT_NE(pictures_end, std::string::npos);
+  blocks.pictures = html.substr(at, pictures_end - at);
+  at = pictures_end + parts.after_pictures.size();
+  blocks.song = html.substr(at, song_end - at);
   return blocks;
 }
 
@@ -297,7 +304,8 @@ TEST(PreviewPageTest, EveryWordOfThePageIsInTheUsersLanguage) {
     EXPECT_NE(english.html.find(text), std::string::npos) << text;
   }
   const std::string problems =
-      "\"problems\":[[0,\"c/gone.png: 読み込めません\"],[1,\"../s.png: ドキュメントのフォルダの外を指して";
+      "\"problems\":[[0,\"c/gone.png: 読み込めません\"],[1,\"../s.png: "
+      "ドキュメントのフォルダの外を指して";
   for (const std::string& text :
        {std::string("<h2>選択肢</h2>"), std::string("<title>プレビュー</title>"),
         std::string("placeholder=\"k a i または かい\""),
@@ -346,6 +354,45 @@ TEST(PreviewPageTest, ReadsPicturesBesideTheDocumentAndNamesThePage) {
       {"chara.LQX", "chara.LQX.preview.html"},
   };
   for (const auto& c : cases) EXPECT_EQ(PreviewPagePathFor(c.document), c.page) << c.document;
+}
+
+}  // namespace
+
+namespace {
+
+// The song goes into its own data block: times to the microsecond, texts that cannot end the
+// block, the sound by its path or embedded whole; a page without a song holds null.
+TEST(PreviewPageTest, TheSongIsDataOfItsOwnBlock) {
+  const std::string document = Document("");
+  EXPECT_EQ(SplitPage(MakePreviewPage(document, false, kNoPictures, kEnglish).html).song, "null");
+
+  PageSong song;
+  song.track.changes = {{0, "-", ""}, {1.25, "a", "</script>"}, {2.0000004, "-", ""}};
+  song.track.lyrics = {{1.25, 2, "<!--あ"}};
+  song.sound_path = "songs/a song.wav";
+  const DataBlocks blocks =
+      SplitPage(MakePreviewPage(document, false, kNoPictures, kEnglish, &song).html);
+  EXPECT_EQ(blocks.song,
+            "{\"changes\":[[0,\"-\",\"\"],[1.25,\"a\",\"\\u003c/script>\"],[2,\"-\",\"\"]],"
+            "\"lyrics\":[[1.25,2,\"\\u003c!--あ\"]],\"sound\":{\"path\":\"songs/a song.wav\"}}");
+  EXPECT_EQ(blocks.pictures, "{\"paths\":[],\"data\":[],\"problems\":[]}");
+
+  // Embedded sound: its base64 in one piece however the page is cut, here past a piece's size.
+  const std::string bytes(100'001, '\x7f');
+  song.sound_path.clear();
+  song.sound_bytes = bytes;
+  song.media_type = "audio/ogg";
+  std::string written;
+  WritePreviewPage(
+      document, false, kNoPictures, kEnglish,
+      [&](std::string_view piece) {
+        written.append(piece);
+        return true;
+      },
+      &song);
+  std::string expected = "\"sound\":{\"data\":\"data:audio/ogg;base64,";
+  AppendBase64(expected, bytes);
+  EXPECT_TRUE(SplitPage(written).song.ends_with(expected + "\"}}"));
 }
 
 }  // namespace
