@@ -527,10 +527,11 @@
     });
   }
 
-  // The fixed state of a page address: #bare&still&phoneme=a&choose=angry,blush. Names and
-  // symbols are percent-decoded; "&", "," and "%" in them are written %26, %2C and %25.
+  // The fixed state of a page address: #bare&still&phoneme=a&choose=angry,blush, and t=1.25 for
+  // a moment of the page's song in seconds (anything but a plain decimal number is ignored). Names
+  // and symbols are percent-decoded; "&", "," and "%" in them are written %26, %2C and %25.
   function parseAddress(hash) {
-    const address = { bare: false, still: false, phoneme: null, choose: [] };
+    const address = { bare: false, still: false, phoneme: null, choose: [], time: null };
     const text = String(hash || '').replace(/^#/, '');
     for (const part of text.split('&')) {
       if (part === '') continue;
@@ -540,6 +541,9 @@
       if (key === 'bare') address.bare = true;
       else if (key === 'still') address.still = true;
       else if (key === 'phoneme' && value !== null) address.phoneme = decode(value);
+      else if (key === 't' && value !== null && /^[0-9]+(\.[0-9]+)?$/.test(value)) {
+        address.time = Number(value);
+      }
       else if (key === 'choose' && value !== null) {
         // Split before decoding, so that a name may hold a comma written as %2C.
         address.choose.push(...value.split(',').filter((name) => name !== '').map(decode));

@@ -7,6 +7,7 @@
 
   const Lqx = globalThis.LqxModel;
   const Phonemes = globalThis.LqxPhonemes;
+  const SongClock = globalThis.LqxSongClock;
   const Words = globalThis.LqxWords;
   const byId = (id) => document.getElementById(id);
 
@@ -73,6 +74,18 @@
   let clockStart = performance.now();
   let singing = null;  // {events, start}
 
+  // The song the page writer put in, if any. Its clock is the sound's own (audio.currentTime)
+  // once the sound is loaded; without a sound, or before it loads, the page's clock counts
+  // instead. The song drives the mouth once it is played or put at a moment.
+  const song = SongClock.readSong(readJson('lqx-song', null));
+  const songAudio = byId('song-audio');
+  let soundReady = false;
+  let soundFailed = false;
+  let songPlaying = false;
+  let songActive = false;
+  let silentStart = 0;  // performance.now() at the song's 0 while it plays silently
+  let silentAt = 0;  // where the silent song stands while paused
+
   function applyAddress() {
     address = Lqx.parseAddress(location.hash);
     state = Lqx.initialState(model);
@@ -86,7 +99,122 @@
     playing = !address.still;
     clockStart = performance.now();
     document.body.classList.toggle('bare', address.bare);
+    if (song !== null && address.time !== null) {
+      pauseSong();
+      seekSong(address.time);
+    }
   }
+
+  // The song's moment: the sound's position while it is loaded, else the page's own count.
+  function songTime() {
+    if (soundReady) return songAudio.currentTime;
+    return songPlaying ? (performance.now() - silentStart) / 1000 : silentAt;
+  }
+
+  function songLength() {
+    const sound = soundReady && Number.isFinite(songAudio.duration) ? songAudio.duration : 0;
+    return Math.max(song.length, sound);
+  }
+
+  // A moment past the track stands while a sound is still loading: the sound may run longer.
+  function seekSong(t) {
+    const waiting = !soundReady && SongClock.soundUrl(song.sound) !== null && !soundFailed;
+    const at = waiting ? Math.max(t, 0) : Math.min(Math.max(t, 0), songLength());
+    songActive = true;
+    silentAt = at;
+    silentStart = performance.now() - at * 1000;
+    if (soundReady) songAudio.currentTime = at;  // shown again once the sound has 'seeked'
+    showSong();
+  }
+
+  function pauseSong() {
+    if (!songPlaying) return;
+    silentAt = songTime();
+    songPlaying = false;
+    if (soundReady) songAudio.pause();
+    showSong();
+  }
+
+  function playSong() {
+    if (songTime() >= songLength()) seekSong(0);
+    singing = null;
+    songActive = true;
+    silentStart = performance.now() - silentAt * 1000;
+    songPlaying = true;
+    if (soundReady) {
+      songAudio.play().catch(() => {
+        songPlaying = false;
+        showSong();
+      });
+    }
+    requestAnimationFrame(songFrame);
+    showSong();
+  }
+
+  // Reads the song's clock and shows its mouth, lyric and position.
+  function showSong() {
+    if (song === null) return;
+    let t = songTime();
+    if (songPlaying && !soundReady && t >= song.length) {
+      silentAt = song.length;
+      songPlaying = false;
+      t = silentAt;
+    }
+    const symbol = SongClock.symbolAt(song, t);
+    if (songActive) state.phoneme = symbol;
+    byId('song-lyric').textContent = SongClock.lyricAt(song, t);
+    const slider = byId('song-position');
+    slider.max = String(songLength());
+    slider.value = String(t);
+    byId('song-time').textContent = `${t.toFixed(2)} / ${songLength().toFixed(2)}`;
+    byId('song-play').textContent = songPlaying ? say('Pause') : say('Play');
+    const root = document.documentElement.dataset;
+    root.songTime = t.toFixed(3);
+    root.songSymbol = symbol === null ? '-' : symbol;
+    root.songClock = soundReady ? 'sound' : 'silent';
+    drawStage();
+  }
+
+  function songFrame() {
+    showSong();
+    if (songPlaying) requestAnimationFrame(songFrame);
+  }
+
+  function startSong() {
+    if (song === null) return;
+    byId('song').hidden = false;
+    const url = SongClock.soundUrl(song.sound);
+    const note = () => { byId('song-note').textContent = say('(no sound: the song runs silently)'); };
+    if (url === null) {
+      note();
+    } else {
+      songAudio.addEventListener('loadedmetadata', () => {
+        soundReady = true;
+        songAudio.currentTime = silentAt;
+        if (songPlaying) songAudio.play().catch(() => pauseSong());
+        showSong();
+      });
+      songAudio.addEventListener('error', () => {
+        soundReady = false;
+        soundFailed = true;
+        silentAt = Math.min(silentAt, song.length);
+        note();
+        showSong();
+      });
+      for (const event of ['seeked', 'timeupdate']) songAudio.addEventListener(event, showSong);
+      // Paused or ended by the sound itself (its end, the system's media keys): the song stops.
+      songAudio.addEventListener('pause', () => {
+        songPlaying = false;
+        silentAt = songAudio.currentTime;
+        showSong();
+      });
+      songAudio.src = url;
+    }
+    byId('song-play').addEventListener('click', () => (songPlaying ? pauseSong() : playSong()));
+    byId('song-position').addEventListener('input', (event) => seekSong(Number(event.target.value)));
+    showSong();
+  }
+
 
   function drawComposition(stage, layers) {
     stage.replaceChildren(...layers
@@ -307,6 +435,10 @@
     }
     byId('phoneme-note').textContent = notes.join('; ');
     if (events.length === 0) return;
+    if (song !== null) {
+      pauseSong();
+      songActive = false;
+    }
     singing = { events, start: performance.now(), end: events[events.length - 1].end };
     redraw();
   }
@@ -329,6 +461,7 @@
         : say('{count} phonemes attached', { count }),
     });
     applyAddress();
+    startSong();
     sizeStage(byId('stage'), 1);
 
     // Every picture once, in a hidden box, loaded after the character and its controls have
@@ -382,6 +515,7 @@
     });
     window.addEventListener('hashchange', () => {
       applyAddress();
+      showSong();
       shownLayers = '';
       redraw();
       drawProblems();

@@ -175,7 +175,7 @@ test('the sheet shows every mouth, every blink frame and every choice', () => {
   assert.ok(Lqx.compose(sample, uMouth.state).some((l) => l.path === 'sample/mouth_u.png'));
 });
 
-test('the address: bare, still, phoneme and choose, combined with &', () => {
+test('the address: bare, still, phoneme, choose and t, combined with &', () => {
   const cases = [
     ['', { bare: false, still: false, phoneme: null, choose: [] }],
     ['#bare&still&phoneme=a&choose=angry', { bare: true, still: true, phoneme: 'a', choose: ['angry'] }],
@@ -184,8 +184,17 @@ test('the address: bare, still, phoneme and choose, combined with &', () => {
     ['#phoneme=%&bare&unknown=1', { bare: true, still: false, phoneme: '%', choose: [] }],
     ['#choose=a%2Cb%26c,d&phoneme=%3C%2Fscript%3E',
       { bare: false, still: false, phoneme: '</script>', choose: ['a,b&c', 'd'] }],
+    ['#t=1.25&still', { bare: false, still: true, phoneme: null, choose: [], time: 1.25 }],
+    ['#still&t=0', { bare: false, still: true, phoneme: null, choose: [], time: 0 }],
+    ['#t=12', { bare: false, still: false, phoneme: null, choose: [], time: 12 }],
   ];
-  for (const [hash, expected] of cases) assert.deepEqual(Lqx.parseAddress(hash), expected, hash);
+  for (const [hash, expected] of cases) {
+    assert.deepEqual(Lqx.parseAddress(hash), { time: null, ...expected }, hash);
+  }
+  // Not a moment: the song is left where it is.
+  for (const hash of ['#t=', '#t=-1', '#t=1e3', '#t=.5', '#t=1.', '#t=Infinity', '#t=0x10', '#t']) {
+    assert.equal(Lqx.parseAddress(hash).time, null, hash);
+  }
 });
 
 test("in Japanese: the model's problems, the sheet's labels and the pictures' problems", () => {
