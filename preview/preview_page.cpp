@@ -1,5 +1,6 @@
 #include "preview/preview_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,9 +33,12 @@ std::optional<std::string> LoadPicture(const std::string& path, bool embed,
   return std::nullopt;
 }
 
-// Seconds as a JSON number to the microsecond, the same text on every platform.
+// Seconds as a JSON number to the microsecond, the same text on every platform. A song's times
+// are from 0 to far less than a year; anything else (a time before the start, not a number)
+// is written as 0, so that the page's data stays valid JSON.
 void AppendSeconds(std::string& out, double seconds) {
-  const long long us = std::llround(seconds * 1e6);
+  constexpr double kYear = 366.0 * 24 * 60 * 60;
+  const long long us = seconds > 0 ? std::llround(std::min(seconds, kYear) * 1e6) : 0;
   char text[40];
   std::snprintf(text, sizeof text, "%lld.%06lld", us / 1000000, us % 1000000);
   std::string_view digits = text;
@@ -45,15 +49,15 @@ void AppendSeconds(std::string& out, double seconds) {
 
 // The song as the page's script reads it: {"changes":[[seconds,symbol,text],...],
 // "lyrics":[[start,end,text],...],"sound":{"path":...}|{"data":...}|null}, or null for none.
-// A long song goes out in pieces through flush.
+// A long song goes out in pieces through flush, until the sink stops taking (open).
 template <typename Flush>
-void AppendSong(std::string& piece, const PageSong* song, const Flush& flush) {
+void AppendSong(std::string& piece, const PageSong* song, const bool& open, const Flush& flush) {
   if (song == nullptr) {
     piece += "null";
     return;
   }
   piece += "{\"changes\":[";
-  for (size_t i = 0; i < song->track.changes.size(); ++i) {
+  for (size_t i = 0; i < song->track.changes.size() && open; ++i) {
     const MouthChange& change = song->track.changes[i];
     piece += i == 0 ? "[" : ",[";
     AppendSeconds(piece, change.time);
@@ -65,7 +69,7 @@ void AppendSong(std::string& piece, const PageSong* song, const Flush& flush) {
     flush(false);
   }
   piece += "],\"lyrics\":[";
-  for (size_t i = 0; i < song->track.lyrics.size(); ++i) {
+  for (size_t i = 0; i < song->track.lyrics.size() && open; ++i) {
     const SungLyric& lyric = song->track.lyrics[i];
     piece += i == 0 ? "[" : ",[";
     AppendSeconds(piece, lyric.start);
@@ -83,7 +87,7 @@ void AppendSong(std::string& piece, const PageSong* song, const Flush& flush) {
     piece += ";base64,";
     // Whole groups of three bytes a piece, so that the pieces' base64 joins into the sound's.
     constexpr size_t kChunk = size_t{48} * 1024;
-    for (size_t at = 0; at < song->sound_bytes.size(); at += kChunk) {
+    for (size_t at = 0; at < song->sound_bytes.size() && open; at += kChunk) {
       AppendBase64(piece, song->sound_bytes.substr(at, kChunk));
       flush(false);
     }
@@ -178,7 +182,7 @@ std::vector<MadeText> WritePreviewPage(std::string_view document, bool embed,
   }
   piece += "]}";
   piece += parts.after_pictures;
-  if (open) AppendSong(piece, song, flush);
+  if (open) AppendSong(piece, song, open, flush);
   piece += parts.tail;
   flush(true);
   return warnings;

@@ -189,8 +189,10 @@
       note();
     } else {
       songAudio.addEventListener('loadedmetadata', () => {
+        // The sound takes the clock over where the page's own count stands.
+        const at = songTime();
         soundReady = true;
-        songAudio.currentTime = silentAt;
+        songAudio.currentTime = at;
         if (songPlaying) songAudio.play().catch(() => pauseSong());
         showSong();
       });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -360,21 +361,23 @@ TEST(PreviewPageTest, ReadsPicturesBesideTheDocumentAndNamesThePage) {
 
 namespace {
 
-// The song goes into its own data block: times to the microsecond, texts that cannot end the
-// block, the sound by its path or embedded whole; a page without a song holds null.
+// The song goes into its own data block: times to the microsecond (never a negative or NaN one,
+// which JSON cannot hold), texts that cannot end the block, the sound by its path or embedded
+// whole; a page without a song holds null.
 TEST(PreviewPageTest, TheSongIsDataOfItsOwnBlock) {
   const std::string document = Document("");
   EXPECT_EQ(SplitPage(MakePreviewPage(document, false, kNoPictures, kEnglish).html).song, "null");
 
   PageSong song;
   song.track.changes = {{0, "-", ""}, {1.25, "a", "</script>"}, {2.0000004, "-", ""}};
-  song.track.lyrics = {{1.25, 2, "<!--あ"}};
+  song.track.lyrics = {{1.25, 2, "<!--あ"}, {-0.5, std::nan(""), "x"}};
   song.sound_path = "songs/a song.wav";
   const DataBlocks blocks =
       SplitPage(MakePreviewPage(document, false, kNoPictures, kEnglish, &song).html);
   EXPECT_EQ(blocks.song,
             "{\"changes\":[[0,\"-\",\"\"],[1.25,\"a\",\"\\u003c/script>\"],[2,\"-\",\"\"]],"
-            "\"lyrics\":[[1.25,2,\"\\u003c!--あ\"]],\"sound\":{\"path\":\"songs/a song.wav\"}}");
+            "\"lyrics\":[[1.25,2,\"\\u003c!--あ\"],[0,0,\"x\"]],"
+            "\"sound\":{\"path\":\"songs/a song.wav\"}}");
   EXPECT_EQ(blocks.pictures, "{\"paths\":[],\"data\":[],\"problems\":[]}");
 
   // Embedded sound: its base64 in one piece however the page is cut, here past a piece's size.
