@@ -200,27 +200,29 @@ Options:
                       one file to send
   -h, --help          show this help and exit
       --version       show the version and exit
-
-Exit status: 0 when every document was written (with --check: every folder
-is clean), 1 when a folder failed (with --check: a folder has warnings),
-2 for a usage error.
 )") + Message(language, R"(
 Songs:
-  lqxgen --song LABEL --timeline [--lead MS]
-  lqxgen --song LABEL [--audio SOUND] [--embed] [--lead MS] TARGET...
+  lqxgen --song SONG --timeline [--lead MS]
+  lqxgen --song SONG [--audio SOUND] [--embed] [--lead MS] TARGET...
 
-      --song LABEL    a song's phoneme timing labels (.lab), as a singing
-                      synthesiser writes them beside its audio
+      --song SONG     a song: timing labels (.lab) as a singing synthesiser
+                      writes them beside its audio, an UTAU score (.ust),
+                      MIDI with lyrics (.mid, .midi, .kar) or MusicXML
+                      (.musicxml, .xml, .mxl)
       --timeline      print the song's mouth track and write nothing: one
                       line per change, the time in seconds, a tab and the
                       phoneme symbol ("-" for a closed mouth)
       --lead MS       change the mouth MS milliseconds before the sound
                       (0 by default)
-      --audio SOUND   the song's sound; without it, the first of LABEL's
+      --audio SOUND   the song's sound; without it, the first of SONG's
                       name ending .wav .ogg .mp3 .flac .m4a beside it
 
   With a TARGET (a parts folder, a painting or a DOCUMENT.lqx), writes its
   document as usual and its preview page, which sings the song to its
   sound with the character's mouth; --embed puts the sound into the page.
+)") + Message(language, R"(
+Exit status: 0 when every document was written (with --check: every folder
+is clean), 1 when a folder failed (with --check: a folder has warnings),
+2 for a usage error.
 )");
 }
