@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "song/cp932.h"
 #include "song/score.h"
 #include "song/tempo_map.h"
 
@@ -168,9 +169,11 @@ void ReadTrack(ByteReader reader, Track& track, std::vector<TempoChange>& tempos
   }
 }
 
-// The event's text in UTF-8: as it is when it is UTF-8, else each byte read as Latin-1.
+// The event's text in UTF-8: as it is when it is UTF-8, else read as Shift_JIS, else each byte
+// read as Latin-1.
 std::string DecodeText(std::string_view raw) {
   if (FindInvalidUtf8(raw) == std::string_view::npos) return std::string(raw);
+  if (std::optional<std::string> text = DecodeCp932(raw)) return std::move(*text);
   std::string text;
   for (const char c : raw) AppendUtf8(text, static_cast<unsigned char>(c));
   return text;
@@ -240,11 +243,14 @@ std::optional<size_t> NoteOfLyric(const std::vector<Note>& line, uint64_t tick, 
   return std::nullopt;
 }
 
-// How many of the lyrics land on a note of the line.
+// How many of the first lyrics land on a note of the line: enough to tell the melody from the
+// other parts, and few enough that a file of many tracks is weighed quickly.
 size_t LyricsOnNotes(const std::vector<Note>& line, const std::vector<TimedText>& lyrics,
                      uint64_t window) {
+  constexpr size_t kWeighedLyrics = 100;
   return static_cast<size_t>(std::count_if(
-      lyrics.begin(), lyrics.end(),
+      lyrics.begin(),
+      lyrics.begin() + static_cast<std::ptrdiff_t>(std::min(lyrics.size(), kWeighedLyrics)),
       [&](const TimedText& lyric) { return NoteOfLyric(line, lyric.tick, window).has_value(); }));
 }
 
@@ -306,13 +312,9 @@ SongReading Read(std::string_view bytes, bool karaoke) {
   std::vector<Track> tracks;
   std::vector<TempoChange> tempos;
   uint64_t events = 0;
-  while (pos < end) {
-    // Bytes after the last track that make no whole chunk are padding, not a cut-off track.
-    const bool whole = end - pos >= 8 && BigEndian(bytes, pos + 4, 4) <= end - pos - 8;
-    if (!whole) {
-      if (tracks.size() >= track_count) break;
-      Fail(kChunkPastEnd, pos);
-    }
+  // As many tracks as the header counts: bytes after them, often padding, are not read.
+  while (tracks.size() < track_count && pos < end) {
+    if (end - pos < 8 || BigEndian(bytes, pos + 4, 4) > end - pos - 8) Fail(kChunkPastEnd, pos);
     const size_t size = BigEndian(bytes, pos + 4, 4);
     if (bytes.substr(pos, 4) == "MTrk") {
       ReadTrack({bytes, pos + 8, pos + 8 + size}, tracks.emplace_back(), tempos, events);
@@ -320,19 +322,25 @@ SongReading Read(std::string_view bytes, bool karaoke) {
     pos += 8 + size;
   }
 
-  // The sung lyrics: the first track's with lyric events, or in a karaoke file with text events.
+  // The sung lyrics: the first track's with lyric events; in a karaoke file without them, the
+  // texts of the track with the most, as a comment or a title in another track is a text too.
   const Track* sung = nullptr;
   std::vector<TimedText> lyrics;
-  for (const bool text_events : {false, true}) {
-    if (text_events && !karaoke) break;
+  for (const Track& track : tracks) {
+    lyrics = SungLyrics(track.lyrics, false);
+    if (!lyrics.empty()) {
+      sung = &track;
+      break;
+    }
+  }
+  if (karaoke && !sung) {
     for (const Track& track : tracks) {
-      lyrics = SungLyrics(text_events ? track.texts : track.lyrics, text_events);
-      if (!lyrics.empty()) {
+      std::vector<TimedText> texts = SungLyrics(track.texts, true);
+      if (texts.size() > lyrics.size()) {
+        lyrics = std::move(texts);
         sung = &track;
-        break;
       }
     }
-    if (sung) break;
   }
   if (!sung) {
     return SongProblem(MadeText(
@@ -348,6 +356,7 @@ SongReading Read(std::string_view bytes, bool karaoke) {
   if (line.empty()) {
     size_t best = 0;
     for (const Track& track : tracks) {
+      if (track.notes.empty()) continue;
       std::vector<Note> candidate = Melody(track.notes);
       const size_t on_notes = LyricsOnNotes(candidate, lyrics, window);
       if (on_notes > best) {

@@ -5,8 +5,8 @@
 #include "song/song_reading.h"
 
 // Reads the sung line of a Standard MIDI File (format 0 or 1, optionally wrapped in RIFF RMID).
-// The sung track is the first track holding lyric events (FF 05); in a karaoke file (.kar) text
-// events (FF 01) are its lyrics when no track holds lyric events, "@" texts being headers and a
+// The sung track is the first track holding lyric events (FF 05); in a karaoke file (.kar)
+// without them, the track holding the most text events (FF 01), "@" texts being headers and a
 // leading "/" or "\" a line break. Its notes become one line: of notes starting together the top
 // one, each ending where the next starts. A lyric belongs to the note starting at its tick, or
 // sounding since at most an eighth of a quarter note; a note without one continues the vowel.

@@ -92,6 +92,7 @@ TEST(MidiReaderTest, ReadsTheSungLineThroughTheTempoMap) {
   const std::string two_notes = Sung(0, "あ") + Sung(0, "い");
   Check({
       {"format 0", Midi(0, 480, {two_notes}), "0-500 a| 500-1000 i"},
+      {"padding after the tracks", Midi(0, 480, {two_notes}) + "\0\0MTr"s, "0-500 a| 500-1000 i"},
       {"RIFF RMID wrapper with its size",
        [&] {
          const std::string midi = Midi(0, 480, {two_notes});
@@ -148,12 +149,16 @@ TEST(MidiReaderTest, LyricsGoToTheirNotes) {
        Midi(1, 480, {On(0, 50) + Off(2000, 50), Sung(480, "あ"), Sung(0, "い")}), "500-1000 a"},
       {"karaoke text events, headers skipped, line breaks stripped, melody in its own track",
        Midi(1, 480,
-            {Text(0, "@KMIDI KARAOKE FILE"),
+            {Text(0, "@KMIDI KARAOKE FILE") + Text(0, "Sequenced by a friend"),
              Text(0, "@TSong") + Text(0, "\\あ ") + Text(480, "/い-") + Text(480, "う"),
              On(0, 60) + Off(480, 60) + On(0, 62) + Off(480, 62) + On(0, 64) + Off(480, 64)}),
        "0-500 a| 500-1000 i| 1000-1500 M", true},
       {"karaoke file with lyric events sings them, not its texts",
        Midi(0, 480, {Text(0, "x") + Sung(0, "あ")}), "0-500 a", true},
+      // あ, か and ー in Shift_JIS.
+      {"Shift_JIS lyrics",
+       Midi(0, 480, {Sung(0, "\x82\xa0") + Sung(0, "\x82\xa9") + Sung(0, "\x81\x5b")}),
+       "0-440 a| 440-500 k| 500-1000 a| 1000-1500 a"},
       {"Latin-1 text", Midi(0, 480, {Sung(0, "caf\xe9")}),
        "0-500 - ! x: lyrics without kana, sung as a closed mouth: café"},
   });
