@@ -112,6 +112,8 @@ void ReadTrack(ByteReader reader, Track& track, std::vector<TempoChange>& tempos
                uint64_t& events) {
   std::map<int, OpenNotes> open;  // by channel * 128 + key
   uint64_t tick = 0;
+  // The status of the last channel event, which later events may leave out. Meta and system
+  // events leave it as it was: a writer that repeats it after them loses nothing.
   uint8_t running = 0;
   while (reader.Left() > 0) {
     reader.event_start = reader.pos;
@@ -122,7 +124,7 @@ void ReadTrack(ByteReader reader, Track& track, std::vector<TempoChange>& tempos
                     MadeValue("count", std::to_string(kMaxEvents))})};
     }
     tick += reader.Number();
-    uint8_t status = static_cast<uint8_t>(reader.Take(1)[0]);
+    uint8_t status = reader.Byte();
     if (status < 0x80) {
       if (running == 0) Fail(kNoStatus, reader.pos - 1);
       --reader.pos;  // the byte is the event's first data byte
@@ -180,17 +182,19 @@ std::string DecodeText(std::string_view raw) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(kBlanks);
+  const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A lyric as it is sung: without surrounding spaces or the "-" that joins it to the next
-// syllable; a karaoke text also without its leading line break. Empty for no lyric, as a
-// karaoke header ("@T title") is.
+// A lyric as it is sung: without surrounding spaces, control characters or the "-" that joins it
+// to the next syllable; a karaoke text also without its leading line break. Empty for no lyric, as
+// a karaoke header ("@T title") is.
 std::string Sung(std::string_view raw, bool karaoke_text) {
-  const std::string decoded = DecodeText(raw);
+  std::string decoded = DecodeText(raw);
+  // Control characters (a line break some writers put inside a text) are not sung, and would
+  // break the line a warning names the lyric on.
+  std::erase_if(decoded, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   std::string_view text = decoded;
   if (karaoke_text) {
     if (text.starts_with('@')) return {};

@@ -142,8 +142,9 @@ TEST(MidiReaderTest, LyricsGoToTheirNotes) {
             {Sung(0, "あ") + On(0, 62) + Off(480, 62) + On(0, 64) + Lyric(40, "い") + Off(440, 64) +
              Lyric(960, "え") + On(960, 60) + Off(480, 60)}),
        "0-500 a| 500-1000 a| 1000-1500 i| 3500-4000 i ! x: lyrics on no note, not sung: え"},
-      {"lyrics trimmed, several syllables on one note, a trailing dash dropped",
-       Midi(0, 480, {Sung(0, " あい ") + Sung(0, "う-") + Sung(0, "\xef\xbd\xb1")}),
+      {"lyrics trimmed of spaces, control characters and a trailing dash, several syllables on one "
+       "note",
+       Midi(0, 480, {Sung(0, " あ\r\nい ") + Sung(0, "う-") + Sung(0, "\xef\xbd\xb1")}),
        "0-250 a| 250-500 i| 500-1000 M| 1000-1500 a"},
       {"the first track with lyrics is sung",
        Midi(1, 480, {On(0, 50) + Off(2000, 50), Sung(480, "あ"), Sung(0, "い")}), "500-1000 a"},
