@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -374,11 +375,12 @@ SongReading Read(std::string_view bytes, bool karaoke) {
   }
 
   std::vector<std::string> sung_lyrics(line.size());
-  std::string unsung;
+  std::string unsung;  // each lyric on no note once, in the order sung
+  std::set<std::string_view> named;
   for (const TimedText& lyric : lyrics) {
     if (const auto note = NoteOfLyric(line, lyric.tick, window)) {
       sung_lyrics[*note] += lyric.text;
-    } else {
+    } else if (named.insert(lyric.text).second) {
       unsung += (unsung.empty() ? "" : " ") + lyric.text;
     }
   }

@@ -136,12 +136,13 @@ TEST(MidiReaderTest, LyricsGoToTheirNotes) {
             {Lyric(0, "あ") + On(0, 60) + On(0, 64) + Off(480, 64) + Off(480, 60) + Lyric(0, "い") +
              On(0, 67) + Lyric(480, "う") + On(0, 65) + Off(60, 67) + Off(420, 65)}),
        "0-500 a| 1000-1500 i| 1500-2000 M"},
-      // い comes 40 ticks (less than an eighth of a quarter) into its note; え lands on nothing.
+      // い comes 40 ticks (less than an eighth of a quarter) into its note; え, お, え land on
+      // nothing.
       {"notes without lyrics continue, a late lyric holds, one off any note is warned",
        Midi(0, 480,
             {Sung(0, "あ") + On(0, 62) + Off(480, 62) + On(0, 64) + Lyric(40, "い") + Off(440, 64) +
-             Lyric(960, "え") + On(960, 60) + Off(480, 60)}),
-       "0-500 a| 500-1000 a| 1000-1500 i| 3500-4000 i ! x: lyrics on no note, not sung: え"},
+             Lyric(960, "え") + Lyric(0, "お") + Lyric(0, "え") + On(960, 60) + Off(480, 60)}),
+       "0-500 a| 500-1000 a| 1000-1500 i| 3500-4000 i ! x: lyrics on no note, not sung: え お"},
       {"lyrics trimmed of spaces, control characters and a trailing dash, several syllables on one "
        "note",
        Midi(0, 480, {Sung(0, " あ\r\nい ") + Sung(0, "う-") + Sung(0, "\xef\xbd\xb1")}),
