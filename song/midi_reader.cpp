@@ -22,6 +22,7 @@ constexpr const char* kEventPastEnd =
     CatalogueId("{file}, byte {byte}: an event runs past the end of its track");
 constexpr const char* kBadNumber =
     CatalogueId("{file}, byte {byte}: a variable-length number longer than four bytes");
+constexpr const char* kNothingSung = CatalogueId("{file} holds lyrics but no notes sung with them");
 constexpr const char* kNoStatus =
     CatalogueId("{file}, byte {byte}: a data byte where an event should start");
 
@@ -371,7 +372,7 @@ SongReading Read(std::string_view bytes, bool karaoke) {
     }
   }
   if (line.empty()) {
-    return SongProblem(MadeText("{file} holds lyrics but no notes to sing them on"));
+    return SongProblem(MadeText(kNothingSung));
   }
 
   std::vector<std::string> sung_lyrics(line.size());
@@ -401,6 +402,8 @@ SongReading Read(std::string_view bytes, bool karaoke) {
                      std::move(sung_lyrics[i])});
   }
   SongReading reading = SingScore(notes);
+  // Lyrics all off the notes, or rests only: the file holds no song to show.
+  if (reading.phonemes.empty()) return SongProblem(MadeText(kNothingSung));
   if (!unsung.empty()) {
     reading.warnings.push_back(
         MadeText("{file}: lyrics on no note, not sung: {lyrics}", {MadeValue("lyrics", unsung)}));

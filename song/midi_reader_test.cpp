@@ -199,7 +199,11 @@ TEST(MidiReaderTest, SaysWhyAFileCannotBeSung) {
       {"karaoke without lyrics", Midi(0, 480, {Text(0, "@Ttitle") + Lyric(0, " - ")}),
        "x holds no lyrics: this program sings lyric events (FF 05) and text events (FF 01)", true},
       {"lyrics without notes", Midi(0, 480, {Lyric(0, "あ")}),
-       "x holds lyrics but no notes to sing them on"},
+       "x holds lyrics but no notes sung with them"},
+      {"lyrics off the notes", Midi(0, 480, {Lyric(0, "あ") + On(480, 60) + Off(480, 60)}),
+       "x holds lyrics but no notes sung with them"},
+      {"rests only", Midi(0, 480, {Sung(0, "R") + Sung(0, "息")}),
+       "x holds lyrics but no notes sung with them"},
   });
 }
 
