@@ -1,4 +1,4 @@
-// lqxgen --song: the real program, run as a child process on timing labels.
+// lqxgen --song: the real program, run as a child process on timing labels and MIDI files.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,19 @@ TEST(LqxgenSongTest, UtauScoresSayTheirProblemsAndWarnings) {
   EXPECT_EQ(fast.err,
             "lqxgen: warning: fast.ust, line 2: a tempo of 500000 is no song's (10 to 1000 BPM); "
             "120 BPM is used\n");
+}
+
+// A real MIDI file whose lyrics stand in text events of another program's own format, not in
+// lyric events: it is refused, and says what it lacks.
+TEST(LqxgenSongTest, MidiWithoutLyricEventsIsRefused) {
+  const std::string midi = kSongsCorpus + "/vocaloid-style.mid";
+  if (!std::filesystem::exists(midi)) GTEST_SKIP() << "no songs corpus at " << kSongsCorpus;
+  const TempFolder work("work");
+  const ProgramRun run = Lqxgen({"--song", midi, "--timeline"}, work.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "lqxgen: " + midi + " holds no lyrics: this program sings lyric events (FF 05)\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "song/kana_phonemes.h"
@@ -42,7 +43,8 @@ std::optional<std::vector<std::string>> SymbolsOfRomaji(std::string_view lyric) 
 SongReading SingScore(const std::vector<ScoreNote>& notes) {
   SongReading reading;
   std::vector<TimedPhoneme>& out = reading.phonemes;
-  std::vector<std::string> unknown;
+  std::vector<std::string> unknown;  // in the order first sung
+  std::set<std::string> seen;        // the same, to look them up: a score may hold many
   std::string last_vowel;
   // Where the time before the current note began: the previous note's start, or the start of
   // the rest between them.
@@ -74,7 +76,7 @@ SongReading SingScore(const std::vector<ScoreNote>& notes) {
       }
     }
     if (!kana.unknown.empty() || kana.symbols.empty()) {
-      if (std::find(unknown.begin(), unknown.end(), note.lyric) == unknown.end()) {
+      if (seen.insert(note.lyric).second) {
         unknown.push_back(note.lyric);
       }
       const std::string silence(kSilenceSymbol);

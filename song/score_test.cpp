@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,23 @@ TEST(ScoreTest, PhonemesNeverOverlapAtAwkwardTimes) {
       ASSERT_GE(reading.phonemes[i].start, reading.phonemes[i - 1].end) << start << " " << end;
     }
   }
+}
+
+// A score of many different lyrics without kana lists each once, in order, without searching the
+// list for every note: searching it made a hostile file of 65536 such lyrics take half a minute.
+TEST(ScoreTest, ManyUnknownLyricsAreListedOnceInOrder) {
+  std::vector<ScoreNote> notes;
+  notes.reserve(30001);
+  for (int i = 0; i < 30000; ++i) {
+    notes.push_back({i * 0.1, i * 0.1 + 0.05, "x" + std::to_string(i)});
+  }
+  notes.push_back({3e3, 3e3 + 1, "x0"});
+  const SongReading reading = SingScore(notes);
+  ASSERT_EQ(reading.warnings.size(), 1u);
+  const std::string list = reading.warnings[0].values()[0].shown;
+  EXPECT_TRUE(list.starts_with("x0 x1 x2 ")) << list.substr(0, 20);
+  EXPECT_TRUE(list.ends_with(" x29999"));
+  EXPECT_EQ(std::count(list.begin(), list.end(), ' '), 29999);
 }
 
 }  // namespace

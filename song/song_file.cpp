@@ -5,6 +5,7 @@
 #include <string>
 
 #include "song/lab_reader.h"
+#include "song/midi_reader.h"
 #include "song/ust_reader.h"
 
 const std::string_view kSongFileEndings = ".lab, .ust, .mid, .midi, .kar, .musicxml, .xml, .mxl";
@@ -20,8 +21,8 @@ struct SongKind {
 
 // Each kind of song by the ending of its file's name.
 constexpr SongKind kSongKinds[] = {
-    {".lab", ReadLab},
-    {".ust", ReadUst},
+    {".lab", ReadLab},       {".ust", ReadUst},         {".mid", ReadMidiSong},
+    {".midi", ReadMidiSong}, {".kar", ReadKaraokeSong},
 };
 
 std::string LowerEnding(std::string_view file_name) {
