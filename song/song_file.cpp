@@ -6,6 +6,7 @@
 
 #include "song/lab_reader.h"
 #include "song/ust_reader.h"
+#include "song/musicxml_reader.h"
 
 const std::string_view kSongFileEndings = ".lab, .ust, .mid, .midi, .kar, .musicxml, .xml, .mxl";
 
@@ -22,6 +23,9 @@ struct SongKind {
 constexpr SongKind kSongKinds[] = {
     {".lab", ReadLab},
     {".ust", ReadUst},
+    {".musicxml", ReadMusicXml},
+    {".xml", ReadMusicXml},
+    {".mxl", ReadMxl},
 };
 
 std::string LowerEnding(std::string_view file_name) {
