@@ -132,8 +132,10 @@ class ScoreReader {
       if (!problem_.empty()) return SongProblem(problem_);
       if (!sung) sung = SungVoice(voices);
     }
-    if (!sung) return SongProblem(MadeText("{file} has no part with lyrics"));
-    return SingScore(Notes(*sung));
+    // Lyrics on notes of no length, or only rest marks, leave nothing to sing.
+    SongReading reading = sung ? SingScore(Notes(*sung)) : SongReading{};
+    if (reading.phonemes.empty()) return SongProblem(MadeText("{file} has no part with lyrics"));
+    return reading;
   }
 
  private:

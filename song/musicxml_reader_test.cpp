@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "song/song_file.h"
@@ -148,6 +150,8 @@ TEST(MusicXmlReaderTest, NamesWhatMakesAFileUnusable) {
       {"<opus/>", "s is not a MusicXML score (its root element is <opus>)"},
       {"<score-timewise/>", "s is a timewise MusicXML score, which this program does not read"},
       {Score({kDivisions1 + Note("C4", 1) + Rest(1)}), "s has no part with lyrics"},
+      {Score({kDivisions1 + Note("C4", 0, Lyric("あ")) + Note("C4", 1, Lyric("R"))}),
+       "s has no part with lyrics"},
       {Score({"<attributes><divisions>0</divisions></attributes>"}),
        "s, line 3: <divisions> holds \"0\", not a number this program can use"},
       {Score({kDivisions1 + Note("C4", -1, Lyric("あ"))}),
@@ -190,6 +194,17 @@ TEST(MusicXmlReaderTest, ReadsTheScoreOfACompressedFile) {
        "s, line 1: not well-formed XML (text outside the root element)"},
   };
   for (const auto& c : damaged) EXPECT_EQ(Summary(ReadMxl(c.bytes)), c.expected) << c.name;
+}
+
+// A score a converter wrote: eight quarter notes at 120 a minute in 960 divisions, a tempo
+// given twice at the start, and a whole rest.
+TEST(MusicXmlReaderTest, ReadsAConvertersScore) {
+  std::ifstream file(LQX_SONG_TESTDATA "/doremi.musicxml", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(Summary(ReadMusicXml(bytes)),
+            "ど 0-500 | れ 440-1000 | み 940-1500 | ふぁ 1440-2000 | そ 1940-2500 | "
+            "ら 2440-3000 | し 2940-3500 | ど 3440-4000");
 }
 
 TEST(MusicXmlReaderTest, TheSongFileEndingsChooseIt) {

@@ -14,6 +14,9 @@ constexpr size_t kMaxCommentSize = 0xFFFF;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr uint16_t kEncrypted = 1;  // flag bit 0
+// Deflate gives at most about 1032 bytes for each byte it reads: a member said to be larger than
+// that is damaged, and is refused before its stated size is allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 uint32_t Little(std::string_view bytes, size_t at, size_t size) {
   uint32_t value = 0;
@@ -123,6 +126,10 @@ ZipContent ReadZipMember(std::string_view archive, const ZipMember& member, uint
     }
     content.bytes = std::string(packed);
   } else {
+    if (member.size > (member.compressed_size + 1) * kMaxDeflateRatio) {
+      content.problem = Damaged(member);
+      return content;
+    }
     // One byte more than stated, so that a stream that inflates to more is seen to.
     content.bytes.resize(member.size + 1);
     z_stream stream{};

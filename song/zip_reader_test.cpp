@@ -69,6 +69,8 @@ TEST(ZipReaderTest, NamesWhatIsDamagedWithoutTrustingItsSizes) {
        "s.mxl, byte 0: s.xml in the zip archive is damaged"},
       {"inflating to more than it says", edited(entry + 24, 100),
        "s.mxl, byte 0: s.xml in the zip archive is damaged"},
+      {"saying more than its packed bytes can hold", edited(entry + 24, 1 << 20),
+       "s.mxl, byte 0: s.xml in the zip archive is damaged"},
       {"saying more than the limit", edited(entry + 24, 0xFFFFFFFF),
        "s.mxl: s.xml in the zip archive is larger than 1 MiB"},
       {"a method other than stored or deflated", edited(entry + 10, 12),
