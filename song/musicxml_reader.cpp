@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -139,23 +140,25 @@ class ScoreReader {
   }
 
  private:
-  // The parts in the order of the part list, then any it leaves out in the order they stand.
+  // The parts in the order of the part list, then any it leaves out in the order they stand. Parts
+  // are found by id through a map, so that a score of many parts costs their number only.
   static std::vector<const XmlElement*> PartsInOrder(const XmlElement& root) {
     std::vector<const XmlElement*> parts;
+    std::unordered_map<std::string_view, std::vector<size_t>> by_id;
     for (const XmlElement& child : root.children) {
-      if (child.name == "part") parts.push_back(&child);
+      if (child.name != "part") continue;
+      by_id[child.Attribute("id")].push_back(parts.size());
+      parts.push_back(&child);
     }
+    for (auto& [id, indices] : by_id) std::reverse(indices.begin(), indices.end());
     std::vector<const XmlElement*> ordered;
     if (const XmlElement* list = root.Child("part-list")) {
       for (const XmlElement& entry : list->children) {
         if (entry.name != "score-part") continue;
-        for (const XmlElement*& part : parts) {
-          if (part != nullptr && part->Attribute("id") == entry.Attribute("id")) {
-            ordered.push_back(part);
-            part = nullptr;
-            break;
-          }
-        }
+        const auto found = by_id.find(entry.Attribute("id"));
+        if (found == by_id.end() || found->second.empty()) continue;
+        ordered.push_back(std::exchange(parts[found->second.back()], nullptr));
+        found->second.pop_back();
       }
     }
     for (const XmlElement* part : parts) {
@@ -201,6 +204,7 @@ class ScoreReader {
   std::vector<Voice> ReadPart(const XmlElement& part) {
     const std::string verse = VerseOf(part);
     std::vector<Voice> voices;
+    voice_index_.clear();
     double divisions = 1;
     double position = 0;
     for (const XmlElement& measure : part.children) {
@@ -241,12 +245,9 @@ class ScoreReader {
                 std::vector<Voice>& voices) {
     const XmlElement* voice_element = note.Child("voice");
     const std::string name(voice_element ? Trimmed(voice_element->text) : "1");
-    auto voice =
-        std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.name == name; });
-    if (voice == voices.end()) {
-      voices.push_back({name, {}, false, false});
-      voice = voices.end() - 1;
-    }
+    const auto [found, added] = voice_index_.try_emplace(name, voices.size());
+    if (added) voices.push_back({name, {}, false, false});
+    Voice* voice = &voices[found->second];
     if (note.Child("rest") != nullptr || note.Child("cue") != nullptr) {
       voice->open_slur = false;
       voice->extending = false;
@@ -324,7 +325,8 @@ class ScoreReader {
     return notes;
   }
 
-  TempoMap tempo_{1};  // ticks are quarter notes
+  TempoMap tempo_{1};                                    // ticks are quarter notes
+  std::unordered_map<std::string, size_t> voice_index_;  // the part's voices by name
   MadeText problem_;
 };
 
