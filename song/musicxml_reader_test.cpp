@@ -8,7 +8,7 @@
 #include <string>
 
 #include "song/song_file.h"
-#include "song/test_zip.h"
+#include "song/zip_test_writer.h"
 
 namespace {
 

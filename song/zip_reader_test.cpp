@@ -5,7 +5,7 @@
 #include <string>
 
 #include "song/song_reading.h"
-#include "song/test_zip.h"
+#include "song/zip_test_writer.h"
 
 namespace {
 
