@@ -1,6 +1,7 @@
 #include "document/xml_reader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 
@@ -25,38 +26,80 @@ bool EndsPlainValue(char c, char quote) {
 
 class Reader {
  public:
-  Reader(std::string_view text, const std::function<void(const XmlStartTag&)>& on_start_tag)
-      : text_(text), on_start_tag_(on_start_tag) {}
+  Reader(std::string_view text, const XmlHandlers& handlers) : text_(text), handlers_(handlers) {}
 
-  std::string Read() {
+  XmlFault Read() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;  // a byte-order mark
-    while (error_.empty() && at_ < text_.size()) {
+    while (fault_.empty() && at_ < text_.size()) {
       const size_t lt = text_.find('<', at_);
       if (lt == std::string_view::npos) {
         CheckTextOutsideRoot(text_.substr(at_));
         break;
       }
-      CheckTextOutsideRoot(text_.substr(at_, lt - at_));
-      if (!error_.empty()) break;
+      if (open_.empty() || !handlers_.text) {
+        CheckTextOutsideRoot(text_.substr(at_, lt - at_));
+      } else {
+        ReadText(lt);
+      }
+      if (!fault_.empty()) break;
       at_ = lt;
       ReadMarkup();
     }
-    if (error_.empty() && !open_.empty()) {
+    if (fault_.empty() && !open_.empty()) {
       Fail("<" + std::string(open_.back()) + "> is never closed");
     }
-    if (error_.empty() && !seen_root_) Fail("no root element");
-    return error_;
+    if (fault_.empty() && !seen_root_) Fail("no root element");
+    return fault_;
   }
 
  private:
   void Fail(const std::string& reason) {
-    if (!error_.empty()) return;
+    if (!fault_.empty()) return;
     const size_t end = std::min(at_, text_.size());
     const std::string_view before = text_.substr(0, end);
-    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
     const size_t line_start = before.rfind('\n');
-    const size_t column = end - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
-    error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+    fault_.line = LineAt(end);
+    fault_.column = end - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+    fault_.reason = reason;
+  }
+
+  // The line of a position, counted on from the last position asked for, so that asking for each
+  // tag in order costs the document's length once.
+  size_t LineAt(size_t position) {
+    if (position < counted_to_) {
+      counted_to_ = 0;
+      line_ = 1;
+    }
+    line_ +=
+        static_cast<size_t>(std::count(text_.begin() + static_cast<ptrdiff_t>(counted_to_),
+                                       text_.begin() + static_cast<ptrdiff_t>(position), '\n'));
+    counted_to_ = position;
+    return line_;
+  }
+
+  // Character data from the current position up to end, decoded and handed on.
+  void ReadText(size_t end) {
+    std::string decoded;
+    while (at_ < end) {
+      size_t run = at_;
+      while (run < end && text_[run] != '&' && text_[run] != '\r') ++run;
+      decoded.append(text_.substr(at_, run - at_));
+      at_ = run;
+      if (at_ == end) break;
+      if (text_[at_] == '&') {
+        if (!ReadReference(decoded)) return;
+        continue;
+      }
+      AppendLineBreak(text_, at_, decoded);
+    }
+    if (!decoded.empty()) handlers_.text(decoded);
+  }
+
+  // Reads the line break "\r", "\r\n" or "\n" at at, moving past it, as XML reads every one: "\n".
+  static void AppendLineBreak(std::string_view text, size_t& at, std::string& out) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    ++at;
+    out += '\n';
   }
 
   bool StartsWith(std::string_view prefix) const { return text_.substr(at_).starts_with(prefix); }
@@ -85,7 +128,9 @@ class Reader {
       SkipPast("-->", "a comment");
     } else if (StartsWith("<![CDATA[")) {
       if (open_.empty()) Fail("a CDATA section outside the root element");
+      const size_t content = at_ + 9;
       SkipPast("]]>", "a CDATA section");
+      if (fault_.empty() && handlers_.text) ReadCdata(text_.substr(content, at_ - 3 - content));
     } else if (StartsWith("<!DOCTYPE")) {
       if (seen_root_) Fail("a document type declaration after the root element");
       // Looks for "[" only up to the declaration's end, so that each declaration costs its own
@@ -103,6 +148,17 @@ class Reader {
     } else {
       ReadStartTag();
     }
+  }
+
+  void ReadCdata(std::string_view content) {
+    std::string decoded;
+    for (size_t i = 0; i < content.size();) {
+      const size_t run = std::min(content.find('\r', i), content.size());
+      decoded.append(content.substr(i, run - i));
+      i = run;
+      if (i < content.size()) AppendLineBreak(content, i, decoded);
+    }
+    if (!decoded.empty()) handlers_.text(decoded);
   }
 
   std::string_view ReadName() {
@@ -127,12 +183,14 @@ class Reader {
     }
     open_.pop_back();
     ++at_;
+    if (handlers_.end_tag) handlers_.end_tag(name);
   }
 
   void ReadStartTag() {
     const size_t start = at_++;
     XmlStartTag tag;
     tag.name = ReadName();
+    tag.line = LineAt(start);
     if (tag.name.empty() || (open_.empty() && seen_root_)) {
       at_ = start;
       return Fail(tag.name.empty() ? "\"<\" that starts no tag" : "a second root element");
@@ -175,8 +233,12 @@ class Reader {
       tag.attributes.emplace_back(std::move(name), std::move(value));
     }
     seen_root_ = true;
-    on_start_tag_(tag);
-    if (!empty_element) open_.push_back(tag.name);
+    if (handlers_.start_tag) handlers_.start_tag(tag);
+    if (!empty_element) {
+      open_.push_back(tag.name);
+    } else if (handlers_.end_tag) {
+      handlers_.end_tag(tag.name);
+    }
   }
 
   // True when tag has an attribute called name already. Past scan_limit attributes the names
@@ -223,8 +285,10 @@ class Reader {
   }
 
   bool ReadReference(std::string& out) {
-    const size_t semicolon = text_.find(';', at_);
-    if (semicolon == std::string_view::npos || semicolon - at_ > 12) {
+    // A reference is short: the semicolon is looked for only as far as the longest one reaches.
+    const size_t near = text_.substr(at_, 13).find(';');
+    const size_t semicolon = near == std::string_view::npos ? near : at_ + near;
+    if (semicolon == std::string_view::npos) {
       Fail("\"&\" that starts no entity");
       return false;
     }
@@ -274,11 +338,13 @@ class Reader {
   }
 
   std::string_view text_;
-  const std::function<void(const XmlStartTag&)>& on_start_tag_;
+  const XmlHandlers& handlers_;
   size_t at_ = 0;
   std::vector<std::string_view> open_;
   bool seen_root_ = false;
-  std::string error_;
+  XmlFault fault_;
+  size_t counted_to_ = 0;  // LineAt's last position, and the line there
+  size_t line_ = 1;
 };
 
 }  // namespace
@@ -290,7 +356,16 @@ const std::string* XmlStartTag::Find(std::string_view attribute_name) const {
   return nullptr;
 }
 
+std::string XmlFault::Text() const {
+  if (empty()) return {};
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+}
+
+XmlFault ReadXml(std::string_view text, const XmlHandlers& handlers) {
+  return Reader(text, handlers).Read();
+}
+
 std::string ReadXmlStartTags(std::string_view text,
                              const std::function<void(const XmlStartTag&)>& on_start_tag) {
-  return Reader(text, on_start_tag).Read();
+  return ReadXml(text, XmlHandlers{on_start_tag, nullptr, nullptr}).Text();
 }

@@ -100,3 +100,52 @@ TEST(XmlReaderTest, FindsARepeatedAttributeAmongMany) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each piece as "<name line", "text", or "/name".
+struct Pieces {
+  std::vector<std::string> pieces;
+  XmlFault fault;
+};
+
+Pieces ReadPieces(std::string_view text) {
+  Pieces read;
+  read.fault = ReadXml(
+      text, {[&](const XmlStartTag& tag) {
+               read.pieces.push_back("<" + std::string(tag.name) + " " + std::to_string(tag.line));
+             },
+             [&](std::string_view name) { read.pieces.push_back("/" + std::string(name)); },
+             [&](std::string_view text) { read.pieces.emplace_back(text); }});
+  return read;
+}
+
+TEST(XmlReaderTest, ReadsTextDecodedWithEndTagsAndLines) {
+  const Pieces read = ReadPieces(
+      "<?xml version=\"1.0\"?>\r\n<!-- a -->\n<a>\r\n<b>x &amp; &#x3042;&lt;</b><c/>"
+      "<d><![CDATA[<&amp;>\r\n]]>&#12354;<!-- no --></d>\n<e>ら\r</e></a>");
+  EXPECT_TRUE(read.fault.empty()) << read.fault.Text();
+  EXPECT_EQ(read.pieces,
+            (std::vector<std::string>{"<a 3", "\n", "<b 4", "x & あ<", "/b", "<c 4", "/c", "<d 4",
+                                      "<&amp;>\n", "あ", "/d", "\n", "<e 6", "ら\n", "/e", "/a"}));
+}
+
+TEST(XmlReaderTest, TextIsCheckedOnlyWhereItIsRead) {
+  const struct {
+    std::string_view text;
+    std::string_view fault;  // when the text is read
+  } cases[] = {
+      {"<a>\n x & y</a>", "line 2, column 4: \"&\" that starts no entity"},
+      {"<a>&nbsp;</a>", "line 1, column 4: unknown entity &nbsp;"},
+      {"<a>&#1;</a>", "line 1, column 4: &#1; is not a character XML allows"},
+      {"<a>x</a>y", "line 1, column 9: text outside the root element"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadPieces(c.text).fault.Text(), c.fault) << c.text;
+    // The start tags alone read as they always have: the text between them unlooked at.
+    const bool outside = c.fault.find("outside") != std::string_view::npos;
+    EXPECT_EQ(ReadAll(c.text).error.empty(), !outside) << c.text;
+  }
+}
+
+}  // namespace

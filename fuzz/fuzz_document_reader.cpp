@@ -1,8 +1,8 @@
 // The preview page's document reader and page writer on arbitrary bytes: no crash and no read
 // past the input; whatever libxml2 reads as a plain document (UTF-8, no namespaces, comments or
-// document type), the reader reads too, with the same elements and attributes in document order;
-// the page always keeps its own script elements, and --embed asks only for pictures inside the
-// document's folder, each once.
+// document type), the reader reads too, with the same elements, attributes and text in document
+// order; the page always keeps its own script elements, and --embed asks only for pictures inside
+// the document's folder, each once.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,6 +53,24 @@ size_t Count(std::string_view text, std::string_view needle) {
   return count;
 }
 
+// The document as the reader reads it with its text, in libxml2's shape; a fault is checked by
+// the comparison with libxml2's tree, which only a well-formed document has.
+XmlNode ReadWholeTree(std::string_view text) {
+  XmlNode root;
+  std::vector<XmlNode*> open;
+  XmlHandlers handlers;
+  handlers.start_tag = [&](const XmlStartTag& tag) {
+    XmlNode* node = open.empty() ? &root : &open.back()->children.emplace_back();
+    node->name = std::string(tag.name);
+    node->attributes = tag.attributes;
+    open.push_back(node);
+  };
+  handlers.end_tag = [&](std::string_view) { open.pop_back(); };
+  handlers.text = [&](std::string_view piece) { open.back()->text.append(piece); };
+  if (!ReadXml(text, handlers).empty()) return {};
+  return root;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.empty(), "libxml2 reads it, the reader says: " + error);
     FUZZ_CHECK(read == expected,
                "the reader's elements differ from libxml2's:\n" + DescribeXmlTree(root));
+    const XmlNode tree = ReadWholeTree(text);
+    FUZZ_CHECK(tree == root, "the reader's tree with text differs from libxml2's:\n" +
+                                 DescribeXmlTree(root) + "the reader's:\n" + DescribeXmlTree(tree));
   }
 
   std::string list_error;

@@ -7,6 +7,7 @@
 #include "song/lab_reader.h"
 #include "song/midi_reader.h"
 #include "song/ust_reader.h"
+#include "song/musicxml_reader.h"
 
 const std::string_view kSongFileEndings = ".lab, .ust, .mid, .midi, .kar, .musicxml, .xml, .mxl";
 
@@ -21,8 +22,14 @@ struct SongKind {
 
 // Each kind of song by the ending of its file's name.
 constexpr SongKind kSongKinds[] = {
-    {".lab", ReadLab},       {".ust", ReadUst},         {".mid", ReadMidiSong},
-    {".midi", ReadMidiSong}, {".kar", ReadKaraokeSong},
+    {".lab", ReadLab},
+    {".ust", ReadUst},
+    {".mid", ReadMidiSong},
+    {".midi", ReadMidiSong},
+    {".kar", ReadKaraokeSong},
+    {".musicxml", ReadMusicXml},
+    {".xml", ReadMusicXml},
+    {".mxl", ReadMxl},
 };
 
 std::string LowerEnding(std::string_view file_name) {
