@@ -37,6 +37,42 @@ std::string LabelText(bool full_context) {
   return text;
 }
 
+// An UTAU score of kPhonemes / 2 sung notes in UTF-8, a consonant and a vowel each, an eighth
+// note at 120 BPM, with a rest every eight notes.
+std::string UstText() {
+  static const char* const kLyrics[] = {"か", "し", "つ", "ね", "ほ", "ま", "り", "R"};
+  std::string text = "[#VERSION]\nUST Version1.2\n[#SETTING]\nTempo=120\nCharset=UTF-8\n";
+  for (int n = 0; n < kPhonemes / 2; ++n) {
+    text += "[#" + std::to_string(n) + "]\nLength=240\nLyric=" + kLyrics[n % 8] + "\nNoteNum=60\n";
+  }
+  return text + "[#TRACKEND]\n";
+}
+
+// The same notes as a MusicXML score: one part, measures of eight eighth notes.
+std::string MusicXmlText() {
+  static const char* const kLyrics[] = {"か", "し", "つ", "ね", "ほ", "ま", "り", ""};
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\">"
+      "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part></part-list>"
+      "<part id=\"P1\">\n";
+  for (int n = 0; n < kPhonemes / 2; ++n) {
+    if (n % 8 == 0) {
+      text += "<measure number=\"" + std::to_string(n / 8 + 1) + "\">";
+      if (n == 0) text += "<attributes><divisions>2</divisions></attributes><sound tempo=\"120\"/>";
+    }
+    text += *kLyrics[n % 8] == '\0'
+                ? std::string("<note><rest/><duration>1</duration><voice>1</voice></note>")
+                : std::string(
+                      "<note><pitch><step>C</step><octave>4</octave></pitch>"
+                      "<duration>1</duration><voice>1</voice><lyric><syllabic>single"
+                      "</syllabic><text>") +
+                      kLyrics[n % 8] + "</text></lyric></note>";
+    if (n % 8 == 7) text += "</measure>\n";
+  }
+  if (kPhonemes / 2 % 8 != 0) text += "</measure>\n";
+  return text + "</part></score-partwise>\n";
+}
+
 struct SongShape {
   const char* label;
   const char* file;
@@ -58,6 +94,8 @@ void RunSongBench(const std::string& lqxgen, const std::string& lines_floor, con
   const SongShape shapes[] = {
       {"mono label", "song-mono.lab", LabelText(false)},
       {"full-context label", "song-full.lab", LabelText(true)},
+      {"UTAU score, 50,000 notes", "song.ust", UstText()},
+      {"MusicXML score, 50,000 notes", "song.musicxml", MusicXmlText()},
   };
   std::vector<std::pair<std::string, double>> ratios;
   for (const SongShape& shape : shapes) {
@@ -79,5 +117,7 @@ void RunSongBench(const std::string& lqxgen, const std::string& lines_floor, con
     ratios.emplace_back(shape.label, t / f);
     fs::remove(file);
   }
-  for (const auto& [label, ratio] : ratios) PrintTarget("time / floor, " + label, ratio, 3.0);
+  // The target is for labels; the scores' rows show what reading a score costs beside them.
+  for (size_t i = 0; i < 2; ++i)
+    PrintTarget("time / floor, " + ratios[i].first, ratios[i].second, 3.0);
 }
