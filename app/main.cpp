@@ -2,12 +2,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <string>
-#include <vector>
 
 #include "app/main_form.h"
 #include "messages/user_language.h"
-#include "shell/folder_of_item.h"
 
 int main(int argc, char* argv[]) {
   const QApplication application(argc, argv);
@@ -24,13 +21,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon::fromTheme(LQX_APP_ID));
   RunGuarded(nullptr, [] {
     TMainForm main_form;
-    // A folder given on the command line (or a file inside it) replaces the starting folder.
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1)) {
-      arguments.push_back(argument.toStdString());
-    }
-    if (const auto item = FirstItem(arguments))
-      main_form.SetFolderFromItem(QString::fromStdString(*item));
+    // A folder given on the command line (or a file inside it) replaces the starting folder; a
+    // song after it is sung on its page once the window is up.
+    main_form.TakeArguments(QApplication::arguments().mid(1));
     main_form.show();
     QApplication::exec();
   });

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,9 +12,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/folder_of_item.h"
@@ -73,15 +76,13 @@ void SetUpButton(QPushButton& button, const char* caption, const FormPlace& plac
 
 }  // namespace
 
-QString FirstDroppedItem(const QMimeData& data) {
-  // An item that is no file on this machine counts as none.
+HandedItems DroppedItemsOf(const QMimeData& data) {
   std::vector<std::string> items;
   for (const QUrl& url : data.urls()) {
     items.push_back(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()).toStdString()
                                       : std::string());
   }
-  const std::optional<std::string> item = FirstItem(items);
-  return item ? FromText(*item) : QString();
+  return DroppedItems(items);
 }
 
 QFont FormFont() {
@@ -136,7 +137,10 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) {
 TMainForm::TMainForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      open_page_([](const QString& page) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(page)));
+      }) {
   setWindowTitle(QString::fromUtf8(shell_texts::kAppTitle));
   setFont(FormFont());
   setFixedSize(kFormClientWidth, kFormClientHeight);
@@ -180,6 +184,18 @@ void TMainForm::SetFolderFromItem(const QString& item) {
   PathEdit.setText(FromText(PathTextOfItem(item.toStdString())));
 }
 
+void TMainForm::TakeArguments(const QStringList& arguments) {
+  std::vector<std::string> items;
+  for (const QString& argument : arguments) items.push_back(argument.toStdString());
+  const HandedItems handed = CommandLineItems(items);
+  if (handed.item) SetFolderFromItem(FromText(*handed.item));
+  if (handed.song) RunSongLater(*handed.song);
+}
+
+void TMainForm::SetPageOpener(std::function<void(const QString& page)> open_page) {
+  open_page_ = std::move(open_page);
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) { TakeFileDrag(event); }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) { TakeFileDrag(event); }
@@ -195,7 +211,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TMainForm::TakeFileDrag(QDropEvent* event) {
-  const QString item = FirstDroppedItem(*event->mimeData());
+  const HandedItems handed = DroppedItemsOf(*event->mimeData());
   // Only ever a copy or a link: a file manager that saw its move accepted would delete the item.
   Qt::DropAction action = Qt::IgnoreAction;
   if (event->possibleActions() & Qt::CopyAction) {
@@ -203,14 +219,26 @@ bool TMainForm::TakeFileDrag(QDropEvent* event) {
   } else if (event->possibleActions() & Qt::LinkAction) {
     action = Qt::LinkAction;
   }
-  if (item.isEmpty() || action == Qt::IgnoreAction) {
+  if ((!handed.item && !handed.song) || action == Qt::IgnoreAction) {
     event->ignore();
     return false;
   }
   event->setDropAction(action);
   event->accept();
-  if (event->type() == QEvent::Drop) RunGuarded(this, [this, &item] { SetFolderFromItem(item); });
+  if (event->type() != QEvent::Drop) return true;
+  if (handed.item) RunGuarded(this, [this, &handed] { SetFolderFromItem(FromText(*handed.item)); });
+  if (handed.song) RunSongLater(*handed.song);
   return true;
+}
+
+void TMainForm::RunSongLater(const std::string& song) {
+  QTimer::singleShot(0, this, [this, song] { RunGuarded(this, [this, &song] { RunSong(song); }); });
+}
+
+void TMainForm::RunSong(const std::string& song) {
+  QtGenerateDialogs dialogs(this);
+  session_.ExecuteWithSong(PathEdit.text().toStdString(), song, dialogs,
+                           [this](const std::string& page) { open_page_(FromText(page)); });
 }
 
 void TMainForm::FormCreate() {

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "catalog/part_catalog.h"
+#include "shell/folder_of_item.h"
 #include "shell/generate_command.h"
 #include "shell/generate_session.h"
 
@@ -37,6 +39,13 @@ class TMainForm : public QDialog {
   // for the program's first argument.
   void SetFolderFromItem(const QString& item);
 
+  // Takes the program's arguments after its own name: the first into PathEdit
+  // (SetFolderFromItem), and a song file second is run with it (RunSong) once the window is up.
+  void TakeArguments(const QStringList& arguments);
+
+  // Replaces the system's browser that a written page is opened in: for tests.
+  void SetPageOpener(std::function<void(const QString& page)> open_page);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   // A folder or file dragged from a file manager may be dropped anywhere on the window,
@@ -47,8 +56,13 @@ class TMainForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Accepts a drag of files and folders, and on the drop takes the first; false for other drags.
+  // Accepts a drag of files and folders, and on the drop takes the first into PathEdit and runs a
+  // song among them (RunSong); false for other drags.
   bool TakeFileDrag(QDropEvent* event);
+  // Runs the box's folder or painting with the song and opens the page written (ExecuteWithSong),
+  // after the event being handled: a drop's source is not kept waiting by the boxes.
+  void RunSongLater(const std::string& song);
+  void RunSong(const std::string& song);
   void FormCreate();
   void FormDestroy();
   void ReferButtonClick();
@@ -58,10 +72,12 @@ class TMainForm : public QDialog {
   QPushButton ReferButton{this};
   QPushButton ExecuteButton{this};
   GenerateSession session_;
+  std::function<void(const QString& page)> open_page_;
 };
 
-// The first item of a drag when it is a file or folder on this machine; empty otherwise.
-QString FirstDroppedItem(const QMimeData& data);
+// The items of a drag (DroppedItems); an item that is no file or folder on this machine counts
+// as an empty one.
+HandedItems DroppedItemsOf(const QMimeData& data);
 
 // "ＭＳ Ｐゴシック" at 12 pixels where it is installed, otherwise a Japanese UI font at that size.
 QFont FormFont();

@@ -330,6 +330,61 @@ TEST(MainFormDrop, RefusesWhatIsNoLocalItemAndNeverMoves) {
   EXPECT_EQ(PathEditOf(form).text(), Utf8(folder.path()));
 }
 
+// A character folder and, beside it, a song: the items a user drops together or names on the
+// command line.
+struct CharacterAndSong {
+  CharacterAndSong() {
+    folder.AddPng("base.png", 40, 30);
+    WriteFileBytes(Song(), "0 5000000 pau\n5000000 10000000 a\n");
+  }
+  std::string Song() const { return folder.parent() + "/song.lab"; }
+  QString Page() const { return Utf8(folder.parent() + "/chara.preview.html"); }
+
+  TempFolder folder;
+};
+
+// Waits for the run a song starts once the event that brought it is handled.
+bool WaitForBox(const ModalAnswerer& answerer) {
+  return QTest::qWaitFor([&answerer] { return !answerer.seen.empty(); }, 10000);
+}
+
+TEST(MainFormDrop, AFolderDroppedWithASongIsRunAndItsPageOpened) {
+  const CharacterAndSong work;
+  TMainForm form;
+  QStringList opened;
+  form.SetPageOpener([&opened](const QString& page) { opened.append(page); });
+  form.show();
+  PathEditOf(form).setText("typed");
+  const ModalAnswerer answerer(Qt::Key_Return);
+
+  const DragOutcome outcome = DragAndDrop(form, *FileDrag({work.Song(), work.folder.path()}));
+
+  EXPECT_TRUE(outcome.entered && outcome.dropped);
+  EXPECT_EQ(PathEditOf(form).text(), Utf8(work.folder.path()));
+  ASSERT_TRUE(WaitForBox(answerer));
+  EXPECT_EQ(answerer.seen, (std::vector<SeenModal>{{"", FinishedWithOneWarning()}}));
+  EXPECT_EQ(opened, QStringList{work.Page()});
+  EXPECT_TRUE(std::filesystem::is_regular_file(work.folder.path() + ".lqx"));
+  EXPECT_TRUE(ReadFileBytes(work.Page().toStdString()).find("[0.5,\"a\",\"a\"]") !=
+              std::string::npos);
+}
+
+TEST(MainForm, ASongSecondOnTheCommandLineIsRunOnceTheWindowIsUp) {
+  const CharacterAndSong work;
+  TMainForm form;
+  QStringList opened;
+  form.SetPageOpener([&opened](const QString& page) { opened.append(page); });
+  const ModalAnswerer answerer(Qt::Key_Return);
+
+  form.TakeArguments({Utf8(work.folder.path()), Utf8(work.Song())});
+  EXPECT_TRUE(answerer.seen.empty()) << "nothing runs before the window is up";
+  form.show();
+
+  ASSERT_TRUE(WaitForBox(answerer));
+  EXPECT_EQ(PathEditOf(form).text(), Utf8(work.folder.path()));
+  EXPECT_EQ(opened, QStringList{work.Page()});
+}
+
 TEST(MessageBoxes, HaveTheCaptionsButtonsAndIcons) {
   const auto question = MakeQuestionBox(nullptr, OverwriteQuestion());
   EXPECT_EQ(question->windowTitle(), "確認");

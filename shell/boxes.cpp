@@ -40,6 +40,15 @@ ShellMessage FinishedMessage(const FolderDiagnosis& diagnosis, Language language
           MessageIcon::kNone, WarningDetails(diagnosis, language)};
 }
 
+ShellMessage FinishedMessage(const FolderDiagnosis& diagnosis, const std::string& page_path,
+                             Language language) {
+  ShellMessage message = FinishedMessage(diagnosis, language);
+  const std::string page =
+      Message(language, "the page with the song: {page}", {{"page", ShownName(page_path)}});
+  message.details = message.details.empty() ? page : page + "\n\n" + message.details;
+  return message;
+}
+
 ShellMessage SaveFailedMessage(const std::string& document_path, const std::string& reason) {
   return ErrorMessage(kSaveFailed, document_path, reason);
 }
@@ -54,6 +63,17 @@ ShellMessage PaintingReadFailedMessage(const std::string& painting, const std::s
           Message(language, "The painting could not be read") + "\n" + ShownName(painting) + "\n" +
               reason,
           MessageIcon::kError, ""};
+}
+
+ShellMessage ProblemMessage(const MadeText& problem, Language language) {
+  return {kAppTitle, RenderMadeText(language, problem), MessageIcon::kError, ""};
+}
+
+ShellMessage ChooseTargetFirstMessage(Language language) {
+  return {
+      kAppTitle,
+      Message(language, "Choose the folder or painting first, then drop the song on the window"),
+      MessageIcon::kError, ""};
 }
 
 ShellMessage UnexpectedErrorMessage(const std::string& what) {
@@ -93,6 +113,13 @@ ShellQuestion ReimportQuestion(const ImportTarget& target, Language language) {
     question.text += "\n" + Message(language, "{document}: the document is replaced",
                                     {{"document", ShownName(target.document_path)}});
   }
+  return question;
+}
+
+ShellQuestion WithPageLine(ShellQuestion question, const std::string& page_path,
+                           Language language) {
+  question.text += "\n" + Message(language, "{page}: the preview page is replaced",
+                                  {{"page", ShownName(page_path)}});
   return question;
 }
 

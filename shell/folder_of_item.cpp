@@ -7,6 +7,7 @@
 #include "base/platform_file.h"
 #include "base/platform_path.h"
 #include "import/import_target.h"
+#include "song/song_file.h"
 
 std::string FolderOfItem(const std::string& item) {
   if (item.empty()) return item;
@@ -42,4 +43,36 @@ std::string PathTextAsTyped(const std::string& text) {
 std::optional<std::string> FirstItem(const std::vector<std::string>& items) {
   if (items.empty() || items.front().empty()) return std::nullopt;
   return items.front();
+}
+
+namespace {
+
+bool NamesSongFile(const std::string& item) {
+  if (item.empty() || !IsSongFileName(item)) return false;
+  std::error_code error;
+  return !std::filesystem::is_directory(FileSystemPath(item), error);
+}
+
+}  // namespace
+
+HandedItems DroppedItems(const std::vector<std::string>& items) {
+  HandedItems handed;
+  std::vector<std::string> others;
+  for (const std::string& item : items) {
+    if (!handed.song && NamesSongFile(item)) {
+      handed.song = item;
+    } else {
+      others.push_back(item);
+    }
+  }
+  handed.item = FirstItem(others);
+  return handed;
+}
+
+HandedItems CommandLineItems(const std::vector<std::string>& arguments) {
+  HandedItems handed{FirstItem(arguments), std::nullopt};
+  if (handed.item && arguments.size() > 1 && NamesSongFile(arguments[1])) {
+    handed.song = arguments[1];
+  }
+  return handed;
 }

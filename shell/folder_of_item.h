@@ -25,3 +25,19 @@ std::string PathTextAsTyped(const std::string& text);
 // program's arguments after its own name): the first, when there is one and it is not empty. The
 // others are ignored, as is a hand-over whose first item is empty.
 std::optional<std::string> FirstItem(const std::vector<std::string>& items);
+
+// The items handed to the window at once, split into the one item PathEdit takes and a song file
+// to sing on the page of that item's document.
+struct HandedItems {
+  std::optional<std::string> item;
+  std::optional<std::string> song;
+};
+
+// The items of a drop: the song is the first item named like a song file (IsSongFileName) that
+// is no folder, and the item the first of the others (FirstItem). A song dropped alone leaves
+// PathEdit as it is.
+HandedItems DroppedItems(const std::vector<std::string>& items);
+
+// The program's arguments after its own name: the first is the item (FirstItem), as ever; a
+// second one named like a song file is the song.
+HandedItems CommandLineItems(const std::vector<std::string>& arguments);

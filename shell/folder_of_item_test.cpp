@@ -93,6 +93,40 @@ TEST(FirstItem, IsTheFirstWhenThereIsOne) {
   }
 }
 
+// A song among the items: a drop takes it from anywhere and the item from the others; the command
+// line takes it only second, after the item.
+TEST(HandedItems, ASongIsSplitOffTheItem) {
+  const TempFolder folder;
+  folder.AddFile("song.lab");
+  folder.AddFile("score.LAB");
+  std::filesystem::create_directory(FileSystemPath(folder.File("take.lab")));
+  const std::string song = folder.File("song.lab");
+  const std::string score = folder.File("score.LAB");
+  const std::string named_like_a_song = folder.File("take.lab");  // a folder
+  using Items = std::vector<std::string>;
+  const struct {
+    Items items;
+    HandedItems dropped;
+    HandedItems command_line;
+  } cases[] = {
+      {{"/a", song}, {"/a", song}, {"/a", song}},
+      {{song, "/a"}, {"/a", song}, {song, std::nullopt}},
+      {{song}, {std::nullopt, song}, {song, std::nullopt}},
+      {{"/a", score, song}, {"/a", score}, {"/a", score}},
+      {{"/a", named_like_a_song}, {"/a", std::nullopt}, {"/a", std::nullopt}},
+      {{"", song}, {std::nullopt, song}, {std::nullopt, std::nullopt}},
+      {{"/a", "/b"}, {"/a", std::nullopt}, {"/a", std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    const HandedItems dropped = DroppedItems(c.items);
+    EXPECT_EQ(dropped.item, c.dropped.item) << c.items[0] << " " << c.items[1];
+    EXPECT_EQ(dropped.song, c.dropped.song) << c.items[0] << " " << c.items[1];
+    const HandedItems given = CommandLineItems(c.items);
+    EXPECT_EQ(given.item, c.command_line.item) << c.items[0] << " " << c.items[1];
+    EXPECT_EQ(given.song, c.command_line.song) << c.items[0] << " " << c.items[1];
+  }
+}
+
 // The text of the box stands as typed; only the quotes of a pasted path that names nothing as it
 // stands come off.
 TEST(PathTextAsTyped, TakesOffOnlyTheQuotesOfAPastedPath) {
@@ -105,7 +139,7 @@ TEST(PathTextAsTyped, TakesOffOnlyTheQuotesOfAPastedPath) {
       {chara, chara},
       {"\"" + chara + "\"", chara},
       {"\"" + folder.File("gone") + "\"", folder.File("gone")},  // reported as typed without them
-      {" \"" + chara + "\"", " \"" + chara + "\""},            // nothing else is trimmed
+      {" \"" + chara + "\"", " \"" + chara + "\""},              // nothing else is trimmed
       {"\"" + chara + "\" ", "\"" + chara + "\" "},
       {"\"" + chara, "\"" + chara},
       {chara + " ", chara + " "},

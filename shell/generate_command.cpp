@@ -5,12 +5,16 @@
 #include "shell/import_command.h"
 
 GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& dialogs,
-                               Language language) {
+                               Language language, bool show_finished) {
   const std::string folder_text = PathTextAsTyped(typed_text);
-  if (NamesPainting(folder_text)) return ExecuteImport(folder_text, dialogs, language);
+  if (NamesPainting(folder_text)) {
+    return ExecuteImport(folder_text, dialogs, language, show_finished);
+  }
   GenerateResult result = GenerateDocument(
       folder_text, DocumentTarget{},
       [&dialogs](const std::string&) { return dialogs.AskYesNo(OverwriteQuestion()); }, language);
-  ShowGenerateOutcome(result, folder_text, dialogs, language);
+  if (show_finished || result.outcome != GenerateOutcome::kFinished) {
+    ShowGenerateOutcome(result, folder_text, dialogs, language);
+  }
   return result;
 }

@@ -17,6 +17,7 @@
 // The result carries the catalogue for the window to keep (GenerateSession).
 // A text that names a layered painting is imported into its parts folder first (ExecuteImport).
 // The text is taken as typed (PathTextAsTyped: quotes of a pasted path come off). The added lines
-// are in language.
+// are in language. Without show_finished the finished box is left to the caller, which has more
+// to do before it.
 GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& dialogs,
-                               Language language = UserLanguage());
+                               Language language = UserLanguage(), bool show_finished = true);

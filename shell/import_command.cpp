@@ -37,7 +37,7 @@ GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
 }  // namespace
 
 GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialogs,
-                             Language language) {
+                             Language language, bool show_finished) {
   ImportResult imported = ImportPainting(
       painting,
       [&dialogs, language](const ImportTarget& target) {
@@ -66,6 +66,8 @@ GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialo
   if (result.outcome == GenerateOutcome::kFinished) {
     PutImportWarningsFirst(std::move(imported.warnings), result.diagnosis);
   }
-  ShowGenerateOutcome(result, imported.folder, dialogs, language);
+  if (show_finished || result.outcome != GenerateOutcome::kFinished) {
+    ShowGenerateOutcome(result, imported.folder, dialogs, language);
+  }
   return result;
 }

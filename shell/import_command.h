@@ -16,6 +16,6 @@
 // unreadable painting gives the read-failure box, a refusal ImportRefusedMessage, a file that
 // cannot be written the save-failure box; then the boxes of the document as ExecuteGenerate
 // shows them for the folder, the import's warnings first in the finished box's details (and in
-// the result's diagnosis).
+// the result's diagnosis). Without show_finished the finished box is left to the caller.
 GenerateResult ExecuteImport(const std::string& painting, GenerateDialogs& dialogs,
-                             Language language);
+                             Language language, bool show_finished = true);

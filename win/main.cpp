@@ -23,15 +23,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
       [instance, show_command] {
         TMainForm main_form(instance);
         // A folder given on the command line (or a file inside it) replaces the starting folder.
-        // Explorer starts the program this way when a folder is dropped on LQXGenerator.exe.
+        // Explorer starts the program this way when a folder is dropped on LQXGenerator.exe. A
+        // song after it is sung on its page once the window is up.
+        std::vector<std::string> items;
         int count = 0;
         if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
-          std::vector<std::string> items;
           for (int index = 1; index < count; ++index) items.push_back(WideToUtf8(arguments[index]));
           LocalFree(arguments);
-          if (const auto item = FirstItem(items)) main_form.SetFolderFromItem(*item);
         }
+        const HandedItems handed = CommandLineItems(items);
+        if (handed.item) main_form.SetFolderFromItem(*handed.item);
         main_form.Show(show_command);
+        if (handed.song) main_form.RunSong(*handed.song);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
           if (main_form.TakeKeyboardMessage(msg)) continue;

@@ -59,7 +59,7 @@ std::string ProgramPath() {
 }
 
 // The items a drop carries, in its order.
-std::vector<std::string> DroppedItems(HDROP drop) {
+std::vector<std::string> DroppedItemsOf(HDROP drop) {
   std::vector<std::string> items;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT index = 0; index < count; ++index) {
@@ -119,8 +119,7 @@ bool TMainForm::TakeKeyboardMessage(MSG& msg) const {
     // Enter in the folder box runs 実行, as a click would; on a button (not even a focused one)
     // and Escape anywhere, no key runs a command.
     const bool repeated = (msg.lParam & (1 << 30)) != 0;  // a held key: one run only
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == PathEdit &&
-        !repeated) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == PathEdit && !repeated) {
       PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kExecuteButtonId, BN_CLICKED),
                    reinterpret_cast<LPARAM>(ExecuteButton));
     }
@@ -158,7 +157,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetFocus(focus_ ? focus_ : PathEdit);
       return 0;
     case WM_DROPFILES:
-      RunGuarded([this, wparam] { TakeDroppedItem(reinterpret_cast<HDROP>(wparam)); });
+      RunGuarded([this, wparam] { TakeDroppedItems(reinterpret_cast<HDROP>(wparam)); });
       return 0;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale: take the size Windows proposes, lay out anew.
@@ -247,13 +246,27 @@ void TMainForm::SetFolderFromItem(const std::string& item) {
   SetWindowTextW(PathEdit, Utf8ToWide(PathTextOfItem(item)).c_str());
 }
 
-void TMainForm::TakeDroppedItem(HDROP drop) {
-  // The drop's memory is the receiver's to free, whatever happens to the items.
-  const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> finish(drop,
-                                                                                    DragFinish);
-  if (const std::optional<std::string> item = FirstItem(DroppedItems(drop))) {
-    SetFolderFromItem(*item);
+void TMainForm::TakeDroppedItems(HDROP drop) {
+  HandedItems handed;
+  {
+    // The drop's memory is the receiver's to free, whatever happens to the items.
+    const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> finish(drop,
+                                                                                      DragFinish);
+    handed = DroppedItems(DroppedItemsOf(drop));
   }
+  if (handed.item) SetFolderFromItem(*handed.item);
+  if (handed.song) RunSong(*handed.song);
+}
+
+void TMainForm::RunSong(const std::string& song) {
+  RunGuarded([this, &song] {
+    WinGenerateDialogs dialogs(window_);
+    session_.ExecuteWithSong(WideToUtf8(WindowText(PathEdit)), song, dialogs,
+                             [this](const std::string& page) {
+                               ShellExecuteW(window_, L"open", Utf8ToWide(page).c_str(), nullptr,
+                                             nullptr, SW_SHOWNORMAL);
+                             });
+  });
 }
 
 void TMainForm::FormDestroy() { session_.ReleaseCatalogue(); }

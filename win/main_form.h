@@ -26,6 +26,11 @@ class TMainForm {
   // the window.
   void SetFolderFromItem(const std::string& item);
 
+  // Runs the box's folder or painting with the song, writes its page and opens it in the system's
+  // browser (ExecuteWithSong), guarded: for a song dropped on the window or given on the command
+  // line after the folder or painting.
+  void RunSong(const std::string& song);
+
   // For the message loop: true when msg was used up here. Tab and Shift+Tab move between the
   // controls; Enter and Escape do nothing, since the window has no default or cancel button.
   bool TakeKeyboardMessage(MSG& msg) const;
@@ -45,8 +50,8 @@ class TMainForm {
   void ReferButtonClick();
   void ExecuteButtonClick();
   // Takes the first of the files and folders dropped on the window, from Explorer or another
-  // file manager, into PathEdit.
-  void TakeDroppedItem(HDROP drop);
+  // file manager, into PathEdit, and runs a song among them (RunSong).
+  void TakeDroppedItems(HDROP drop);
 
   HWND window_ = nullptr;
   HWND PathEdit = nullptr;
