@@ -31,8 +31,9 @@ class CharacterAndSong : public TempFolder {
   }
   std::string At(std::string_view name) const { return parent() + "/" + std::string(name); }
   std::string Song() const { return At("song.lab"); }
-  std::string Document() const { return At("chara.lqx"); }
-  std::string Page() const { return At("chara.preview.html"); }
+  // Named after the folder's own path, as the program names them (with the system's separator).
+  std::string Document() const { return path() + ".lqx"; }
+  std::string Page() const { return path() + ".preview.html"; }
 };
 
 // Runs the song flow in English and notes each page it opens.
