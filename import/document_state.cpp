@@ -8,6 +8,7 @@
 #include "catalog/part_catalog.h"
 #include "import/painter_words.h"
 #include "import/part_name_role.h"
+#include "picture/lay_over.h"
 
 namespace {
 
@@ -57,22 +58,6 @@ std::optional<size_t> DefaultChoice(const ImportPlan& plan, const std::string& f
   return std::nullopt;
 }
 
-// Straight colour a over b (both straight RGBA), into b.
-void Over(const uint8_t* a, uint8_t* b) {
-  const int alpha_a = a[3];
-  if (alpha_a == 0) return;
-  if (alpha_a == 255) {
-    std::copy(a, a + 4, b);
-    return;
-  }
-  const int below = b[3] * (255 - alpha_a);  // in 255ths squared
-  const int alpha = alpha_a * 255 + below;
-  for (int c = 0; c < 3; ++c) {
-    b[c] = static_cast<uint8_t>((a[c] * alpha_a * 255 + b[c] * below + alpha / 2) / alpha);
-  }
-  b[3] = static_cast<uint8_t>((alpha + 127) / 255);
-}
-
 }  // namespace
 
 std::vector<size_t> DefaultStateParts(const ImportPlan& plan) {
@@ -115,8 +100,8 @@ std::vector<std::vector<size_t>> SingleChangeStates(const ImportPlan& plan,
     for (size_t i = 0; i < plan.parts.size(); ++i) {
       const PlannedPart& part = plan.parts[i];
       if (i == state[k] || part.kind == PlannedPart::Kind::kBase ||
-          part.kind == PlannedPart::Kind::kFore ||
-          part.kind == PlannedPart::Kind::kDrawnPreview || FoldCase(part.group) != group) {
+          part.kind == PlannedPart::Kind::kFore || part.kind == PlannedPart::Kind::kDrawnPreview ||
+          FoldCase(part.group) != group) {
         continue;
       }
       const PartNameRole role = RoleOfPartFileName(part.file_name);
@@ -136,7 +121,7 @@ RgbaImage ComposeDocumentState(const LayeredFile& file, const ImportPlan& plan,
   state.rgba.assign(static_cast<size_t>(area.Width() * area.Height()) * 4, 0);
   for (const size_t index : parts) {
     const RgbaImage part = ChosenLayerRows(file, plan.parts[index].layers).Area(area);
-    for (size_t i = 0; i < state.rgba.size(); i += 4) Over(&part.rgba[i], &state.rgba[i]);
+    LayOver(part, state);
   }
   return state;
 }

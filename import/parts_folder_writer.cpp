@@ -1,9 +1,9 @@
 #include "import/parts_folder_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <atomic>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,23 +19,9 @@
 #include "import/fast_png.h"
 #include "import/part_picture.h"
 #include "layered/psd_reader.h"
+#include "picture/lay_over.h"
 
 namespace {
-
-// Lays straight RGBA src over dst, both of one size.
-void DrawOver(RgbaImage& dst, const RgbaImage& src) {
-  for (size_t p = 0; p + 3 < dst.rgba.size() && p + 3 < src.rgba.size(); p += 4) {
-    const uint32_t sa = src.rgba[p + 3];
-    if (sa == 0) continue;
-    const uint32_t da = dst.rgba[p + 3] * (255 - sa) / 255;
-    const uint32_t a = sa + da;
-    for (int c = 0; c < 3; ++c) {
-      dst.rgba[p + c] =
-          static_cast<uint8_t>((src.rgba[p + c] * sa + dst.rgba[p + c] * da + a / 2) / a);
-    }
-    dst.rgba[p + 3] = static_cast<uint8_t>(a);
-  }
-}
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   errno = 0;
@@ -133,7 +119,7 @@ void WritePartPictures(const LayeredFile& file, const ImportPlan& plan, const st
         if (image.rgba.empty()) {
           image = thumbnails[shown];
         } else {
-          DrawOver(image, thumbnails[shown]);
+          LayOver(thumbnails[shown], image);
         }
       }
       WriteFileBytes(JoinFolderEntry(folder, plan.parts[i].file_name + ".png"),

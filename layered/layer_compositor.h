@@ -5,13 +5,7 @@
 #include <vector>
 
 #include "layered/layered_file.h"
-
-// A canvas-sized picture, straight RGBA, 8 bits a channel, row after row.
-struct RgbaImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> rgba;
-};
+#include "picture/rgba_image.h"
 
 // The whole visible tree as the painting shows it, over a transparent canvas.
 RgbaImage ComposeVisibleLayers(const LayeredFile& file);
