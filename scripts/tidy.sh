@@ -11,7 +11,7 @@ log=$build_dir/tidy.log
 [ -f "$build_dir/compile_commands.json" ] || { echo "clang-tidy: configure $build_dir first" >&2; exit 1; }
 
 run-clang-tidy -quiet -p "$build_dir" -j 2 \
-  "$root/(base|messages|catalog|diagnosis|layered|import|document|generate|song|shell|app|cli|examples|bench|test_support|preview|packaging)/" >"$log" 2>&1 || true
+  "$root/(base|messages|picture|catalog|diagnosis|layered|import|document|generate|song|render|clip|shell|app|cli|examples|bench|test_support|preview|packaging)/" >"$log" 2>&1 || true
 windows_sources=()
 if [ -f "$win_build_dir/compile_commands.json" ]; then
   headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | tail -n 1)
