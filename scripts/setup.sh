@@ -28,6 +28,8 @@ test_packages=(
   desktop-file-utils appstream man-db mandoc dpkg-dev lintian
   # the preview page's tests: its logic under Node's test runner, the page in headless Chromium
   nodejs chromium
+  # the clips: ffmpeg makes the videos, ffprobe reads them back
+  ffmpeg
   # the message catalogues: msgfmt checks them, xgettext and msgcmp find every message they need
   gettext
   # the layered painting reader's second opinion: psd-tools reads every layer's pixels
