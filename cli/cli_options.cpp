@@ -1,5 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "clip/clip_kind.h"
 #include "messages/message_catalog.h"
 
 namespace {
@@ -26,6 +30,96 @@ std::optional<int> ParseLead(const std::string& text) {
   return value;
 }
 
+// The frames a second of --fps: a whole number from 1 to 120.
+std::optional<int> ParseFps(const std::string& text) {
+  constexpr int kMaxFps = 120;
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMaxFps) return std::nullopt;
+  return value;
+}
+
+// The factor of --scale: a plain decimal number from 0.25 to 8 ("0.5", "2", ".75").
+std::optional<double> ParseScale(const std::string& text) {
+  constexpr double kMinScale = 0.25;
+  constexpr double kMaxScale = 8;
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  double whole = 0;
+  double fraction = 0;
+  double unit = 1;
+  bool point = false;
+  bool digits = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) {
+        unit /= 10;
+        fraction += (c - '0') * unit;
+      } else {
+        whole = whole * 10 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  const double value = whole + fraction;
+  if (!digits || value < kMinScale || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
+// The colours --background knows by name, besides #RRGGBB and none.
+struct NamedColour {
+  std::string_view name;
+  std::array<uint8_t, 3> rgb;
+};
+constexpr std::array kNamedColours{
+    NamedColour{"white", {255, 255, 255}},
+    NamedColour{"black", {0, 0, 0}},
+    NamedColour{"green", {0, 255, 0}},  // the usual key colour of video editors
+    NamedColour{"blue", {0, 0, 255}},
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// --background: a name, #RRGGBB (or RRGGBB), or none (transparent, the outer nullopt's inner one).
+std::optional<std::optional<std::array<uint8_t, 3>>> ParseBackground(const std::string& text) {
+  if (text == "none") return std::optional<std::array<uint8_t, 3>>{};
+  for (const NamedColour& colour : kNamedColours) {
+    if (text == colour.name) return colour.rgb;
+  }
+  const std::string_view hex = text.starts_with('#') ? std::string_view(text).substr(1) : text;
+  if (hex.size() != 6) return std::nullopt;
+  std::array<uint8_t, 3> rgb{};
+  for (size_t i = 0; i < 3; ++i) {
+    const int high = HexDigit(hex[i * 2]);
+    const int low = HexDigit(hex[i * 2 + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    rgb[i] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return rgb;
+}
+
+// The names of --choose: comma-separated, empty pieces left out.
+void AddChoices(const std::string& text, std::vector<std::string>& choose) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) choose.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language language) {
@@ -36,6 +130,7 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
   };
   bool options_ended = false;
   bool lead_given = false;
+  bool clip_setting_given = false;  // --choose, --still, --fps, --scale or --background
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -46,7 +141,7 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
     } else if (arg.starts_with("--")) {
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
-      if (name == "--output" || name == "--song" || name == "--audio") {
+      if (name == "--output" || name == "--song" || name == "--audio" || name == "--clip") {
         const bool inline_value = equals != std::string::npos;
         std::optional<std::string> value =
             TakeValue(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value);
@@ -55,7 +150,36 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         }
         (name == "--output" ? options.output
          : name == "--song" ? options.song
+         : name == "--clip" ? options.clip
                             : options.audio) = std::move(value);
+        continue;
+      }
+      if (name == "--choose" || name == "--fps" || name == "--scale" || name == "--background") {
+        const bool inline_value = equals != std::string::npos;
+        const std::optional<std::string> value =
+            TakeValue(args, i, inline_value ? arg.substr(equals + 1) : "", inline_value);
+        clip_setting_given = true;
+        if (name == "--choose") {
+          if (!value) {
+            return fail(Message(language, "--choose needs the names of choices, with commas"));
+          }
+          AddChoices(*value, options.choose);
+        } else if (name == "--fps") {
+          const std::optional<int> fps = value ? ParseFps(*value) : std::nullopt;
+          if (!fps) return fail(Message(language, "--fps needs a whole number from 1 to 120"));
+          options.fps = *fps;
+        } else if (name == "--scale") {
+          const std::optional<double> scale = value ? ParseScale(*value) : std::nullopt;
+          if (!scale) return fail(Message(language, "--scale needs a number from 0.25 to 8"));
+          options.scale = *scale;
+        } else {
+          const auto background = value ? ParseBackground(*value) : std::nullopt;
+          if (!background) {
+            return fail(
+                Message(language, "--background needs #RRGGBB, white, black, green, blue or none"));
+          }
+          options.background = *background;
+        }
         continue;
       }
       if (name == "--lead") {
@@ -85,6 +209,9 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
         options.embed = true;
       } else if (name == "--timeline") {
         options.timeline = true;
+      } else if (name == "--still") {
+        options.still = true;
+        clip_setting_given = true;
       } else if (name == "--help") {
         options.action = CliOptions::Action::kHelp;
         return {options, ""};
@@ -119,6 +246,32 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args, Language
               Message(language, "unknown option {option}", {{"option", std::string{'-', letter}}}));
         }
       }
+    }
+  }
+  if (clip_setting_given && !options.clip) {
+    return fail(
+        Message(language, "--choose, --still, --fps, --scale and --background go with --clip"));
+  }
+  if (options.clip) {
+    if (!options.song) return fail(Message(language, "--clip goes with --song"));
+    if (options.clip->empty()) return fail(Message(language, "the clip's file name is empty"));
+    const std::optional<ClipKind> kind = ClipKindOfPath(*options.clip);
+    if (!kind) {
+      return fail(Message(language, "a clip's file name ends in {endings}",
+                          {{"endings", std::string(ClipEndings())}}));
+    }
+    if (!options.background && !KeepsTransparency(*kind)) {
+      return fail(Message(language,
+                          "an .mp4 clip cannot be transparent: use .webm or .apng with "
+                          "--background none"));
+    }
+    if (options.timeline || options.check || options.preview || options.embed || options.output) {
+      return fail(Message(language,
+                          "--clip writes the document and the clip: it takes no --timeline, "
+                          "--check, --preview, --embed or -o/--output"));
+    }
+    if (options.folders.size() != 1) {
+      return fail(Message(language, "--clip sings one folder, painting or document"));
     }
   }
   if (options.song || options.timeline || lead_given || options.audio) {
@@ -220,6 +373,21 @@ Songs:
   With a TARGET (a parts folder, a painting or a DOCUMENT.lqx), writes its
   document as usual and its preview page, which sings the song to its
   sound with the character's mouth; --embed puts the sound into the page.
+)") + Message(language, R"(
+Clips:
+  lqxgen --song SONG [--audio SOUND] --clip OUT [clip options] TARGET
+
+      --clip OUT      render the character singing the song into OUT: .mp4
+                      (H.264 and AAC) or .webm (VP9 and Opus), made by the
+                      ffmpeg program with the sound; .apng or .png, an
+                      animated PNG without sound, needs nothing else
+      --choose T,...  turn these choices on (the others stay at their
+                      defaults)
+      --still         no blinking: the eyes hold their first picture
+      --fps N         frames a second, 1 to 120 (30 by default)
+      --scale F       the character's size times F, 0.25 to 8 (1 by default)
+      --background C  #RRGGBB, white (the default), black, green, blue, or
+                      none for a transparent clip (.webm, .apng)
 )") + Message(language, R"(
 Exit status: 0 when every document was written (with --check: every folder
 is clean), 1 when a folder failed (with --check: a folder has warnings),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,13 @@ struct CliOptions {
   std::optional<std::string> audio;   // --audio SOUND: the song's sound for its page
   bool timeline = false;              // --timeline: print the song's mouth track, nothing else
   int lead_ms = 0;                    // --lead MS: mouth changes this much before the sound
+  std::optional<std::string> clip;    // --clip OUT: render the song into a clip (.mp4 .webm .apng)
+  std::vector<std::string> choose;    // --choose T,...: choices turned on in the clip
+  bool still = false;                 // --still: the clip's blinks hold their first step
+  int fps = 30;                       // --fps N: the clip's frames a second
+  double scale = 1;                   // --scale F: the clip's size times F
+  // --background COLOUR: the clip's background as RGB; none: transparent.
+  std::optional<std::array<uint8_t, 3>> background = std::array<uint8_t, 3>{255, 255, 255};
 };
 
 // What a command line says: the options, or why it is unusable.

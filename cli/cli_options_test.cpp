@@ -21,6 +21,18 @@ std::string Parse(const std::vector<std::string>& args) {
   if (options.output) text += "output=" + *options.output + " ";
   if (options.song) text += "song=" + *options.song + " ";
   if (options.timeline) text += "timeline lead=" + std::to_string(options.lead_ms) + " ";
+  if (options.clip) {
+    text += "clip=" + *options.clip + " fps=" + std::to_string(options.fps) +
+            " scale=" + std::to_string(options.scale).substr(0, 4) + " background=";
+    if (options.background) {
+      for (const uint8_t c : *options.background) text += std::to_string(c) + ".";
+    } else {
+      text += "none";
+    }
+    for (const std::string& name : options.choose) text += " choose=" + name;
+    if (options.still) text += " still";
+    text += " ";
+  }
   for (const std::string& folder : options.folders) text += "[" + folder + "]";
   return text;
 }
@@ -43,6 +55,17 @@ TEST(CliOptionsTest, AcceptedCommandLines) {
       {{"--output", "-", "chara"}, "output=- [chara]"},
       {{"--output=x.lqx", "chara"}, "output=x.lqx [chara]"},
       {{"-", "--", "-f", "--check"}, "[-][-f][--check]"},  // "-" and everything after "--"
+      {{"--song", "a.ust", "--clip", "a.mp4", "chara"},
+       "song=a.ust clip=a.mp4 fps=30 scale=1.00 background=255.255.255. [chara]"},
+      {{"--song=a.ust", "--clip=a.WebM", "--background", "none", "--fps=24", "--scale", ".5",
+        "chara"},
+       "song=a.ust clip=a.WebM fps=24 scale=0.50 background=none [chara]"},
+      {{"--song", "a.ust", "--clip", "a.apng", "--background=#0aFf00", "--scale=8", "--still",
+        "--choose", "angry,,blush", "--choose=a%2Cb", "chara"},
+       "song=a.ust clip=a.apng fps=30 scale=8.00 background=10.255.0. choose=angry choose=blush "
+       "choose=a%2Cb still [chara]"},
+      {{"--song", "a.ust", "--clip", "x.png", "--background", "green", "--fps", "120", "c.lqx"},
+       "song=a.ust clip=x.png fps=120 scale=1.00 background=0.255.0. [c.lqx]"},
       {{"-h"}, "help"},
       {{"--help", "--bogus"}, "help"},
       {{"chara", "--version"}, "version"},
@@ -95,6 +118,34 @@ TEST(CliOptionsTest, UsageErrorsSayWhatIsWrong) {
       {{"--song", "a.lab", "--timeline", "--audio", "a.wav"},
        "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check, "
        "--preview, --embed or --audio"},
+      {{"--clip", "a.mp4", "chara"}, "--clip goes with --song"},
+      {{"--still", "chara"}, "--choose, --still, --fps, --scale and --background go with --clip"},
+      {{"--song", "a.lab", "--clip", "", "chara"}, "the clip's file name is empty"},
+      {{"--song", "a.lab", "--clip", "a.gif", "chara"},
+       "a clip's file name ends in .mp4, .webm, .apng, .png"},
+      {{"--song", "a.lab", "--clip", ".mp4", "chara"},
+       "a clip's file name ends in .mp4, .webm, .apng, .png"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--background", "none", "chara"},
+       "an .mp4 clip cannot be transparent: use .webm or .apng with --background none"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--preview", "chara"},
+       "--clip writes the document and the clip: it takes no --timeline, --check, --preview, "
+       "--embed or -o/--output"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "a", "b"},
+       "--clip sings one folder, painting or document"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--fps", "0", "a"},
+       "--fps needs a whole number from 1 to 120"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--fps=121", "a"},
+       "--fps needs a whole number from 1 to 120"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--scale", "0.2", "a"},
+       "--scale needs a number from 0.25 to 8"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--scale", "1e1", "a"},
+       "--scale needs a number from 0.25 to 8"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--scale=8.01", "a"},
+       "--scale needs a number from 0.25 to 8"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--background", "#12345", "a"},
+       "--background needs #RRGGBB, white, black, green, blue or none"},
+      {{"--song", "a.lab", "--clip", "a.mp4", "--background", "red", "a"},
+       "--background needs #RRGGBB, white, black, green, blue or none"},
       {{"--song", "a.lab", "--timeline", "-o", "x"},
        "--timeline only prints the mouth track: it takes no folder, no -o/--output, --check, "
        "--preview, --embed or --audio"},

@@ -36,7 +36,9 @@ while IFS='|' read -r typed expected; do
     failures=$((failures + 1))
   fi
 done <<'EOF_CASES'
---f|--force
+--f|--force --fps
+--for|--force
+--clip ch|chara charb chart.txt
 --v|--version
 ch|chara charb
 chara |-odd chara charb
