@@ -1,5 +1,7 @@
 #include "shell/generate_command.h"
 
+#include <utility>
+
 #include "import/import_target.h"
 #include "shell/folder_of_item.h"
 #include "shell/import_command.h"
@@ -16,5 +18,13 @@ GenerateResult ExecuteGenerate(const std::string& typed_text, GenerateDialogs& d
   if (show_finished || result.outcome != GenerateOutcome::kFinished) {
     ShowGenerateOutcome(result, folder_text, dialogs, language);
   }
+  return result;
+}
+
+GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path, MadeText reason) {
+  GenerateResult result;
+  result.outcome = outcome;
+  result.failed_path = std::move(failed_path);
+  result.reason = std::move(reason);
   return result;
 }

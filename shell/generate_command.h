@@ -11,6 +11,10 @@
 // The generate command without a toolkit: each front end answers the question and shows the boxes
 // through GenerateDialogs, and takes every word from here.
 
+// The result of a run that stopped before a document was written: how it stopped, and for a
+// failure the file it is about and the reason.
+GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {}, MadeText reason = {});
+
 // The generate command for the folder text of the window: asks before an existing document is
 // replaced, scans the folder into a catalogue, writes the document beside the folder and says
 // how it went. Errors of the scan and the save become message boxes; anything else propagates.

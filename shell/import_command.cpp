@@ -7,6 +7,7 @@
 #include "import/painting_import.h"
 #include "messages/message_catalog.h"
 #include "shell/boxes.h"
+#include "shell/generate_command.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ void PutImportWarningsFirst(std::vector<std::string> import_warnings, FolderDiag
   diagnosis.warnings = std::move(import_warnings);
   // The import's lines come first now: the lines no longer line up with the folder's messages.
   diagnosis.warning_ids.clear();
-}
-
-GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
-                       MadeText reason = {}) {
-  GenerateResult result;
-  result.outcome = outcome;
-  result.failed_path = std::move(failed_path);
-  result.reason = std::move(reason);
-  return result;
 }
 
 }  // namespace

@@ -49,15 +49,6 @@ class PageAwareDialogs : public GenerateDialogs {
   bool page_agreed_ = false;
 };
 
-GenerateResult Stopped(GenerateOutcome outcome, std::string failed_path = {},
-                       MadeText reason = {}) {
-  GenerateResult result;
-  result.outcome = outcome;
-  result.failed_path = std::move(failed_path);
-  result.reason = std::move(reason);
-  return result;
-}
-
 }  // namespace
 
 GenerateResult ExecuteWithSong(const std::string& typed_text, const std::string& song_path,
