@@ -1,6 +1,7 @@
 #include "cli/folder_commands.h"
 
 #include "base/file_error.h"
+#include "base/file_failure_text.h"
 #include "catalog/missing_pictures.h"
 #include "catalog/part_catalog.h"
 #include "cli/check_report.h"
@@ -85,9 +86,7 @@ bool ReportGenerateResult(const GenerateResult& result, const std::string& folde
       return false;
     case GenerateOutcome::kReadFailed:
       err << "lqxgen: "
-          << Message(language, "cannot read {file}: {reason}",
-                     {{"file", ShownName(result.failed_path)},
-                      {"reason", RenderMadeText(language, result.reason)}})
+          << RenderMadeText(language, CannotReadText(ShownName(result.failed_path), result.reason))
           << "\n";
       return false;
     case GenerateOutcome::kSaveFailed:
@@ -125,9 +124,8 @@ bool CheckFolder(const std::string& folder_text, PartFolderAccess& access, Langu
   // document is one of the warnings.
   if (scanned.names.empty() && scanned.failure) {
     err << "lqxgen: "
-        << Message(language, "cannot read {file}: {reason}",
-                   {{"file", ShownName(scanned.failure->path())},
-                    {"reason", RenderMadeText(language, scanned.failure->made_reason())}})
+        << RenderMadeText(language, CannotReadText(ShownName(scanned.failure->path()),
+                                                   scanned.failure->made_reason()))
         << "\n";
     return false;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_error.h"
+#include "base/file_failure_text.h"
 #include "cli/folder_commands.h"
 #include "cli/text_width.h"
 #include "diagnosis/shown_name.h"
@@ -22,9 +23,7 @@ void PrintError(const std::string& text, std::ostream& err) { err << "lqxgen: " 
 
 void PrintReadFailure(const std::string& path, const MadeText& reason, Language language,
                       std::ostream& err) {
-  PrintError(Message(language, "cannot read {file}: {reason}",
-                     {{"file", ShownName(path)}, {"reason", RenderMadeText(language, reason)}}),
-             err);
+  PrintError(RenderMadeText(language, CannotReadText(ShownName(path), reason)), err);
 }
 
 void PrintExists(const std::string& path, Language language, std::ostream& err) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/file_error.h"
+#include "base/file_failure_text.h"
 #include "base/platform_file.h"
 #include "document/atomic_save.h"
 #include "generate/generate_document.h"
@@ -22,11 +23,6 @@ constexpr SoundKind kSoundKinds[] = {
     {".wav", "audio/wav"},   {".ogg", "audio/ogg"}, {".mp3", "audio/mpeg"},
     {".flac", "audio/flac"}, {".m4a", "audio/mp4"},
 };
-
-MadeText CannotRead(const FileError& error) {
-  return MadeText("cannot read {file}: {reason}",
-                  {MadeValue("file", error.path()), MadeValue("reason", error.made_reason())});
-}
 
 bool EndsWithCaseless(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
@@ -91,7 +87,7 @@ SongTrackReading ReadSongTrack(const std::string& song_path, int lead_ms) {
   try {
     content = ReadFileContent(song_path);
   } catch (const FileError& error) {
-    result.problem = CannotRead(error);
+    result.problem = CannotReadText(error.path(), error.made_reason());
     return result;
   }
   const SongReading reading = ReadSongFile(song_path, content);
@@ -125,7 +121,7 @@ SongForPage ReadSongForPage(const std::string& song_path,
   try {
     song.sound_bytes = ReadFileContent(*sound);
   } catch (const FileError& error) {
-    song.reading.problem = CannotRead(error);
+    song.reading.problem = CannotReadText(error.path(), error.made_reason());
     return song;
   }
   song.sound_path = *sound;
@@ -144,7 +140,7 @@ PreviewPageWrite WritePreviewPageFile(const std::string& document_path, const So
   try {
     document = ReadFileContent(document_path);
   } catch (const FileError& error) {
-    result.problem = CannotRead(error);
+    result.problem = CannotReadText(error.path(), error.made_reason());
     return result;
   }
 
