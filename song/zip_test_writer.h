@@ -35,6 +35,28 @@ inline std::string RawDeflate(const std::string& bytes) {
   return out;
 }
 
+// What a member's local header and its directory entry both say about it.
+struct MemberFields {
+  uint32_t method;
+  uint32_t crc;
+  uint32_t stored_size;
+  uint32_t size;
+  uint32_t name_size;
+};
+
+// The fields both headers hold in the same order, from the version needed to the name's length;
+// no flags and no time.
+inline void PutMemberFields(std::string& out, const MemberFields& fields) {
+  Put(out, 20, 2);
+  Put(out, 0, 2);
+  Put(out, fields.method, 2);
+  Put(out, 0, 4);
+  Put(out, fields.crc, 4);
+  Put(out, fields.stored_size, 4);
+  Put(out, fields.size, 4);
+  Put(out, fields.name_size, 2);
+}
+
 // An archive of the members in order, with a comment after its directory.
 inline std::string Zip(const std::vector<Member>& members, const std::string& comment = "") {
   std::string archive;
@@ -47,27 +69,15 @@ inline std::string Zip(const std::vector<Member>& members, const std::string& co
     const auto name_size = static_cast<uint32_t>(member.name.size());
     const auto offset = static_cast<uint32_t>(archive.size());
     const uint32_t method = member.deflate ? 8 : 0;
+    const MemberFields fields{method, crc, static_cast<uint32_t>(data.size()),
+                              static_cast<uint32_t>(member.bytes.size()), name_size};
     Put(archive, 0x04034b50, 4);
-    Put(archive, 20, 2);
-    Put(archive, 0, 2);
-    Put(archive, method, 2);
-    Put(archive, 0, 4);
-    Put(archive, crc, 4);
-    Put(archive, static_cast<uint32_t>(data.size()), 4);
-    Put(archive, static_cast<uint32_t>(member.bytes.size()), 4);
-    Put(archive, name_size, 2);
-    Put(archive, 0, 2);
+    PutMemberFields(archive, fields);
+    Put(archive, 0, 2);  // extra field
     archive += member.name + data;
     Put(directory, 0x02014b50, 4);
-    Put(directory, 20, 2);
-    Put(directory, 20, 2);
-    Put(directory, 0, 2);
-    Put(directory, method, 2);
-    Put(directory, 0, 4);
-    Put(directory, crc, 4);
-    Put(directory, static_cast<uint32_t>(data.size()), 4);
-    Put(directory, static_cast<uint32_t>(member.bytes.size()), 4);
-    Put(directory, name_size, 2);
+    Put(directory, 20, 2);  // made by
+    PutMemberFields(directory, fields);
     Put(directory, 0, 6);  // extra field, comment, disk
     Put(directory, 0, 6);  // attributes
     Put(directory, offset, 4);
