@@ -47,6 +47,22 @@ void AppendSeconds(std::string& out, double seconds) {
   out += digits;
 }
 
+// The items as a JSON array of arrays, [[...],[...],...], the fields of each row written by
+// append_fields. A row goes out through flush as soon as it is written, until the sink stops
+// taking (open).
+template <typename Item, typename AppendFields, typename Flush>
+void AppendRows(std::string& piece, const std::vector<Item>& items, const bool& open,
+                const Flush& flush, const AppendFields& append_fields) {
+  piece += '[';
+  for (size_t i = 0; i < items.size() && open; ++i) {
+    piece += i == 0 ? "[" : ",[";
+    append_fields(items[i]);
+    piece += ']';
+    flush(false);
+  }
+  piece += ']';
+}
+
 // The song as the page's script reads it: {"changes":[[seconds,symbol,text],...],
 // "lyrics":[[start,end,text],...],"sound":{"path":...}|{"data":...}|null}, or null for none.
 // A long song goes out in pieces through flush, until the sink stops taking (open).
@@ -56,31 +72,23 @@ void AppendSong(std::string& piece, const PageSong* song, const bool& open, cons
     piece += "null";
     return;
   }
-  piece += "{\"changes\":[";
-  for (size_t i = 0; i < song->track.changes.size() && open; ++i) {
-    const MouthChange& change = song->track.changes[i];
-    piece += i == 0 ? "[" : ",[";
+  piece += "{\"changes\":";
+  AppendRows(piece, song->track.changes, open, flush, [&piece](const MouthChange& change) {
     AppendSeconds(piece, change.time);
     piece += ',';
     AppendJsonString(piece, change.symbol);
     piece += ',';
     AppendJsonString(piece, change.text);
-    piece += ']';
-    flush(false);
-  }
-  piece += "],\"lyrics\":[";
-  for (size_t i = 0; i < song->track.lyrics.size() && open; ++i) {
-    const SungLyric& lyric = song->track.lyrics[i];
-    piece += i == 0 ? "[" : ",[";
+  });
+  piece += ",\"lyrics\":";
+  AppendRows(piece, song->track.lyrics, open, flush, [&piece](const SungLyric& lyric) {
     AppendSeconds(piece, lyric.start);
     piece += ',';
     AppendSeconds(piece, lyric.end);
     piece += ',';
     AppendJsonString(piece, lyric.text);
-    piece += ']';
-    flush(false);
-  }
-  piece += "],\"sound\":";
+  });
+  piece += ",\"sound\":";
   if (!song->sound_bytes.empty()) {
     piece += "{\"data\":\"data:";
     piece += song->media_type;
