@@ -1,7 +1,6 @@
 #include "clip/apng_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include "clip/apng_test_reader.h"
 #include "test_support/test_folder.h"
 #ifndef _WIN32
+#include <unistd.h>
+
 #include "test_support/run_program.h"
 #endif
 
