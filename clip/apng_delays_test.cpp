@@ -18,7 +18,7 @@ TEST(ApngDelays, WholeFramesAreExactAndSplitOnlyWhenTheFractionDoesNotFit) {
       {3, 30, {{1, 10}}},
       {70000, 30, {{7000, 3}}},            // reduced, it fits
       {70001, 30, {{2333, 1}, {11, 30}}},  // whole seconds, then the frames left
-      {30 * 70000, 30, {{65535, 1}, {4465, 1}}},
+      {uint64_t{30} * 70000, 30, {{65535, 1}, {4465, 1}}},
       {65536, 65535, {{1, 1}, {1, 65535}}},
       {65535, 65535, {{1, 1}}},
   };

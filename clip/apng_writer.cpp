@@ -79,20 +79,33 @@ class RegionCompressor {
   RegionCompressor(const RegionCompressor&) = delete;
   RegionCompressor& operator=(const RegionCompressor&) = delete;
 
-  std::string Compress(const uint8_t* pixels, size_t stride, size_t row_bytes, uint32_t rows,
-                       uint32_t channels) {
+  // The rectangle of width pixels and rows rows at rgba (straight RGBA, stride bytes from one
+  // row to the next), stored with channels channels (3 drops the alpha).
+  std::string Compress(const uint8_t* rgba, size_t stride, uint32_t width, uint32_t rows,
+                       size_t channels) {
+    const size_t row_bytes = size_t{width} * channels;
+    std::vector<uint8_t> row(row_bytes);
+    std::vector<uint8_t> above(row_bytes, 0);
     std::vector<uint8_t> filtered(row_bytes + 1);
     filtered[0] = kFilterPaeth;
-    const std::vector<uint8_t> nothing(row_bytes, 0);
     for (uint32_t y = 0; y < rows; ++y) {
-      const uint8_t* row = pixels + y * stride;
-      const uint8_t* above = y == 0 ? nothing.data() : row - stride;
+      const uint8_t* from = rgba + y * stride;
+      if (channels == 4) {
+        std::memcpy(row.data(), from, row_bytes);
+      } else {
+        for (size_t x = 0; x < width; ++x) {
+          row[x * 3] = from[x * 4];
+          row[x * 3 + 1] = from[x * 4 + 1];
+          row[x * 3 + 2] = from[x * 4 + 2];
+        }
+      }
       for (size_t i = 0; i < row_bytes; ++i) {
         const int left = i < channels ? 0 : row[i - channels];
         const int up_left = i < channels ? 0 : above[i - channels];
         filtered[i + 1] = static_cast<uint8_t>(row[i] - Paeth(left, above[i], up_left));
       }
       Feed(filtered.data(), filtered.size(), y + 1 == rows ? Z_FINISH : Z_NO_FLUSH);
+      std::swap(row, above);
     }
     deflateReset(&stream_);
     return std::exchange(out_, {});
@@ -147,42 +160,38 @@ void ApngWriter::AddFrame(const RgbaImage& picture, uint32_t frames) {
       picture.rgba.size() != pixels * 4 || frames == 0) {
     throw std::invalid_argument("ApngWriter::AddFrame: a picture of another size, or no frames");
   }
-  next_.resize(pixels * channels_);
-  if (channels_ == 4) {
-    std::memcpy(next_.data(), picture.rgba.data(), next_.size());
-  } else {
-    for (size_t i = 0; i < pixels; ++i) std::memcpy(&next_[i * 3], &picture.rgba[i * 4], 3);
-  }
-
   StoredFrame stored;
   stored.first_frame = frames_so_far_;
   stored.frames = frames;
-  std::memcpy(stored.corner.data(), next_.data(), channels_);
+  std::memcpy(stored.corner.data(), picture.rgba.data(), 4);
   const auto width = static_cast<uint32_t>(shape_.width);
   const auto height = static_cast<uint32_t>(shape_.height);
   if (stored_.empty()) {
     stored.width = width;
     stored.height = height;
   } else {
-    // The rows that differ, then the columns that differ within them.
-    const size_t row_bytes = size_t{width} * channels_;
+    // The rows that differ, then the columns that differ within them. Pictures are compared as
+    // given: an opaque clip's pictures are opaque, so alpha never widens its rectangles.
+    const size_t row_bytes = size_t{width} * 4;
     uint32_t top = height;
     uint32_t bottom = 0;
     uint32_t left = width;
     uint32_t right = 0;
+    const auto same_pixel = [](const uint8_t* now, const uint8_t* before, uint32_t x) {
+      return std::memcmp(now + size_t{x} * 4, before + size_t{x} * 4, 4) == 0;
+    };
     for (uint32_t y = 0; y < height; ++y) {
-      const uint8_t* now = &next_[y * row_bytes];
+      const uint8_t* now = &picture.rgba[y * row_bytes];
       const uint8_t* before = &shown_[y * row_bytes];
       if (std::memcmp(now, before, row_bytes) == 0) continue;
       top = std::min(top, y);
       bottom = y + 1;
+      // Only columns outside those found so far can widen the rectangle.
       uint32_t x = 0;
-      while (std::memcmp(now + x * channels_, before + x * channels_, channels_) == 0) ++x;
+      while (x < left && same_pixel(now, before, x)) ++x;
       left = std::min(left, x);
       x = width;
-      while (std::memcmp(now + (x - 1) * channels_, before + (x - 1) * channels_, channels_) == 0) {
-        --x;
-      }
+      while (x > right && same_pixel(now, before, x - 1)) --x;
       right = std::max(right, x);
     }
     // An unchanged picture still gets its frame: one pixel, written as it was.
@@ -197,18 +206,21 @@ void ApngWriter::AddFrame(const RgbaImage& picture, uint32_t frames) {
     stored.width = right - left;
     stored.height = bottom - top;
   }
-  StoreRegion(stored);
-  stored_.push_back(std::move(stored));
-  std::swap(shown_, next_);
-  frames_so_far_ += frames;
-}
-
-void ApngWriter::StoreRegion(StoredFrame& stored) const {
-  const size_t stride = static_cast<size_t>(shape_.width) * channels_;
+  const size_t stride = size_t{width} * 4;
   RegionCompressor compressor;
-  stored.compressed =
-      compressor.Compress(&next_[stored.y * stride + size_t{stored.x} * channels_], stride,
-                          size_t{stored.width} * channels_, stored.height, channels_);
+  stored.compressed = compressor.Compress(&picture.rgba[stored.y * stride + size_t{stored.x} * 4],
+                                          stride, stored.width, stored.height, channels_);
+  // Outside its rectangle the picture is what was shown already.
+  if (stored_.empty()) {
+    shown_ = picture.rgba;
+  } else {
+    for (uint32_t y = stored.y; y < stored.y + stored.height; ++y) {
+      const size_t at = y * stride + size_t{stored.x} * 4;
+      std::memcpy(&shown_[at], &picture.rgba[at], size_t{stored.width} * 4);
+    }
+  }
+  stored_.push_back(std::move(stored));
+  frames_so_far_ += frames;
 }
 
 void ApngWriter::Finish() {
@@ -216,7 +228,6 @@ void ApngWriter::Finish() {
   if (stored_.empty()) throw std::logic_error("ApngWriter::Finish without a picture");
   finished_ = true;
   shown_ = {};
-  next_ = {};
   const double fps = shape_.fps;
   // Pictures that would begin at the loop's end, or too near it to be shown as they should, are
   // left out: the picture before them is shown until the end instead.
@@ -289,8 +300,7 @@ void ApngWriter::WriteFile(const ByteSink& write) const {
     const StoredFrame& stored = stored_[i];
     write_frame(stored.x, stored.y, stored.width, stored.height, delays[i][0], stored.compressed);
     if (delays[i].size() == 1) continue;
-    const std::string same =
-        compressor.Compress(stored.corner.data(), channels_, channels_, 1, channels_);
+    const std::string same = compressor.Compress(stored.corner.data(), 4, 1, 1, channels_);
     for (size_t piece = 1; piece < delays[i].size(); ++piece) {
       write_frame(0, 0, 1, 1, delays[i][piece], same);
     }

@@ -50,16 +50,14 @@ class ApngWriter : public ClipWriter {
     std::array<uint8_t, 4> corner{};  // its top left pixel, for frames that change nothing
   };
 
-  void StoreRegion(StoredFrame& stored) const;
   void WriteFile(const ByteSink& write) const;
 
   std::string path_;
   ClipShape shape_;
   double length_seconds_;
   ReplaceCheck may_replace_;
-  uint32_t channels_;
-  std::vector<uint8_t> shown_;  // the picture the previous frame left, in the file's channels
-  std::vector<uint8_t> next_;   // the picture being added, in the file's channels
+  size_t channels_;
+  std::vector<uint8_t> shown_;  // the picture before, as given
   std::vector<StoredFrame> stored_;
   uint64_t frames_so_far_ = 0;
   bool finished_ = false;

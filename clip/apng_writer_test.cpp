@@ -54,16 +54,11 @@ TEST(ApngWriter, EachPictureIsTheRectangleThatChangedAndReadsBackExactly) {
   Paint(faded, 5, 5, {90, 10, 10, 40});  // only more transparent
   const std::vector<std::pair<RgbaImage, uint32_t>> pictures = {
       {body, 2}, {open, 1}, {faded, 3}, {faded, 1}};
-  // A picture that changes nothing the file keeps is one pixel written as it was; RGB keeps no
-  // alpha, so there the fading changes nothing.
-  const std::vector<Rectangle> rgba_rectangles = {
+  // A picture that changes nothing is one pixel, written as it was.
+  const std::vector<Rectangle> rectangles = {
       {0, 0, 9, 7}, {3, 4, 3, 2}, {5, 5, 1, 1}, {0, 0, 1, 1}};
-  const std::vector<Rectangle> rgb_rectangles = {
-      {0, 0, 9, 7}, {3, 4, 3, 2}, {0, 0, 1, 1}, {0, 0, 1, 1}};
-
   for (const bool transparent : {true, false}) {
     SCOPED_TRACE(transparent ? "RGBA" : "RGB");
-    const std::vector<Rectangle>& rectangles = transparent ? rgba_rectangles : rgb_rectangles;
     TempFolder folder;
     const std::string path = folder.File("clip.apng");
     // 7 frames; the last picture lasts until 0.22 s, a fifth of a frame less.
@@ -244,7 +239,9 @@ TEST(ApngTestReader, RefusesABrokenChecksumOrSequence) {
 std::string ProgramOnPath(const std::string& name) {
   std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
   for (std::string folder; std::getline(path, folder, ':');) {
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = folder;
+    candidate += "/";
+    candidate += name;
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
