@@ -26,8 +26,8 @@ constexpr uint8_t kBlendSource = 0;
 constexpr int kZlibLevel = 3;
 // Compressed data is stored in chunks of at most this many bytes.
 constexpr size_t kChunkData = size_t{1} << 20;
-// Browsers show a delay of 10 ms or less for 100 ms: a last picture shorter than this is not
-// given a frame of its own, or every loop would last longer than the track.
+// Browsers show a delay of 10 ms or less for 100 ms: a last picture shorter than this is left
+// out, or every loop would last longer than the track.
 constexpr double kShortestLastSeconds = 0.011;
 
 void AppendBigEndian32(std::string& out, uint32_t value) {
@@ -121,6 +121,7 @@ class RegionCompressor {
       stream_.next_out = buffer;
       stream_.avail_out = sizeof buffer;
       status = deflate(&stream_, flush);
+      if (status == Z_STREAM_ERROR) throw std::logic_error("zlib's stream is broken");
       out_.append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream_.avail_out);
     } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
   }

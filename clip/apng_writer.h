@@ -15,12 +15,16 @@
 // assembled at Finish, when the frame count is known, and saved whole by SaveFileAtomically.
 //
 // Frame k of the clip shows the moment k/fps. Each picture is shown for exactly its frames/fps
-// seconds, except the last, which lasts until length_seconds, so that the loop is as long as the
-// track it goes with.
+// seconds (several frames of the file when that does not fit one delay), except the last, which
+// lasts until length_seconds, so that the loop is as long as the track it goes with. Pictures
+// that would begin less than 11 ms before that end are left out: browsers show such short
+// delays for 100 ms, which would make every loop longer than the track.
+//
+// Memory: the picture before and every picture's compressed rectangle, about the file's size.
 class ApngWriter : public ClipWriter {
  public:
-  // The most pixels one frame may have: the writer keeps the previous picture and the frame in
-  // memory, so a larger shape is refused before anything is allocated.
+  // The most pixels one frame may have (256 MiB as RGBA): a larger shape is refused before
+  // anything is allocated.
   static constexpr int64_t kMaxFramePixels = int64_t{1} << 26;
   // The most frames a second: a frame's delay is a fraction of two 16-bit numbers.
   static constexpr int32_t kMaxFps = 65535;
