@@ -1,6 +1,7 @@
 #include "clip/apng_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "base/file_error.h"
 #include "clip/apng_test_reader.h"
+#include "picture/lay_over.h"
 #include "test_support/test_folder.h"
 #ifndef _WIN32
 #include <unistd.h>
@@ -233,6 +235,63 @@ TEST(ApngTestReader, RefusesABrokenChecksumOrSequence) {
   wrong_sequence[control + 4 + 3] ^= 1;
   EXPECT_THROW(ReadApngForTest(wrong_sequence), std::runtime_error);
   EXPECT_THROW(ReadApngForTest(bytes.substr(0, bytes.size() - 12)), std::runtime_error);
+}
+
+// The file with the second frame's dispose and blend operations changed, its CRC made again.
+std::string WithSecondFrameOps(std::string bytes, uint8_t dispose, uint8_t blend) {
+  const size_t type = bytes.find("fcTL", bytes.find("fcTL") + 4);
+  bytes[type + 4 + 24] = static_cast<char>(dispose);
+  bytes[type + 4 + 25] = static_cast<char>(blend);
+  const auto crc =
+      static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + type), 4 + 26));
+  for (int i = 0; i < 4; ++i) bytes[type + 30 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return bytes;
+}
+
+TEST(ApngTestReader, ComposesEachDisposeAndBlendOperation) {
+  // Grey, then two half-transparent red pixels, then a blue one beside them.
+  const std::array<uint8_t, 4> grey = {10, 10, 10, 255};
+  const std::array<uint8_t, 4> red = {200, 0, 0, 128};
+  const std::array<uint8_t, 4> blue = {0, 0, 200, 255};
+  RgbaImage picture = Filled(4, 1, grey);
+  TempFolder folder;
+  const std::string path = folder.File("clip.apng");
+  ApngWriter writer(path, {4, 1, 10, true}, 0.3);
+  writer.AddFrame(picture, 1);
+  Paint(picture, 1, 0, red);
+  Paint(picture, 2, 0, red);
+  writer.AddFrame(picture, 1);
+  Paint(picture, 3, 0, blue);
+  writer.AddFrame(picture, 1);
+  writer.Finish();
+  const std::string bytes = ReadFileBytes(path);
+
+  std::array<uint8_t, 4> over = grey;
+  LayPixelOver(red.data(), over.data());
+  const std::array<uint8_t, 4> clear = {0, 0, 0, 0};
+  struct Case {
+    uint8_t dispose, blend;
+    std::array<uint8_t, 4> second_shows, third_shows;  // at the red pixels
+  };
+  const Case cases[] = {
+      {0, 0, red, red},    // none, source: as written
+      {1, 0, red, clear},  // background: cleared after it is shown
+      {2, 0, red, grey},   // previous: what was there before
+      {0, 1, over, over},  // over: laid over the grey
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("dispose " + std::to_string(c.dispose) + ", blend " + std::to_string(c.blend));
+    const ApngTestContent read = ReadApngForTest(WithSecondFrameOps(bytes, c.dispose, c.blend));
+    ASSERT_EQ(read.frames.size(), 3u);
+    const auto pixel = [&](size_t frame, size_t x) {
+      const std::vector<uint8_t>& rgba = read.frames[frame].canvas.rgba;
+      return std::array<uint8_t, 4>{rgba[x * 4], rgba[x * 4 + 1], rgba[x * 4 + 2], rgba[x * 4 + 3]};
+    };
+    EXPECT_EQ(pixel(1, 1), c.second_shows);
+    EXPECT_EQ(pixel(2, 2), c.third_shows);
+    EXPECT_EQ(pixel(2, 0), grey);
+    EXPECT_EQ(pixel(2, 3), blue);
+  }
 }
 
 #ifndef _WIN32
