@@ -8,6 +8,7 @@
   const Lqx = globalThis.LqxModel;
   const Phonemes = globalThis.LqxPhonemes;
   const SongClock = globalThis.LqxSongClock;
+  const SaveVideo = globalThis.LqxSaveVideo;
   const Words = globalThis.LqxWords;
   const byId = (id) => document.getElementById(id);
 
@@ -214,9 +215,81 @@
     }
     byId('song-play').addEventListener('click', () => (songPlaying ? pauseSong() : playSong()));
     byId('song-position').addEventListener('input', (event) => seekSong(Number(event.target.value)));
+    startSaveButton();
     showSong();
   }
 
+  // The song's video, made in the browser from the page's own pictures and sound and offered as a
+  // download. The choices stand as they are at the click; the outcome is named on the root
+  // element, where the page's tests look for it.
+  function startSaveButton() {
+    const button = byId('save-video');
+    const bar = byId('save-progress');
+    const report = (outcome, text) => {
+      byId('save-note').textContent = text;
+      document.documentElement.dataset.saveVideo = outcome;
+    };
+    const cannotEncode = () => report('unsupported',
+      say('This browser cannot encode a video with sound; write it with lqxgen --clip'));
+    async function save() {
+      if (!SaveVideo.holdsItsMedia(pictures, song.sound)) {
+        report('not-embedded', say('Write the page with --embed to save a video'));
+        return;
+      }
+      if (typeof VideoEncoder !== 'function' ||
+          (SongClock.soundUrl(song.sound) !== null && typeof AudioEncoder !== 'function')) {
+        cannotEncode();
+        return;
+      }
+      const chosen = Lqx.copyState(state);
+      const width = model.width !== null ? model.width : 256;
+      const height = model.height !== null ? model.height : 256;
+      button.disabled = true;
+      bar.value = 0;
+      bar.hidden = false;
+      report('working', say('Making the video…'));
+      try {
+        let sound = null;
+        const url = SongClock.soundUrl(song.sound);
+        if (url !== null) {
+          try {
+            sound = await SaveVideo.decodeSound(url);
+          } catch (e) {
+            report('unsupported',
+              say("This browser cannot read the song's sound; write the video with lqxgen --clip"));
+            return;
+          }
+        }
+        const codecs = await SaveVideo.chooseCodecs(globalThis, width, height,
+          sound !== null ? sound.numberOfChannels : 0);
+        if (codecs === null) {
+          cannotEncode();
+          return;
+        }
+        const { parts } = await SaveVideo.recordSong({
+          model, state: chosen, song, sound, codecs, width, height, isShown, pictureUrl,
+          progress: (fraction) => { bar.value = fraction; },
+        });
+        const name = SaveVideo.videoFileName(model.title || say('Untitled'));
+        const link = element('a');
+        link.href = URL.createObjectURL(new Blob(parts, { type: 'video/webm' }));
+        link.download = name;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        // The download has taken the file long before; the memory is given back then.
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        report('saved', say('Saved {file}', { file: name }));
+      } catch (e) {
+        const error = String((e && e.message) || e);
+        report('failed', say('The video could not be made: {error}', { error }));
+      } finally {
+        button.disabled = false;
+        bar.hidden = true;
+      }
+    }
+    button.addEventListener('click', save);
+  }
 
   function drawComposition(stage, layers) {
     stage.replaceChildren(...layers

@@ -130,7 +130,8 @@
       for (const chunk of chunks) {
         const time = Math.round(chunk.timeUs / 1000);
         if (!Number.isFinite(time) || time < 0) throw new RangeError(`a frame at ${chunk.timeUs} µs`);
-        blocks.push({ track, time, keyframe: track === AUDIO_TRACK || Boolean(chunk.keyframe), data: chunk.data });
+        const keyframe = track === AUDIO_TRACK || Boolean(chunk.keyframe);
+        blocks.push({ track, time, keyframe, data: chunk.data });
       }
     };
     add(videoChunks, VIDEO_TRACK);
@@ -153,7 +154,8 @@
         close();
         current = { time: block.time, blocks: [], cued: opensOnKey };
       }
-      current.blocks.push(...simpleBlock(block.track, block.time - current.time, block.keyframe, block.data));
+      const offset = block.time - current.time;
+      current.blocks.push(...simpleBlock(block.track, offset, block.keyframe, block.data));
     }
     close();
     return made.map((cluster) => ({
@@ -184,9 +186,10 @@
 
     // Positions count from the start of the Segment's body. The SeekHead's positions are 8 bytes
     // wide, so its own length is known before they are.
-    const seekHead = (positions) => element(ID.SeekHead, positions.flatMap(([id, at]) => element(ID.Seek, [
-      ...binary(ID.SeekID, Uint8Array.from(idBytes(id))), ...uint(ID.SeekPosition, at, 8),
-    ])));
+    const seekHead = (positions) => element(ID.SeekHead, positions.flatMap(([id, at]) =>
+      element(ID.Seek, [
+        ...binary(ID.SeekID, Uint8Array.from(idBytes(id))), ...uint(ID.SeekPosition, at, 8),
+      ])));
     const seekLength = length(seekHead([[ID.Info, 0], [ID.Tracks, 0], [ID.Cues, 0]]));
     const infoAt = seekLength;
     const tracksAt = infoAt + length(info);
@@ -196,7 +199,8 @@
       if (cluster.cued) {
         cuePoints.push(...element(ID.CuePoint, [
           ...uint(ID.CueTime, cluster.time),
-          ...element(ID.CueTrackPositions, [...uint(ID.CueTrack, VIDEO_TRACK), ...uint(ID.CueClusterPosition, at)]),
+          ...element(ID.CueTrackPositions,
+            [...uint(ID.CueTrack, VIDEO_TRACK), ...uint(ID.CueClusterPosition, at)]),
         ]));
       }
       at += length(cluster.parts);
