@@ -41,12 +41,13 @@
   }
 
   // A page can record only what it holds itself: pictures read from files would keep the canvas
-  // from giving its pixels away. So every picture that loads, and the sound, must be in the page.
+  // from giving its pixels away. So every picture that loads, and the sound, must be in the page,
+  // by the rules the page loads them with (a PNG data URL, a sound's data URL).
   function holdsItsMedia(pictures, sound) {
     const pictureHeld = (picture) => picture.problem !== undefined ||
-      (typeof picture.data === 'string' && picture.data.startsWith('data:image/'));
-    return pictures.every(pictureHeld) && (sound === null || SongClock.soundUrl(sound) === null ||
-      (typeof sound.data === 'string' && sound.data.startsWith('data:audio/')));
+      (typeof picture.data === 'string' && picture.data.startsWith('data:image/png;base64,'));
+    const soundUrl = SongClock.soundUrl(sound);
+    return pictures.every(pictureHeld) && (soundUrl === null || soundUrl.startsWith('data:'));
   }
 
   // The encoders this browser offers for a picture of width × height and, with sound, Opus:

@@ -100,6 +100,8 @@ test('only a page that holds its pictures and sound can record', () => {
     ['a picture from a file', [png, { path: 'b.png' }], wav, false],
     ['a sound from a file', [png], { path: 'song.wav' }, false],
     ['a picture whose data is no picture', [{ path: 'a.png', data: 'javascript:alert(1)' }], null, false],
+    ['a picture the page would load from its path', [{ path: 'a.jpg', data: 'data:image/jpeg;base64,AA==' }], null, false],
+    ['a sound the page would load from its path', [png], { path: 'song.wav', data: 'data:text/html,x' }, false],
   ];
   for (const [label, pictures, sound, holds] of cases) {
     assert.equal(SaveVideo.holdsItsMedia(pictures, sound), holds, label);
