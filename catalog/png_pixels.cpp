@@ -107,40 +107,74 @@ Format ReadFormat(std::span<const unsigned char> file, const PngLayout& layout,
   return format;
 }
 
-uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
-  const int pa = std::abs(b - c);
-  const int pb = std::abs(a - c);
-  const int pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+// Filters are undone a pixel at a time, each byte of the pixel in a lane of 16 bits: each byte
+// depends on the one a pixel before it, and that chain is shortest as a few vector operations on
+// the whole pixel. GCC's and clang's vector extensions, which every target of this program has.
+using Lanes = int16_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+// The Bpp bytes at p, each in a lane of its own.
+template <size_t Bpp>
+Lanes Widen(const uint8_t* p) {
+  Bytes bytes{};
+  std::memcpy(&bytes, p, Bpp);
+  return __builtin_convertvector(bytes, Lanes);
 }
 
-// Undoes the filter of row (bytes after its filter byte) against prior, the row above it as
-// unfiltered (zeros above the first). Bpp: bytes per whole pixel, at least 1.
+inline Lanes Magnitude(Lanes v) {
+  const Lanes negative = v < 0;
+  return (v ^ negative) - negative;
+}
+
+inline Lanes Choose(Lanes mask, Lanes if_set, Lanes if_clear) {
+  return (if_set & mask) | (if_clear & ~mask);
+}
+
+// The Paeth predictor of a (left), b (above) and c (above left): whichever is nearest to
+// a + b - c, ties going to a, then b.
+inline Lanes Paeth(Lanes a, Lanes b, Lanes c) {
+  const Lanes to_a = b - c;
+  const Lanes to_b = a - c;
+  const Lanes pa = Magnitude(to_a);
+  const Lanes pb = Magnitude(to_b);
+  const Lanes pc = Magnitude(to_a + to_b);
+  const Lanes b_nearer = pb < pa;
+  const Lanes nearest = Choose(b_nearer, pb, pa);
+  return Choose(pc < nearest, c, Choose(b_nearer, b, a));
+}
+
+// Adds to each byte of row (after its filter byte) the predictor of its left, upper and
+// upper-left neighbours; prior is the row above as unfiltered (zeros above the first). Bpp: bytes
+// per whole pixel, at least 1; length is a whole number of them.
+template <size_t Bpp, typename Predictor>
+void Reconstruct(uint8_t* row, const uint8_t* prior, size_t length, Predictor predictor) {
+  static_assert(Bpp <= sizeof(Bytes));
+  Lanes left{};
+  Lanes upper_left{};
+  for (size_t i = 0; i + Bpp <= length; i += Bpp) {
+    const Lanes above = Widen<Bpp>(prior + i);
+    left = (Widen<Bpp>(row + i) + predictor(left, above, upper_left)) & 0xFF;
+    const Bytes narrow = __builtin_convertvector(left, Bytes);
+    std::memcpy(row + i, &narrow, Bpp);
+    upper_left = above;
+  }
+}
+
+// Undoes the filter of row: 0 none, 1 Sub, 2 Up, 3 Average, 4 Paeth.
 template <size_t Bpp>
 void UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length) {
   switch (filter) {
     case 1:
-      for (size_t i = Bpp; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+      Reconstruct<Bpp>(row, prior, length, [](Lanes a, Lanes, Lanes) { return a; });
       break;
     case 2:
       for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
       break;
     case 3:
-      for (size_t i = 0; i < std::min(Bpp, length); ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + (prior[i] >> 1));
-      }
-      for (size_t i = Bpp; i < length; ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + prior[i]) >> 1));
-      }
+      Reconstruct<Bpp>(row, prior, length, [](Lanes a, Lanes b, Lanes) { return (a + b) >> 1; });
       break;
     case 4:
-      for (size_t i = 0; i < std::min(Bpp, length); ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + prior[i]);
-      }
-      for (size_t i = Bpp; i < length; ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
-      }
+      Reconstruct<Bpp>(row, prior, length, Paeth);
       break;
     default:
       break;
