@@ -57,7 +57,7 @@ struct Format {
   uint8_t colour_type = 0;
   uint8_t depth = 0;
   // The palette as RGBA, alpha from tRNS; palette_size colours of it are defined.
-  std::array<uint8_t, 256 * 4> palette{};
+  std::array<uint8_t, size_t{256} * 4> palette{};
   int palette_size = 0;
   // The grey or RGB sample values (at the bit depth) that are transparent.
   bool keyed = false;
@@ -261,7 +261,7 @@ int64_t ToRgba(const Format& f, const uint8_t* row, size_t columns, uint8_t* out
       for (size_t x = 0; x < columns; ++x, out += 4) {
         const unsigned index = depth == 8 ? row[x] : SmallSample(row, x, depth);
         outside |= index >= size;
-        std::memcpy(out, &f.palette[index * 4], 4);
+        std::memcpy(out, &f.palette[size_t{index} * 4], 4);
       }
       if (!outside) return -1;
       for (size_t x = 0;; ++x) {

@@ -217,10 +217,9 @@ SamplePicture MakePicture(const Header& header, uint32_t seed) {
   }
   const size_t pixels = size_t{header.width} * header.height;
   for (size_t i = 0; i < pixels; ++i) {
-    std::vector<uint16_t> pixel;
-    for (int c = 0; c < channels; ++c) {
-      pixel.push_back(
-          static_cast<uint16_t>(next() % (header.colour == 3 ? palette_size : max + 1)));
+    std::vector<uint16_t> pixel(static_cast<size_t>(channels));
+    for (uint16_t& sample : pixel) {
+      sample = static_cast<uint16_t>(next() % (header.colour == 3 ? palette_size : max + 1));
     }
     // Every fifth pixel repeats the first, which is the colour key of grey and RGB pictures.
     picture.samples.push_back(i % 5 == 0 && i > 0 ? picture.samples[0] : pixel);
@@ -302,11 +301,11 @@ TEST(PngPixelsTest, LargePictureDecodesAcrossInflateBatches) {
 
 TEST(PngPixelsTest, NamesWhatIsWrongWithADamagedPicture) {
   const Header rgba{4, 3, 8, 6, 0};
-  const std::string rows(3 * 17, '\0');
+  const std::string rows(size_t{3} * 17, '\0');
   const Header palette{4, 1, 8, 3, 0};
   const std::string red = Chunk("PLTE", std::string("\xFF\0\0\0\xFF\0", 6));
   std::string bad_filter = rows;
-  bad_filter[2 * 17] = 5;
+  bad_filter[size_t{2} * 17] = 5;
   std::string bad_crc = Png(rgba, "", rows);
   bad_crc[bad_crc.size() - 13] ^= 1;  // the last byte of the IDAT chunk's checksum
   std::string bad_adler = Packed(rows);
@@ -326,7 +325,7 @@ TEST(PngPixelsTest, NamesWhatIsWrongWithADamagedPicture) {
        "the image data is not valid compressed data"},
       {"undefined filter", Png(rgba, "", bad_filter),
        "row 3 has filter type 5, which PNG does not define"},
-      {"index past the palette", Png(palette, red, std::string("\0\1\2\1", 5)),
+      {"index past the palette", Png(palette, red, std::string("\0\1\2\1\0", 5)),
        "row 1 holds palette index 2, past the palette's 2 colours"},
       {"small index past the palette", Png({9, 1, 2, 3, 0}, red, std::string("\0\x1B\0\0", 4)),
        "row 1 holds palette index 2, past the palette's 2 colours"},
