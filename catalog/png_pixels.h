@@ -8,8 +8,8 @@
 
 // Decoding a PNG file's pixels. Every colour type and bit depth PNG defines, palettes with their
 // transparency, colour keys, all five row filters and Adam7 interlacing. Colour chunks (gAMA,
-// iCCP, sRGB, cHRM) are ignored: the numbers stored are the colours shown, as the page's pictures
-// are drawn without colour management.
+// iCCP, sRGB, cHRM) are ignored: the stored numbers are taken as sRGB colours, which they are for
+// pictures drawn for the screen, and a picture decodes to the same pixels on every machine.
 
 // The most pixels a decoded picture may have, checked before anything is allocated: 8192 x 8192,
 // 256 MiB of RGBA, as for a painting's canvas.
