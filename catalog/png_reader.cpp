@@ -32,23 +32,33 @@ std::string ChunkName(const unsigned char* type) {
 // Channels of each colour type; 0 for one PNG does not define.
 int Channels(uint8_t colour_type) {
   switch (colour_type) {
-    case 0: return 1;  // grey
-    case 2: return 3;  // RGB
-    case 3: return 1;  // palette index
-    case 4: return 2;  // grey and alpha
-    case 6: return 4;  // RGBA
-    default: return 0;
+    case 0:
+      return 1;  // grey
+    case 2:
+      return 3;  // RGB
+    case 3:
+      return 1;  // palette index
+    case 4:
+      return 2;  // grey and alpha
+    case 6:
+      return 4;  // RGBA
+    default:
+      return 0;
   }
 }
 
 bool DepthAllowed(uint8_t colour_type, uint8_t depth) {
   switch (colour_type) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
   }
 }
 
@@ -64,6 +74,8 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
   layout.size = ParsePngHeader(file.data(), file.size(), path);
   layout.bit_depth = file[24];
   layout.colour_type = file[25];
+  layout.compression_method = file[26];
+  layout.filter_method = file[27];
   layout.interlace = file[28];
   size_t at = kPngHeaderBytes;
   while (true) {
@@ -92,7 +104,10 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
           MadeText("the chunk {chunk} has a wrong checksum", {MadeValue("chunk", name)});
       return layout;
     }
-    if (name == "IDAT") layout.image_data.emplace_back(at + 8, static_cast<size_t>(length));
+    const std::pair<size_t, size_t> data(at + 8, static_cast<size_t>(length));
+    if (name == "IDAT") layout.image_data.push_back(data);
+    if (name == "PLTE" && !layout.palette) layout.palette = data;
+    if (name == "tRNS" && !layout.transparency) layout.transparency = data;
     at += 12 + static_cast<size_t>(length);
     if (name == "IEND") break;
   }
@@ -102,7 +117,8 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
 
 uint64_t ImageDataBytes(const PngLayout& layout) {
   if (!DepthAllowed(layout.colour_type, layout.bit_depth)) return 0;
-  const uint64_t bits = uint64_t{layout.bit_depth} * static_cast<uint64_t>(Channels(layout.colour_type));
+  const uint64_t bits =
+      uint64_t{layout.bit_depth} * static_cast<uint64_t>(Channels(layout.colour_type));
   const uint64_t width = static_cast<uint64_t>(layout.size.width);
   const uint64_t height = static_cast<uint64_t>(layout.size.height);
   if (layout.interlace == 0) return RowsBytes(width, height, bits);
@@ -123,7 +139,14 @@ uint64_t ImageDataBytes(const PngLayout& layout) {
   return total;
 }
 
-MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& layout) {
+MadeText UndefinedFormat(const PngLayout& layout) {
+  if (layout.compression_method != 0 || layout.filter_method != 0) {
+    return MadeText(
+        "compression method {compression} with filter method {filter} is no PNG format (both "
+        "must be 0)",
+        {MadeValue("compression", std::to_string(layout.compression_method)),
+         MadeValue("filter", std::to_string(layout.filter_method))});
+  }
   if (!DepthAllowed(layout.colour_type, layout.bit_depth) || layout.interlace > 1) {
     return MadeText(
         "colour type {type} with bit depth {depth} and interlace method {interlace} is no PNG "
@@ -132,6 +155,11 @@ MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& la
          MadeValue("depth", std::to_string(layout.bit_depth)),
          MadeValue("interlace", std::to_string(layout.interlace))});
   }
+  return {};
+}
+
+MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& layout) {
+  if (MadeText undefined = UndefinedFormat(layout); !undefined.empty()) return undefined;
   const uint64_t expected = ImageDataBytes(layout);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return MadeText("the image data is not valid compressed data");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct PngLayout {
   uint8_t bit_depth = 0;
   uint8_t colour_type = 0;
   uint8_t interlace = 0;
+  uint8_t compression_method = 0;
+  uint8_t filter_method = 0;
+  // Where the first palette (PLTE) and transparency (tRNS) chunks' data lie: offset and length.
+  std::optional<std::pair<size_t, size_t>> palette;
+  std::optional<std::pair<size_t, size_t>> transparency;
   // Where the image data lies: offset and length of each IDAT chunk's data, in file order.
   std::vector<std::pair<size_t, size_t>> image_data;
   // What is wrong with the file after its header, in English made from a catalogue template;
@@ -36,6 +42,10 @@ PngLayout ReadPngLayout(std::span<const unsigned char> file, const std::string& 
 // (of each pass, when interlaced); 0 for a bit depth the colour type does not allow.
 uint64_t ImageDataBytes(const PngLayout& layout);
 
+// Empty when the header names a colour type, bit depth, compression, filter and interlace method
+// PNG defines; else what is not, in English made from a catalogue template.
+MadeText UndefinedFormat(const PngLayout& layout);
+
 // Inflates the image data of file: empty when it gives exactly ImageDataBytes, else what is
 // wrong, in English made from a catalogue template.
 MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& layout);
@@ -43,7 +53,8 @@ MadeText CheckImageData(std::span<const unsigned char> file, const PngLayout& la
 // Reads the file at path whole (into buffer, which is kept between calls), then ReadPngLayout,
 // and with PictureCheck::kImageData CheckImageData into the damage. Throws FileError when the file
 // cannot be read or its header is broken.
-PngLayout ReadPngFile(const std::string& path, PictureCheck check, std::vector<unsigned char>& buffer);
+PngLayout ReadPngFile(const std::string& path, PictureCheck check,
+                      std::vector<unsigned char>& buffer);
 
 // The layout of bytes already read, checked as ReadPngFile checks them.
 PngLayout CheckPngBytes(std::span<const unsigned char> file, const std::string& path,

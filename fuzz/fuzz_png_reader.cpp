@@ -1,6 +1,7 @@
-// The PNG reader on arbitrary bytes, at both checks: no crash, no read past the input and no
-// endless loop; the header decides as ParsePngHeader does, a picture it calls whole has its image
-// data inside the file, and a picture whose image data it calls whole has rows to give.
+// The PNG reader and pixel decoder on arbitrary bytes, at both checks: no crash, no read past the
+// input and no endless loop; the header decides as ParsePngHeader does, a picture it calls whole
+// has its image data inside the file, and a picture whose image data it calls whole has rows to
+// give. A picture decodes only when its image data is whole, to pixels of the header's size.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "base/file_error.h"
+#include "catalog/png_pixels.h"
 #include "catalog/png_reader.h"
 #include "fuzz/fuzz_check.h"
 
@@ -53,6 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(image_data->damage == chunks->damage, image_data->damage.English());
   } else if (image_data->damage.empty()) {
     FUZZ_CHECK(ImageDataBytes(*image_data) > 0, "whole image data of no rows");
+  }
+  try {
+    const RgbaImage image = DecodePngPixels(bytes, "x.png");
+    FUZZ_CHECK(image_data->damage.empty(), "decoded despite " + image_data->damage.English());
+    FUZZ_CHECK(image.width == image_data->size.width && image.height == image_data->size.height &&
+                   image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4,
+               "decoded to another size");
+  } catch (const FileError& error) {
+    FUZZ_CHECK(error.path() == "x.png" && !error.reason().empty(), error.what());
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/png_pixels.h"
 #include "import/test_painting.h"
 
 namespace {
@@ -82,8 +83,13 @@ TEST(FastPngWriter, RunsWrittenApartJoinToThePicture) {
       }
       runs.push_back(encoder.Finish());
     }
-    const TestPicture decoded = DecodeTestPng(AssemblePng(rows.width, rows.height, runs));
+    const std::string png = AssemblePng(rows.width, rows.height, runs);
+    const TestPicture decoded = DecodeTestPng(png);
     EXPECT_TRUE(decoded.rgba == rows.picture) << "split at " << splits[0];
+    // The joined stream is whole for the program's own PNG decoder too.
+    const RgbaImage image = DecodePngPixels(
+        std::span(reinterpret_cast<const unsigned char*>(png.data()), png.size()), "joined.png");
+    EXPECT_TRUE(image.rgba == rows.picture) << "split at " << splits[0];
   }
 }
 
