@@ -60,9 +60,12 @@ TEST(DocumentState, ChoicesFollowDefaultsAndChooseAsThePageDoes) {
   // Trigger ("ghost") is no choice, and the entry that names it, like one with an empty trigger,
   // is always drawn. E outside the selections is on by default, F ("yes" is not "on") off.
   const Case cases[] = {
-      {{}, "b e g h always"},      {{"A"}, "a b e g h always"},  // B stays the second selection's
-                                                                 // choice
-      {{"C"}, "b c e g h always"}, {{"D", "A"}, "a d e g h always"}, {{"F"}, "b e f g h always"},
+      {{}, "b e g h always"},
+      {{"A"}, "a b e g h always"},  // B stays the second selection's
+                                    // choice
+      {{"C"}, "b c e g h always"},
+      {{"D", "A"}, "a d e g h always"},
+      {{"F"}, "b e f g h always"},
   };
   for (const Case& c : cases) {
     DocumentState state = InitialState(model);

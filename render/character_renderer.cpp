@@ -1,0 +1,187 @@
+#include "render/character_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "base/file_error.h"
+#include "base/made_text.h"
+#include "base/platform_file.h"
+#include "catalog/png_pixels.h"
+#include "document/picture_outside.h"
+#include "picture/lay_over.h"
+#include "render/picture_scaling.h"
+
+namespace {
+
+// The stage's size when the document gives none, as the page sizes it.
+constexpr double kStageWithoutSize = 256;
+
+std::string WholeNumber(double value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.0f", value);
+  return text.data();
+}
+
+size_t CommonPrefix(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// The part of a picture inside width x height that is not fully transparent, and where it lies.
+std::pair<std::pair<int32_t, int32_t>, RgbaImage> VisiblePart(const RgbaImage& picture,
+                                                              int32_t width, int32_t height) {
+  const int32_t w = std::min(picture.width, width);
+  const int32_t h = std::min(picture.height, height);
+  int32_t left = w, right = 0, top = h, bottom = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = &picture.rgba[static_cast<size_t>(y) * picture.width * 4];
+    for (int32_t x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  RgbaImage part;
+  if (left >= right) return {{0, 0}, part};
+  part.width = right - left;
+  part.height = bottom - top;
+  part.rgba.resize(static_cast<size_t>(part.width) * part.height * 4);
+  for (int32_t y = 0; y < part.height; ++y) {
+    const auto from =
+        picture.rgba.begin() + ((static_cast<ptrdiff_t>(top) + y) * picture.width + left) * 4;
+    std::copy(from, from + static_cast<ptrdiff_t>(part.width) * 4,
+              part.rgba.begin() + static_cast<ptrdiff_t>(y) * part.width * 4);
+  }
+  return {{left, top}, std::move(part)};
+}
+
+}  // namespace
+
+CharacterRenderer CharacterRenderer::Open(const std::string& document_path,
+                                          const RenderSettings& settings) {
+  if (!(settings.scale >= 0.25 && settings.scale <= 8)) {
+    throw std::invalid_argument("the scale lies outside 0.25 .. 8");
+  }
+  CharacterRenderer renderer;
+  renderer.still_ = settings.still;
+  renderer.background_ = settings.background;
+  renderer.model_ = std::make_unique<DocumentModel>();
+  DocumentModel& model = *renderer.model_;
+  const XmlFault fault = ReadDocumentModel(ReadFileContent(document_path), model);
+  if (!fault.empty()) {
+    throw FileError(document_path, MadeText("the document is not well-formed XML: {error}",
+                                            {MadeValue("error", fault.Text())}));
+  }
+
+  const auto [width, height] = model.size.value_or(std::pair(kStageWithoutSize, kStageWithoutSize));
+  const double scaled_width = std::max(1.0, std::round(width * settings.scale));
+  const double scaled_height = std::max(1.0, std::round(height * settings.scale));
+  for (const auto& [w, h] : {std::pair(width, height), std::pair(scaled_width, scaled_height)}) {
+    if (w * h > static_cast<double>(kMaxFramePixels)) {
+      throw FileError(
+          document_path,
+          MadeText("a frame of {width} × {height} pixels is too large to draw",
+                   {MadeValue("width", WholeNumber(w)), MadeValue("height", WholeNumber(h))}));
+    }
+  }
+  renderer.canvas_width_ = static_cast<int32_t>(width);
+  renderer.canvas_height_ = static_cast<int32_t>(height);
+  renderer.width_ = static_cast<int32_t>(scaled_width);
+  renderer.height_ = static_cast<int32_t>(scaled_height);
+
+  renderer.state_ = InitialState(model);
+  for (const std::string& name : settings.choose) {
+    if (!Choose(model, renderer.state_, name)) {
+      throw FileError(document_path, MadeText("nothing in the document offers the choice {name}",
+                                              {MadeValue("name", name)}));
+    }
+  }
+
+  // Each picture decoded once, however many entries name it.
+  const std::filesystem::path folder = FileSystemPath(document_path).parent_path();
+  std::unordered_map<std::string, uint32_t> picture_of_path;
+  for (const ModelEntry* entry : DrawableImages(model)) {
+    if (const std::optional<std::string> outside = WhyPictureIsOutside(entry->path)) {
+      throw FileError(document_path, MadeText(*outside, {MadeValue("path", entry->path)}));
+    }
+    auto [at, added] =
+        picture_of_path.try_emplace(entry->path, static_cast<uint32_t>(renderer.pictures_.size()));
+    if (added) {
+      const RgbaImage decoded = ReadPngPixels(Utf8OfPath(folder / FileSystemPath(entry->path)));
+      auto [corner, part] = VisiblePart(decoded, renderer.canvas_width_, renderer.canvas_height_);
+      renderer.pictures_.push_back({corner.first, corner.second, std::move(part)});
+    }
+    renderer.picture_of_entry_.emplace(entry, at->second);
+  }
+  return renderer;
+}
+
+StateKey CharacterRenderer::KeyAt(double t, const std::optional<std::string>& symbol) const {
+  state_.time = still_ ? 0 : t;
+  state_.phoneme = symbol;
+  StateKey key;
+  for (const ModelEntry* entry : ComposeLayers(*model_, state_)) {
+    key.pictures.push_back(picture_of_entry_.at(entry));
+  }
+  return key;
+}
+
+void CharacterRenderer::LayPicture(uint32_t picture, RgbaImage& onto) const {
+  const Picture& part = pictures_[picture];
+  for (int32_t y = 0; y < part.pixels.height; ++y) {
+    const uint8_t* from = &part.pixels.rgba[static_cast<size_t>(y) * part.pixels.width * 4];
+    uint8_t* to = &onto.rgba[(static_cast<size_t>(part.top + y) * onto.width + part.left) * 4];
+    for (int32_t x = 0; x < part.pixels.width; ++x, from += 4, to += 4) LayPixelOver(from, to);
+  }
+}
+
+void CharacterRenderer::FillBackground(RgbaImage& image, int32_t width, int32_t height) const {
+  image.width = width;
+  image.height = height;
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  if (!background_.has_value()) {
+    image.rgba.assign(bytes, 0);
+    return;
+  }
+  image.rgba.resize(bytes);
+  const std::array<uint8_t, 4> pixel = {(*background_)[0], (*background_)[1], (*background_)[2],
+                                        255};
+  for (size_t i = 0; i < bytes; i += 4) std::copy(pixel.begin(), pixel.end(), &image.rgba[i]);
+}
+
+const RgbaImage& CharacterRenderer::Frame(const StateKey& key) {
+  const bool scaled = width_ != canvas_width_ || height_ != canvas_height_;
+  if (last_key_ == key) return scaled ? scaled_ : composed_;
+  // The layers below the lowest one that changed since the last frame are kept composed in
+  // base_, so that a mouth or a blink lays only the layers from there up again.
+  const size_t shared = last_key_.has_value() ? CommonPrefix(last_key_->pictures, key.pictures) : 0;
+  if (base_.rgba.empty() || CommonPrefix(base_pictures_, key.pictures) < base_pictures_.size()) {
+    FillBackground(base_, canvas_width_, canvas_height_);
+    base_pictures_.clear();
+  }
+  for (size_t i = base_pictures_.size(); i < shared; ++i) {
+    LayPicture(key.pictures[i], base_);
+    base_pictures_.push_back(key.pictures[i]);
+  }
+  composed_ = base_;
+  for (size_t i = base_pictures_.size(); i < key.pictures.size(); ++i) {
+    LayPicture(key.pictures[i], composed_);
+  }
+  last_key_ = key;
+  if (!scaled) return composed_;
+  if (canvas_width_ == 0 || canvas_height_ == 0) {
+    // Nothing to scale: the frame is the background alone.
+    FillBackground(scaled_, width_, height_);
+    return scaled_;
+  }
+  scaled_ = ScalePicture(composed_, width_, height_);
+  return scaled_;
+}
