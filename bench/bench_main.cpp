@@ -5,9 +5,9 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | ROWS]
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | ROWS]
 //   (preview: the preview page's rows only; import: the import's row only; song: the song's
-//   rows only; ROWS: only the
+//   rows only; render: the renderer's rows only; ROWS: only the
 //   folders whose label holds that text, such as "100k" or "Japanese", and no other rows)
 
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "bench/bench_folder.h"
 #include "bench/import_bench.h"
 #include "bench/preview_bench.h"
+#include "bench/render_bench.h"
 #include "bench/song_bench.h"
 
 namespace {
@@ -174,6 +175,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
     RunPreviewBench(lqxgen, work, runs);
     RunImportBench(lqxgen, work, runs);
     RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
+    RunRenderBench(work, runs);
   }
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
@@ -183,8 +185,9 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | ROWS]\n");
+    std::fprintf(
+        stderr,
+        "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | ROWS]\n");
     return 2;
   }
   try {
@@ -199,6 +202,8 @@ int main(int argc, char** argv) {
       RunImportBench(lqxgen, work, runs);
     } else if (rows == "song") {
       RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
+    } else if (rows == "render") {
+      RunRenderBench(work, runs);
     } else {
       Run(lqxgen, LQX_BENCH_FLOOR, work, runs, rows);
     }

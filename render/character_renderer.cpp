@@ -27,12 +27,6 @@ std::string WholeNumber(double value) {
   return text.data();
 }
 
-size_t CommonPrefix(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  size_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-  return n;
-}
-
 // The part of a picture inside width x height that is not fully transparent, and where it lies.
 std::pair<std::pair<int32_t, int32_t>, RgbaImage> VisiblePart(const RgbaImage& picture,
                                                               int32_t width, int32_t height) {
@@ -134,52 +128,70 @@ StateKey CharacterRenderer::KeyAt(double t, const std::optional<std::string>& sy
   return key;
 }
 
-void CharacterRenderer::LayPicture(uint32_t picture, RgbaImage& onto) const {
+CharacterRenderer::Region CharacterRenderer::Bounds(uint32_t picture) const {
   const Picture& part = pictures_[picture];
-  for (int32_t y = 0; y < part.pixels.height; ++y) {
-    const uint8_t* from = &part.pixels.rgba[static_cast<size_t>(y) * part.pixels.width * 4];
-    uint8_t* to = &onto.rgba[(static_cast<size_t>(part.top + y) * onto.width + part.left) * 4];
-    for (int32_t x = 0; x < part.pixels.width; ++x, from += 4, to += 4) LayPixelOver(from, to);
+  return {part.left, part.top, part.left + part.pixels.width, part.top + part.pixels.height};
+}
+
+void CharacterRenderer::LayPicture(uint32_t picture, const Region& region, RgbaImage& onto) const {
+  const Picture& part = pictures_[picture];
+  const Region inside = Region::Overlap(Bounds(picture), region);
+  for (int32_t y = inside.top; y < inside.bottom; ++y) {
+    const uint8_t* from = &part.pixels.rgba[(static_cast<size_t>(y - part.top) * part.pixels.width +
+                                             (inside.left - part.left)) *
+                                            4];
+    uint8_t* to = &onto.rgba[(static_cast<size_t>(y) * onto.width + inside.left) * 4];
+    for (int32_t x = inside.left; x < inside.right; ++x, from += 4, to += 4) LayPixelOver(from, to);
   }
 }
 
-void CharacterRenderer::FillBackground(RgbaImage& image, int32_t width, int32_t height) const {
-  image.width = width;
-  image.height = height;
-  const size_t bytes = static_cast<size_t>(width) * height * 4;
-  if (!background_.has_value()) {
-    image.rgba.assign(bytes, 0);
-    return;
+void CharacterRenderer::FillBackground(const Region& region, RgbaImage& image) const {
+  std::array<uint8_t, 4> pixel = {0, 0, 0, 0};
+  if (background_.has_value())
+    pixel = {(*background_)[0], (*background_)[1], (*background_)[2], 255};
+  for (int32_t y = region.top; y < region.bottom; ++y) {
+    uint8_t* to = &image.rgba[(static_cast<size_t>(y) * image.width + region.left) * 4];
+    for (int32_t x = region.left; x < region.right; ++x, to += 4) {
+      std::copy(pixel.begin(), pixel.end(), to);
+    }
   }
-  image.rgba.resize(bytes);
-  const std::array<uint8_t, 4> pixel = {(*background_)[0], (*background_)[1], (*background_)[2],
-                                        255};
-  for (size_t i = 0; i < bytes; i += 4) std::copy(pixel.begin(), pixel.end(), &image.rgba[i]);
 }
 
 const RgbaImage& CharacterRenderer::Frame(const StateKey& key) {
   const bool scaled = width_ != canvas_width_ || height_ != canvas_height_;
   if (last_key_ == key) return scaled ? scaled_ : composed_;
-  // The layers below the lowest one that changed since the last frame are kept composed in
-  // base_, so that a mouth or a blink lays only the layers from there up again.
-  const size_t shared = last_key_.has_value() ? CommonPrefix(last_key_->pictures, key.pictures) : 0;
-  if (base_.rgba.empty() || CommonPrefix(base_pictures_, key.pictures) < base_pictures_.size()) {
-    FillBackground(base_, canvas_width_, canvas_height_);
-    base_pictures_.clear();
-  }
-  for (size_t i = base_pictures_.size(); i < shared; ++i) {
-    LayPicture(key.pictures[i], base_);
-    base_pictures_.push_back(key.pictures[i]);
-  }
-  composed_ = base_;
-  for (size_t i = base_pictures_.size(); i < key.pictures.size(); ++i) {
-    LayPicture(key.pictures[i], composed_);
+  // Only where the pictures that differ lie, the one frame and the other: the layers the two
+  // share below and above the change draw the same everywhere else. The first frame is drawn
+  // whole.
+  Region changed = {0, 0, canvas_width_, canvas_height_};
+  if (last_key_.has_value()) {
+    const std::vector<uint32_t>& before = last_key_->pictures;
+    const std::vector<uint32_t>& now = key.pictures;
+    size_t below = 0;
+    while (below < before.size() && below < now.size() && before[below] == now[below]) ++below;
+    size_t above = 0;
+    while (above < before.size() - below && above < now.size() - below &&
+           before[before.size() - 1 - above] == now[now.size() - 1 - above]) {
+      ++above;
+    }
+    changed = {};
+    for (size_t i = below; i + above < before.size(); ++i)
+      changed = changed.Union(Bounds(before[i]));
+    for (size_t i = below; i + above < now.size(); ++i) changed = changed.Union(Bounds(now[i]));
+  } else {
+    composed_ = {canvas_width_, canvas_height_,
+                 std::vector<uint8_t>(static_cast<size_t>(canvas_width_) * canvas_height_ * 4)};
   }
   last_key_ = key;
+  if (!changed.Empty()) {
+    FillBackground(changed, composed_);
+    for (const uint32_t picture : key.pictures) LayPicture(picture, changed, composed_);
+  }
   if (!scaled) return composed_;
   if (canvas_width_ == 0 || canvas_height_ == 0) {
     // Nothing to scale: the frame is the background alone.
-    FillBackground(scaled_, width_, height_);
+    scaled_ = {width_, height_, std::vector<uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
+    FillBackground({0, 0, width_, height_}, scaled_);
     return scaled_;
   }
   scaled_ = ScalePicture(composed_, width_, height_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@ class CharacterRenderer {
 
   // The frame of a key: its pictures laid over each other bottom first from the top-left corner,
   // each at its own size, cut to the document's size, on the background, then scaled. The last
-  // frame is kept, and the layers it shares with the next are not laid again.
+  // frame is kept, and only where the pictures that differ from it lie is drawn again.
   const RgbaImage& Frame(const StateKey& key);
 
  private:
@@ -63,9 +64,27 @@ class CharacterRenderer {
     RgbaImage pixels;
   };
 
+  // A rectangle of the frame: left <= x < right, top <= y < bottom.
+  struct Region {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Empty() const { return left >= right || top >= bottom; }
+    Region Union(const Region& other) const {
+      if (Empty()) return other;
+      if (other.Empty()) return *this;
+      return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+              std::max(bottom, other.bottom)};
+    }
+    static Region Overlap(const Region& a, const Region& b) {
+      return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+    }
+  };
+
   CharacterRenderer() = default;
-  void LayPicture(uint32_t picture, RgbaImage& onto) const;
-  void FillBackground(RgbaImage& image, int32_t width, int32_t height) const;
+  Region Bounds(uint32_t picture) const;
+  void LayPicture(uint32_t picture, const Region& region, RgbaImage& onto) const;
+  void FillBackground(const Region& region, RgbaImage& image) const;
 
   std::unique_ptr<DocumentModel> model_;
   mutable DocumentState state_;
@@ -76,9 +95,7 @@ class CharacterRenderer {
   std::vector<Picture> pictures_;
   std::unordered_map<const ModelEntry*, uint32_t> picture_of_entry_;
 
-  // The layers below the last changes, composed; the last frame and its key.
-  std::vector<uint32_t> base_pictures_;
-  RgbaImage base_;
+  // The last frame and its key.
   std::optional<StateKey> last_key_;
   RgbaImage composed_;
   RgbaImage scaled_;

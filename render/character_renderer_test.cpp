@@ -67,7 +67,8 @@ class CharacterRendererTest : public testing::Test {
     folder_.AddFile("open.png", Png(1, 1, {0, 0, 0, 0}));
     folder_.AddFile("shut.png", Png(4, 1, {0, 0, 0, 0}, {{{3, 0}, {0, 0, 0, 255}}}));
     folder_.AddFile("closed.png", Png(4, 3, {0, 0, 0, 0}, {{{2, 2}, {0, 100, 0, 255}}}));
-    folder_.AddFile("a.png", Png(4, 3, {0, 0, 0, 0}, {{{2, 2}, {0, 250, 0, 255}}}));
+    folder_.AddFile("a.png", Png(4, 3, {0, 0, 0, 0},
+                                 {{{1, 2}, {0, 250, 0, 255}}, {{2, 2}, {0, 250, 0, 255}}}));
     folder_.AddFile("shadow.png", Png(6, 5, {0, 0, 0, 0}, {{{1, 2}, {0, 0, 0, 51}}}));
   }
 
@@ -90,6 +91,8 @@ TEST_F(CharacterRendererTest, LaysThePicturesOfAMomentBottomFirstAtTheirOwnSizes
   ASSERT_EQ(frame.height, 3);
   Pixel blue_over_red = {200, 0, 0, 255};
   LayPixelOver(Pixel{0, 0, 255, 128}.data(), blue_over_red.data());
+  Pixel shadow_over_a = {0, 250, 0, 255};
+  LayPixelOver(Pixel{0, 0, 0, 51}.data(), shadow_over_a.data());
   struct Case {
     int32_t x, y;
     Pixel pixel;
@@ -97,7 +100,7 @@ TEST_F(CharacterRendererTest, LaysThePicturesOfAMomentBottomFirstAtTheirOwnSizes
   const Case cases[] = {
       {0, 0, blue_over_red},    {1, 1, blue_over_red}, {2, 1, {200, 0, 0, 255}},
       {3, 0, {0, 0, 0, 255}},  // the shut eye of step 1
-      {2, 2, {0, 250, 0, 255}}, {1, 2, {0, 0, 0, 51}}, {0, 2, {0, 0, 0, 0}},
+      {2, 2, {0, 250, 0, 255}}, {1, 2, shadow_over_a}, {0, 2, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(At(frame, c.x, c.y), c.pixel) << c.x << "," << c.y;
 }
