@@ -108,11 +108,13 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 // Ten seconds of a song at 30 frames a second, a phoneme every 0.2 s, blinks running.
-Figures Measure(const fs::path& document, int runs) {
+Figures Measure(const fs::path& document, double scale, int runs) {
   static const char* const kSymbols[] = {"a", "i", "M", "e", "o", nullptr};
   Figures figures;
   auto start = std::chrono::steady_clock::now();
-  CharacterRenderer renderer = CharacterRenderer::Open(document.string(), {});
+  RenderSettings settings;
+  settings.scale = scale;
+  CharacterRenderer renderer = CharacterRenderer::Open(document.string(), settings);
   figures.open_ms = Since(start);
   std::vector<StateKey> keys;
   for (int k = 0; k < 300; ++k) {
@@ -155,23 +157,28 @@ void RunRenderBench(const fs::path& work, int runs) {
   struct Size {
     const char* label;
     int width, height;
-    double target_ms;
+    double scale;
+    double target_ms;  // 0: no target (a scaled row shows what scaling adds)
   };
-  const Size sizes[] = {{"256 x 256", 256, 256, 2}, {"2000 x 3000", 2000, 3000, 20}};
+  const Size sizes[] = {{"256 x 256", 256, 256, 1, 2},
+                        {"2000 x 3000", 2000, 3000, 1, 20},
+                        {"2000 x 3000 x 0.5", 2000, 3000, 0.5, 0}};
   std::printf("\nthe renderer: 10 s of a song at 30 frames a second, 6 layers a frame\n");
-  std::printf("%-14s %8s %10s %10s %9s %10s %10s\n", "stage", "frames", "ms/frame", "floor ms",
+  std::printf("%-18s %8s %10s %10s %9s %10s %10s\n", "stage", "frames", "ms/frame", "floor ms",
               "x floor", "first ms", "open ms");
   std::vector<std::pair<const Size*, Figures>> rows;
   for (const Size& size : sizes) {
     const fs::path dir = work / ("render-" + std::to_string(size.width));
-    const Figures f = Measure(MakeCharacter(dir, size.width, size.height), runs);
-    std::printf("%-14s %8d %10.3f %10.3f %8.2fx %10.1f %10.1f\n", size.label, f.frames, f.frame_ms,
+    if (!fs::exists(dir / "character.lqx")) MakeCharacter(dir, size.width, size.height);
+    const Figures f = Measure(dir / "character.lqx", size.scale, runs);
+    std::printf("%-18s %8d %10.3f %10.3f %8.2fx %10.1f %10.1f\n", size.label, f.frames, f.frame_ms,
                 f.floor_ms, f.frame_ms / f.floor_ms, f.first_ms, f.open_ms);
     std::fflush(stdout);
     rows.emplace_back(&size, f);
-    fs::remove_all(dir);
   }
+  for (const Size& size : sizes) fs::remove_all(work / ("render-" + std::to_string(size.width)));
   for (const auto& [size, f] : rows) {
+    if (size->target_ms == 0) continue;
     std::printf("  %-52s %9.3f ms %5s%.0f ms  %s\n",
                 (std::string("composing a frame, ") + size->label).c_str(), f.frame_ms,
                 "<= ", size->target_ms, f.frame_ms <= size->target_ms ? "yes" : "NO");

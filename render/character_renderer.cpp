@@ -128,14 +128,15 @@ StateKey CharacterRenderer::KeyAt(double t, const std::optional<std::string>& sy
   return key;
 }
 
-CharacterRenderer::Region CharacterRenderer::Bounds(uint32_t picture) const {
+PixelRegion CharacterRenderer::Bounds(uint32_t picture) const {
   const Picture& part = pictures_[picture];
   return {part.left, part.top, part.left + part.pixels.width, part.top + part.pixels.height};
 }
 
-void CharacterRenderer::LayPicture(uint32_t picture, const Region& region, RgbaImage& onto) const {
+void CharacterRenderer::LayPicture(uint32_t picture, const PixelRegion& region,
+                                   RgbaImage& onto) const {
   const Picture& part = pictures_[picture];
-  const Region inside = Region::Overlap(Bounds(picture), region);
+  const PixelRegion inside = Bounds(picture).Overlap(region);
   for (int32_t y = inside.top; y < inside.bottom; ++y) {
     const uint8_t* from = &part.pixels.rgba[(static_cast<size_t>(y - part.top) * part.pixels.width +
                                              (inside.left - part.left)) *
@@ -145,7 +146,7 @@ void CharacterRenderer::LayPicture(uint32_t picture, const Region& region, RgbaI
   }
 }
 
-void CharacterRenderer::FillBackground(const Region& region, RgbaImage& image) const {
+void CharacterRenderer::FillBackground(const PixelRegion& region, RgbaImage& image) const {
   std::array<uint8_t, 4> pixel = {0, 0, 0, 0};
   if (background_.has_value())
     pixel = {(*background_)[0], (*background_)[1], (*background_)[2], 255};
@@ -163,7 +164,7 @@ const RgbaImage& CharacterRenderer::Frame(const StateKey& key) {
   // Only where the pictures that differ lie, the one frame and the other: the layers the two
   // share below and above the change draw the same everywhere else. The first frame is drawn
   // whole.
-  Region changed = {0, 0, canvas_width_, canvas_height_};
+  PixelRegion changed = {0, 0, canvas_width_, canvas_height_};
   if (last_key_.has_value()) {
     const std::vector<uint32_t>& before = last_key_->pictures;
     const std::vector<uint32_t>& now = key.pictures;
@@ -194,6 +195,10 @@ const RgbaImage& CharacterRenderer::Frame(const StateKey& key) {
     FillBackground({0, 0, width_, height_}, scaled_);
     return scaled_;
   }
-  scaled_ = ScalePicture(composed_, width_, height_);
+  if (scaled_.rgba.empty()) {
+    scaled_ = ScalePicture(composed_, width_, height_);
+  } else {
+    ScalePictureInto(composed_, scaled_, ScaledRegion(composed_, width_, height_, changed));
+  }
   return scaled_;
 }

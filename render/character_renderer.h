@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "picture/rgba_image.h"
 #include "render/document_model.h"
 #include "render/document_state.h"
+#include "render/pixel_region.h"
 
 struct RenderSettings {
   double scale = 1;  // 0.25 .. 8, the frame's size times the document's
@@ -64,27 +64,10 @@ class CharacterRenderer {
     RgbaImage pixels;
   };
 
-  // A rectangle of the frame: left <= x < right, top <= y < bottom.
-  struct Region {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-
-    bool Empty() const { return left >= right || top >= bottom; }
-    Region Union(const Region& other) const {
-      if (Empty()) return other;
-      if (other.Empty()) return *this;
-      return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-              std::max(bottom, other.bottom)};
-    }
-    static Region Overlap(const Region& a, const Region& b) {
-      return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-    }
-  };
-
   CharacterRenderer() = default;
-  Region Bounds(uint32_t picture) const;
-  void LayPicture(uint32_t picture, const Region& region, RgbaImage& onto) const;
-  void FillBackground(const Region& region, RgbaImage& image) const;
+  PixelRegion Bounds(uint32_t picture) const;
+  void LayPicture(uint32_t picture, const PixelRegion& region, RgbaImage& onto) const;
+  void FillBackground(const PixelRegion& region, RgbaImage& image) const;
 
   std::unique_ptr<DocumentModel> model_;
   mutable DocumentState state_;

@@ -67,8 +67,8 @@ class CharacterRendererTest : public testing::Test {
     folder_.AddFile("open.png", Png(1, 1, {0, 0, 0, 0}));
     folder_.AddFile("shut.png", Png(4, 1, {0, 0, 0, 0}, {{{3, 0}, {0, 0, 0, 255}}}));
     folder_.AddFile("closed.png", Png(4, 3, {0, 0, 0, 0}, {{{2, 2}, {0, 100, 0, 255}}}));
-    folder_.AddFile("a.png", Png(4, 3, {0, 0, 0, 0},
-                                 {{{1, 2}, {0, 250, 0, 255}}, {{2, 2}, {0, 250, 0, 255}}}));
+    folder_.AddFile(
+        "a.png", Png(4, 3, {0, 0, 0, 0}, {{{1, 2}, {0, 250, 0, 255}}, {{2, 2}, {0, 250, 0, 255}}}));
     folder_.AddFile("shadow.png", Png(6, 5, {0, 0, 0, 0}, {{{1, 2}, {0, 0, 0, 51}}}));
   }
 
@@ -120,16 +120,20 @@ TEST_F(CharacterRendererTest, KeysAreEqualExactlyWhenMomentsDrawTheSamePictures)
 }
 
 TEST_F(CharacterRendererTest, EveryFrameEqualsTheFrameComposedAfresh) {
-  RenderSettings settings;
-  settings.choose = {"Blue"};
-  CharacterRenderer renderer = Open(settings);
   const std::pair<double, std::optional<std::string>> moments[] = {
       {0, std::nullopt}, {0.1, "a"}, {0.6, "a"}, {0.6, std::nullopt},
       {1.1, "a"},        {1.1, "a"}, {1.6, "i"}, {0, std::nullopt}};
-  for (const auto& [t, symbol] : moments) {
-    CharacterRenderer fresh = Open(settings);
-    const StateKey key = renderer.KeyAt(t, symbol);
-    EXPECT_EQ(renderer.Frame(key).rgba, fresh.Frame(key).rgba) << t << symbol.value_or("");
+  for (const double scale : {1.0, 0.5, 0.75, 3.0}) {
+    RenderSettings settings;
+    settings.choose = {"Blue"};
+    settings.scale = scale;
+    CharacterRenderer renderer = Open(settings);
+    for (const auto& [t, symbol] : moments) {
+      CharacterRenderer fresh = Open(settings);
+      const StateKey key = renderer.KeyAt(t, symbol);
+      EXPECT_EQ(renderer.Frame(key).rgba, fresh.Frame(key).rgba)
+          << "scale " << scale << " at " << t << " " << symbol.value_or("");
+    }
   }
 }
 
