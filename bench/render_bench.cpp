@@ -75,7 +75,7 @@ fs::path MakeCharacter(const fs::path& dir, int width, int height) {
   for (const PartShape& part : kParts) {
     images += "<Image name=\"" + std::string(part.name) + "\" path=\"" + part.name + ".png\"/>";
   }
-  const fs::path document = dir / "character.lqx";
+  fs::path document = dir / "character.lqx";
   WriteFileBytes(
       document.string(),
       "<SingerConfig><Size>" + std::to_string(width) + "," + std::to_string(height) +

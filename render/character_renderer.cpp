@@ -28,8 +28,12 @@ std::string WholeNumber(double value) {
 }
 
 // The part of a picture inside width x height that is not fully transparent, and where it lies.
-std::pair<std::pair<int32_t, int32_t>, RgbaImage> VisiblePart(const RgbaImage& picture,
-                                                              int32_t width, int32_t height) {
+struct VisiblePart {
+  int32_t left = 0, top = 0;
+  RgbaImage pixels;
+};
+
+VisiblePart FindVisiblePart(const RgbaImage& picture, int32_t width, int32_t height) {
   const int32_t w = std::min(picture.width, width);
   const int32_t h = std::min(picture.height, height);
   int32_t left = w, right = 0, top = h, bottom = 0;
@@ -44,7 +48,7 @@ std::pair<std::pair<int32_t, int32_t>, RgbaImage> VisiblePart(const RgbaImage& p
     }
   }
   RgbaImage part;
-  if (left >= right) return {{0, 0}, part};
+  if (left >= right) return {};
   part.width = right - left;
   part.height = bottom - top;
   part.rgba.resize(static_cast<size_t>(part.width) * part.height * 4);
@@ -54,7 +58,7 @@ std::pair<std::pair<int32_t, int32_t>, RgbaImage> VisiblePart(const RgbaImage& p
     std::copy(from, from + static_cast<ptrdiff_t>(part.width) * 4,
               part.rgba.begin() + static_cast<ptrdiff_t>(y) * part.width * 4);
   }
-  return {{left, top}, std::move(part)};
+  return {left, top, std::move(part)};
 }
 
 }  // namespace
@@ -110,8 +114,8 @@ CharacterRenderer CharacterRenderer::Open(const std::string& document_path,
         picture_of_path.try_emplace(entry->path, static_cast<uint32_t>(renderer.pictures_.size()));
     if (added) {
       const RgbaImage decoded = ReadPngPixels(Utf8OfPath(folder / FileSystemPath(entry->path)));
-      auto [corner, part] = VisiblePart(decoded, renderer.canvas_width_, renderer.canvas_height_);
-      renderer.pictures_.push_back({corner.first, corner.second, std::move(part)});
+      VisiblePart part = FindVisiblePart(decoded, renderer.canvas_width_, renderer.canvas_height_);
+      renderer.pictures_.push_back({part.left, part.top, std::move(part.pixels)});
     }
     renderer.picture_of_entry_.emplace(entry, at->second);
   }

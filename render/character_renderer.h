@@ -32,7 +32,8 @@ struct StateKey {
 // The most pixels a frame may have, composed or scaled: 8192 x 8192.
 inline constexpr int64_t kMaxFramePixels = int64_t{1} << 26;
 
-// A lip-sync document drawn as its preview page draws it, at any moment of a song.
+// A lip-sync document drawn as its preview page draws it, at any moment of a song. One thread
+// at a time: it keeps the last frame and the state it asks about.
 class CharacterRenderer {
  public:
   // Reads the document and every picture it may draw, each once (paths relative to the
@@ -53,7 +54,8 @@ class CharacterRenderer {
 
   // The frame of a key: its pictures laid over each other bottom first from the top-left corner,
   // each at its own size, cut to the document's size, on the background, then scaled. The last
-  // frame is kept, and only where the pictures that differ from it lie is drawn again.
+  // frame is kept, and only where the pictures that differ from it lie is drawn again. The
+  // picture stays valid until the next call.
   const RgbaImage& Frame(const StateKey& key);
 
  private:

@@ -160,6 +160,33 @@ TEST_F(CharacterRendererTest, ScalesAfterComposingOnTheBackground) {
   EXPECT_EQ(At(tiny.Frame(tiny.KeyAt(0, std::nullopt)), 0, 0), (Pixel{174, 11, 0, 196}));
 }
 
+TEST_F(CharacterRendererTest, TakesTheStageSizeAsThePageDoes) {
+  struct Case {
+    std::string size;
+    double scale;
+    int32_t width, height;
+  };
+  // Without a WIDTH,HEIGHT the page's stage is 256 x 256; a frame has at least one pixel.
+  const Case cases[] = {{"<Size>4,3</Size>", 1, 4, 3},
+                        {"<Size>3,3</Size>", 0.5, 2, 2},
+                        {"", 1, 256, 256},
+                        {"<Size>4, 3</Size>", 0.25, 64, 64},
+                        {"<Size>0,5</Size>", 1, 1, 5},
+                        {"<Size>10,10</Size>", 8, 80, 80}};
+  for (const Case& c : cases) {
+    std::string text = kDocument;
+    text.replace(text.find("<Size>4,3</Size>"), 16, c.size);
+    folder_.AddFile("chara.lqx", text);
+    RenderSettings settings;
+    settings.scale = c.scale;
+    CharacterRenderer renderer = Open(settings);
+    EXPECT_EQ(renderer.Width(), c.width) << c.size << " x " << c.scale;
+    EXPECT_EQ(renderer.Height(), c.height) << c.size << " x " << c.scale;
+    const RgbaImage& frame = renderer.Frame(renderer.KeyAt(0, std::nullopt));
+    EXPECT_EQ(frame.rgba.size(), static_cast<size_t>(c.width) * c.height * 4) << c.size;
+  }
+}
+
 TEST_F(CharacterRendererTest, RefusesWhatItCannotDrawWithThePathAndTheReason) {
   struct Case {
     std::string document;

@@ -125,7 +125,8 @@ TEST(DocumentState, TheMouthReferenceDrawsThePhonemesMouthElseTheDefault) {
       "<Image index=\"1\" imageName=\"mouth\"/></Set>";
   const std::string root = "<Set name=\"root\"><Image index=\"0\" imageName=\"mouth\"/></Set>";
   struct Case {
-    std::string body;
+    std::string mouths;
+    std::string more_entries;
     std::optional<std::string> symbol;
     std::string drawn;
   };
@@ -135,24 +136,22 @@ TEST(DocumentState, TheMouthReferenceDrawsThePhonemesMouthElseTheDefault) {
       "<Attach symbol=\"i\" imageName=\"wide\"/><Attach symbol=\"x\" imageName=\"mouth\"/>"
       "<Attach symbol=\"\" imageName=\"nothing\"/></Mouths>";
   const Case cases[] = {
-      {mouths, std::nullopt, "closed"},
-      {mouths, "a", "open"},
-      {mouths, "o", "closed"},
-      {mouths, "", ""},
+      {mouths, "", std::nullopt, "closed"},
+      {mouths, "", "a", "open"},
+      {mouths, "", "o", "closed"},
+      {mouths, "", "", ""},
       // A mouth that holds the mouth reference again is not drawn inside itself.
-      {mouths, "i", "open"},
+      {mouths, "", "i", "open"},
       // A mouth named like the reference stands for nothing, rather than for itself forever.
-      {mouths, "x", ""},
-      {"<Mouths><Attach symbol=\"a\" imageName=\"open\"/></Mouths>", std::nullopt, ""},
+      {mouths, "", "x", ""},
+      {"<Mouths><Attach symbol=\"a\" imageName=\"open\"/></Mouths>", "", std::nullopt, ""},
       // An entry of that name is drawn as any other entry.
-      {mouths + "<Images><Image name=\"mouth\" path=\"own.png\"/></Images>", "a", "mouth"},
+      {mouths, "<Image name=\"mouth\" path=\"own.png\"/>", "a", "mouth"},
   };
   for (const Case& c : cases) {
-    const DocumentModel model =
-        Read(c.body.find("<Images>") == std::string::npos
-                 ? "<Images>" + root + entries + "</Images>" + c.body
-                 : c.body.substr(0, c.body.find("<Images>")) + "<Images>" + root + entries +
-                       c.body.substr(c.body.find("<Images>") + 8));
+    std::string body = "<Images>";
+    body.append(root).append(entries).append(c.more_entries).append("</Images>");
+    const DocumentModel model = Read(body.append(c.mouths));
     DocumentState state = InitialState(model);
     state.phoneme = c.symbol;
     EXPECT_EQ(Drawn(model, state), c.drawn) << c.symbol.value_or("(none)");

@@ -70,10 +70,8 @@ void ScalePictureInto(const RgbaImage& source, RgbaImage& scaled, const PixelReg
       float sum[4] = {};
       for (size_t k = 0; k < tap.weights.size(); ++k) {
         const uint8_t* p = in + (static_cast<size_t>(tap.first) + k) * 4;
-        const float alpha = tap.weights[k] * p[3];
-        sum[0] += alpha * p[0];
-        sum[1] += alpha * p[1];
-        sum[2] += alpha * p[2];
+        const float alpha = tap.weights[k] * static_cast<float>(p[3]);
+        for (int c = 0; c < 3; ++c) sum[c] += alpha * static_cast<float>(p[c]);
         sum[3] += alpha;
       }
       std::copy(sum, sum + 4, out);
