@@ -214,7 +214,7 @@ class ModelReader {
 }  // namespace
 
 const ModelEntry* DocumentModel::Find(std::string_view name) const {
-  const auto found = entries.find(std::string(name));
+  const auto found = entries.find(name);
   return found == entries.end() ? nullptr : &found->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +49,18 @@ struct ModelSelection {
   std::vector<std::string> items;  // Trigger names, only names some Trigger defines
 };
 
+// Hashes a name however it is held, so that looking an entry up needs no copy of the name.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct DocumentModel {
   // The Size element's WIDTH,HEIGHT; nullopt when it is not two decimal numbers.
   std::optional<std::pair<double, double>> size;
   std::optional<std::string> root_name;
-  std::unordered_map<std::string, ModelEntry> entries;  // the first entry of each name
+  // The first entry of each name.
+  std::unordered_map<std::string, ModelEntry, NameHash, std::equal_to<>> entries;
   std::unordered_set<std::string> trigger_names;
   std::unordered_set<std::string> default_names;  // the names of Triggers marked default
   // name -> (selection, position) of every item of that name.
