@@ -10,7 +10,7 @@ source_dir=$1
 pot=$2
 cd "$source_dir"
 # Every folder that makes a message a user reads.
-folders=(base catalog diagnosis document generate layered import song preview shell cli app win messages)
+folders=(base catalog diagnosis document generate layered import song clip preview shell cli app win messages)
 mapfile -t sources < <(for folder in "${folders[@]}"; do ls "$folder"/*.cpp "$folder"/*.h; done \
   2>/dev/null | grep -v '_test\.cpp$\|_test\.h$\|_test_writer\.h$')
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=Message:2 --keyword=Translate:2 \
