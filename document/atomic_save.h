@@ -46,10 +46,11 @@ SaveResult SaveFileAtomically(const std::string& path, std::string_view bytes,
 void RemoveStaleTemporaryFiles(const std::string& path);
 
 // A file that another program writes by its name, put at the target afterwards as
-// SaveFileAtomically puts its own: an empty file of a temporary name beside the target, held
-// (locked on POSIX, open on Windows) so that RemoveStaleTemporaryFiles takes it for a leftover
-// only once this process is gone, however it ended. Removed when the object goes, unless it was
-// put in place. Stale temporary files of the target are removed first.
+// SaveFileAtomically puts its own: an empty file of a temporary name beside the target that
+// RemoveStaleTemporaryFiles takes for a leftover only once this process is gone, however it ended
+// (on POSIX this process holds its lock; on Windows the other program's open handle and the
+// file's age keep it). Removed when the object goes, unless it was put in place. Stale temporary
+// files of the target are removed first.
 class TemporaryFileBeside {
  public:
   // Throws FileError with the target's path and the reason; a folder, a device or a pipe at the

@@ -194,8 +194,7 @@ struct TemporaryFileBeside::Held {
   std::string target;
   SaveStart start;
   std::string path;
-  std::wstring wide_path;
-  HANDLE file = INVALID_HANDLE_VALUE;
+  std::wstring wide_path;  // empty once put in place
 };
 
 TemporaryFileBeside::TemporaryFileBeside(const std::string& target)
@@ -206,29 +205,29 @@ TemporaryFileBeside::TemporaryFileBeside(const std::string& target)
     throw FileError(target, WindowsSystemReason(held_->start.failure));
   }
   RemoveStaleTemporaryFiles(target);
-  // Held open while the other program writes, which its sharing allows (it opens the file for
-  // reading and writing and shares both); a later save cannot open it alone, so leaves it.
+  // Closed at once, for the other program to open as it likes. While it writes, its own handle
+  // keeps a later save from taking the file for a leftover; before and after, the file's age.
   DWORD failure = ERROR_SUCCESS;
-  held_->file = CreateTemporaryBeside(target, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      held_->wide_path, failure);
-  if (held_->file == INVALID_HANDLE_VALUE) throw FileError(target, WindowsSystemReason(failure));
+  const HANDLE file = CreateTemporaryBeside(target, GENERIC_WRITE, 0, held_->wide_path, failure);
+  if (file == INVALID_HANDLE_VALUE) throw FileError(target, WindowsSystemReason(failure));
+  CloseHandle(file);
   held_->path = WideToUtf8(held_->wide_path);
 }
 
 TemporaryFileBeside::~TemporaryFileBeside() {
-  if (held_->file != INVALID_HANDLE_VALUE) CloseHandle(held_->file);
   if (!held_->wide_path.empty()) DeleteFileW(held_->wide_path.c_str());
 }
 
 const std::string& TemporaryFileBeside::path() const { return held_->path; }
 
 SaveResult TemporaryFileBeside::PutInPlace(const ReplaceCheck& may_replace) {
-  DWORD error = FlushFileBuffers(held_->file) ? ERROR_SUCCESS : GetLastError();
-  CloseHandle(held_->file);
-  held_->file = INVALID_HANDLE_VALUE;
   const std::wstring temp = std::move(held_->wide_path);
   held_->wide_path.clear();
+  const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD error =
+      file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file) ? GetLastError() : ERROR_SUCCESS;
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   if (error != ERROR_SUCCESS) {
     DeleteFileW(temp.c_str());
     return {false, held_->target, WindowsSystemReason(error)};
