@@ -40,7 +40,7 @@ std::string Wave(const std::string& chunks) {
 
 TEST(WaveDurationTest, ReadsTheFramesOfTheDataChunk) {
   const TempFolder folder("sounds");
-  const std::string one_second_stereo(44100 * 4, '\0');
+  const std::string one_second_stereo(size_t{44100} * 4, '\0');
   const struct {
     const char* name;
     std::string bytes;

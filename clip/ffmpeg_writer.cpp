@@ -105,7 +105,7 @@ bool VideoKeepsAlpha(const std::string& path) {
 }
 
 FfmpegWriter::FfmpegWriter(const std::string& ffmpeg, const std::string& output,
-                           const ClipShape& shape, std::optional<std::string> sound,
+                           const ClipShape& shape, const std::optional<std::string>& sound,
                            ReplaceCheck may_replace)
     : output_(output), shape_(shape), may_replace_(std::move(may_replace)) {
   const VideoKind* kind = KindOf(output);

@@ -27,7 +27,7 @@ class FfmpegWriter : public ClipWriter {
   // transparent .mp4 or a temporary file that cannot be made; with ffmpeg's path when it cannot
   // be started.
   FfmpegWriter(const std::string& ffmpeg, const std::string& output, const ClipShape& shape,
-               std::optional<std::string> sound, ReplaceCheck may_replace = {});
+               const std::optional<std::string>& sound, ReplaceCheck may_replace = {});
   // Without Finish, ffmpeg is stopped and its file removed.
   ~FfmpegWriter() override;
   FfmpegWriter(const FfmpegWriter&) = delete;

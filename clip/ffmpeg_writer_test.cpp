@@ -168,7 +168,7 @@ TEST(FfmpegWriterTest, AFailingFfmpegLeavesNothingAndSaysWhy) {
 // A stand-in for ffmpeg: records its arguments, one a line, and its input beside itself, and
 // writes "video" to the file named last; then runs the rest of the script.
 std::string StandIn(const TempFolder& folder, const std::string& then = "") {
-  const std::string path = folder.File("ffmpeg");
+  std::string path = folder.File("ffmpeg");
   WriteFileBytes(path,
                  "#!/bin/sh\n"
                  "here=$(dirname \"$0\")\n"
@@ -208,7 +208,7 @@ TEST(FfmpegWriterTest, GivesFfmpegTheFramesAndTheOptionsOfTheVideoKind) {
   EXPECT_EQ(ReadFileBytes(tools.File("input")), frame + frame + frame + frame);
   const std::vector<std::string> arguments = Lines(ReadFileBytes(tools.File("arguments")));
   ASSERT_FALSE(arguments.empty());
-  const std::string temporary = arguments.back();
+  const std::string& temporary = arguments.back();
   EXPECT_TRUE(temporary.starts_with("file:" + folder.File(".clip 1.mp4."))) << temporary;
   EXPECT_EQ(arguments, (std::vector<std::string>{"-hide_banner", "-nostdin",
                                                  "-loglevel",    "error",

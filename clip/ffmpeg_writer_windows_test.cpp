@@ -21,7 +21,7 @@ std::string PlaceStandIn(const TempFolder& folder) {
   test.resize(GetModuleFileNameW(nullptr, test.data(), static_cast<DWORD>(test.size())));
   const std::wstring stand_in =
       test.substr(0, test.find_last_of(L"\\/") + 1) + L"stand_in_ffmpeg.exe";
-  const std::string ffmpeg = folder.File("ffmpeg.exe");
+  std::string ffmpeg = folder.File("ffmpeg.exe");
   std::filesystem::copy_file(stand_in, FileSystemPath(ffmpeg));
   return ffmpeg;
 }

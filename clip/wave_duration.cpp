@@ -67,7 +67,8 @@ std::optional<double> WaveDuration(const std::string& path) {
       if (sample_rate == 0) return std::nullopt;  // the format must come first
       const uintmax_t held = file_size > position ? file_size - position : 0;
       const uintmax_t bytes = size < held ? size : held;
-      return static_cast<double>(bytes / block_align) / sample_rate;
+      const uintmax_t frames = bytes / block_align;  // a part frame at the end is no sound
+      return static_cast<double>(frames) / sample_rate;
     } else {
       in.seekg(static_cast<std::streamoff>(position + size + (size & 1)));
     }
