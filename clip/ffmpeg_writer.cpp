@@ -1,43 +1,38 @@
 #include "clip/ffmpeg_writer.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "base/file_error.h"
-#include "base/platform_path.h"
 #include "clip/child_process.h"
+#include "clip/clip_kind.h"
 
-// What ffmpeg is told to make for one kind of video. Options are separated by spaces.
-struct VideoKind {
-  std::string_view extension;  // lower case, with the dot
-  std::string_view muxer;      // the output's kind, named since the temporary name ends in .tmp
+namespace {
+
+// What ffmpeg is told to make for each kind of video. Options are separated by spaces.
+struct VideoOptions {
+  ClipKind kind;
+  std::string_view muxer;  // named, since the temporary file's name ends in .tmp
   std::string_view video;
   std::string_view opaque_pixels;
-  std::string_view alpha_pixels;  // empty when the kind cannot keep the alpha
+  std::string_view alpha_pixels;  // for a kind that keeps the transparency
   bool even_size;                 // the pixel format halves the colour in both directions
   std::string_view sound;
   std::string_view end;  // for the whole file
 };
 
-namespace {
-
-constexpr VideoKind kVideoKinds[] = {
-    {".mp4", "mp4", "-c:v libx264 -preset fast -crf 18", "yuv420p", "", true, "-c:a aac -b:a 192k",
-     "-movflags +faststart"},
-    {".webm", "webm", "-c:v libvpx-vp9 -b:v 0 -crf 30 -row-mt 1", "yuv420p", "yuva420p", false,
-     "-c:a libopus -b:a 128k", ""},
+constexpr VideoOptions kVideoOptions[] = {
+    {ClipKind::kMp4, "mp4", "-c:v libx264 -preset fast -crf 18", "yuv420p", "", true,
+     "-c:a aac -b:a 192k", "-movflags +faststart"},
+    {ClipKind::kWebm, "webm", "-c:v libvpx-vp9 -b:v 0 -crf 30 -row-mt 1", "yuv420p", "yuva420p",
+     false, "-c:a libopus -b:a 128k", ""},
 };
 
-const VideoKind* KindOf(const std::string& path) {
-  const std::string_view leaf = LastPathComponent(path);
-  const size_t dot = leaf.rfind('.');
-  if (dot == std::string_view::npos) return nullptr;
-  std::string extension(leaf.substr(dot));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const VideoKind& kind : kVideoKinds) {
-    if (kind.extension == extension) return &kind;
+const VideoOptions* OptionsOf(const std::string& path) {
+  const std::optional<ClipKind> kind = ClipKindOfPath(path);
+  for (const VideoOptions& options : kVideoOptions) {
+    if (kind == options.kind) return &options;
   }
   return nullptr;
 }
@@ -52,7 +47,7 @@ void AddOptions(std::vector<std::string>& arguments, std::string_view options) {
 
 // Everything ffmpeg is told. Files are named with the "file:" protocol, so that a name that
 // looks like another protocol or like "-" (standard input) is read as a file all the same.
-std::vector<std::string> FfmpegArguments(const VideoKind& kind, const ClipShape& shape,
+std::vector<std::string> FfmpegArguments(const VideoOptions& kind, const ClipShape& shape,
                                          int32_t width, int32_t height,
                                          const std::optional<std::string>& sound,
                                          const std::string& temporary) {
@@ -97,20 +92,13 @@ std::string LastLine(const std::string& text) {
 
 }  // namespace
 
-bool IsVideoPath(const std::string& path) { return KindOf(path) != nullptr; }
-
-bool VideoKeepsAlpha(const std::string& path) {
-  const VideoKind* kind = KindOf(path);
-  return kind != nullptr && !kind->alpha_pixels.empty();
-}
-
 FfmpegWriter::FfmpegWriter(const std::string& ffmpeg, const std::string& output,
                            const ClipShape& shape, const std::optional<std::string>& sound,
                            ReplaceCheck may_replace)
     : output_(output), shape_(shape), may_replace_(std::move(may_replace)) {
-  const VideoKind* kind = KindOf(output);
+  const VideoOptions* kind = OptionsOf(output);
   if (kind == nullptr) throw FileError(output, MadeText("not a kind of video this program makes"));
-  if (shape.transparent && kind->alpha_pixels.empty()) {
+  if (shape.transparent && !KeepsTransparency(kind->kind)) {
     throw FileError(output, MadeText("this kind of video cannot be transparent"));
   }
   if (shape.width <= 0 || shape.height <= 0 || shape.fps <= 0) {

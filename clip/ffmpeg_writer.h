@@ -8,19 +8,13 @@
 #include "document/atomic_save.h"
 
 class ChildProcess;
-struct VideoKind;
-
-// Whether path names a video that ffmpeg makes here (.mp4 or .webm, in any case).
-bool IsVideoPath(const std::string& path);
-// Whether the video kind of path keeps the pictures' transparency: .webm does, .mp4 cannot.
-bool VideoKeepsAlpha(const std::string& path);
 
 // A video made by the ffmpeg program: the frames go to it through a pipe as raw RGBA, the sound
 // (any file ffmpeg reads) is laid under them. The video lasts as long as the longer of the two.
-// The kind is the output's extension: .mp4 is H.264 and AAC, its size made even by repeating the
-// last column and row; .webm is VP9 and Opus, with the alpha when the shape is transparent.
-// ffmpeg writes a temporary file beside the output, which is put in place at Finish (with
-// may_replace as SaveFileAtomically takes it) or removed.
+// The kind is the output's ending (clip/clip_kind.h): .mp4 is H.264 and AAC, its size made even by
+// repeating the last column and row; .webm is VP9 and Opus, with the alpha when the shape is
+// transparent. ffmpeg writes a temporary file beside the output, which is put in place at Finish
+// (with may_replace as SaveFileAtomically takes it) or removed.
 class FfmpegWriter : public ClipWriter {
  public:
   // Starts ffmpeg. Throws FileError: with the output's path for an output of no video kind, a

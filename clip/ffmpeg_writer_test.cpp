@@ -351,14 +351,6 @@ TEST(FfmpegWriterTest, RefusesWhatItCannotMake) {
     EXPECT_EQ(error.path(), folder.File("no-ffmpeg"));
   }
   EXPECT_EQ(ListFolder(folder.path()), std::set<std::string>{});
-
-  EXPECT_TRUE(IsVideoPath("a/b.MP4"));
-  EXPECT_TRUE(IsVideoPath("b.webm"));
-  EXPECT_FALSE(IsVideoPath("b.png"));
-  EXPECT_FALSE(IsVideoPath("mp4"));
-  EXPECT_TRUE(VideoKeepsAlpha("b.WebM"));
-  EXPECT_FALSE(VideoKeepsAlpha("b.mp4"));
-  EXPECT_FALSE(VideoKeepsAlpha("b.apng"));
 }
 
 }  // namespace
