@@ -127,7 +127,9 @@ TEST(FfmpegWriterTest, MakesVideosWithTheSoundThatFfprobeReadsBack) {
     EXPECT_EQ(Field(probed, "[STREAM]", "height"), std::to_string(c.height));
     EXPECT_EQ(Field(probed, "index=1", "codec_name"), c.audio_codec);
     EXPECT_NEAR(std::stod(Field(probed, "[FORMAT]", "duration")), 2.0, 1.0 / 30);
-    EXPECT_EQ(SoundDuration(output, tools->ffprobe).has_value(), true);
+    // A sound that is no WAV file is measured by ffprobe.
+    EXPECT_NEAR(SoundDuration(output, tools->ffprobe).value_or(0), 2.0, 1.0 / 30);
+    EXPECT_EQ(SoundDuration(output, std::nullopt), std::nullopt);
 
     const std::string red = FrameAt(*tools, output, 0.5, c.transparent);
     const std::string blue = FrameAt(*tools, output, 1.5, c.transparent);
