@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,3 +44,29 @@ SaveResult SaveFileAtomically(const std::string& path, std::string_view bytes,
 // Removes the temporary files of the target at path that killed saves left behind; a file that a
 // save in progress holds, another user's file and any other name are left alone.
 void RemoveStaleTemporaryFiles(const std::string& path);
+
+// A file that another program writes by its name, put at the target afterwards as
+// SaveFileAtomically puts its own: an empty file of a temporary name beside the target that
+// RemoveStaleTemporaryFiles takes for a leftover only once this process is gone, however it ended
+// (on POSIX this process holds its lock; on Windows the other program's open handle and the
+// file's age keep it). Removed when the object goes, unless it was put in place. Stale temporary
+// files of the target are removed first.
+class TemporaryFileBeside {
+ public:
+  // Throws FileError with the target's path and the reason; a folder, a device or a pipe at the
+  // target is refused.
+  explicit TemporaryFileBeside(const std::string& target);
+  ~TemporaryFileBeside();
+  TemporaryFileBeside(const TemporaryFileBeside&) = delete;
+  TemporaryFileBeside& operator=(const TemporaryFileBeside&) = delete;
+
+  // Where the other program writes.
+  const std::string& path() const;
+  // Flushes what the other program wrote to the disk and puts it at the target, with the rules
+  // of SaveFileAtomically for may_replace. Afterwards nothing is left to remove.
+  SaveResult PutInPlace(const ReplaceCheck& may_replace = {});
+
+ private:
+  struct Held;
+  std::unique_ptr<Held> held_;
+};

@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 
+#include "base/file_error.h"
 #include "base/system_reason.h"
 #include "document/atomic_save.h"
 #include "document/temporary_name.h"
@@ -136,11 +137,14 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int fd() const { return fd_; }
+  // Empty while the file has no name of its own.
+  const std::string& name() const { return name_; }
 
-  // Returns 0 or the error that keeps the file from being made.
-  int Open() {
+  // Returns 0 or the error that keeps the file from being made. named: the file has its name
+  // from the start, for another program to write it by.
+  int Open(bool named = false) {
 #if defined(__linux__) && defined(O_TMPFILE)
-    fd_ = open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (!named) fd_ = open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // The file is named later through /proc; without /proc it could not be named at all.
     if (fd_ >= 0 && access(ProcPath().c_str(), F_OK) == 0) {
       LockExclusively(fd_);
@@ -300,31 +304,40 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
   }
 }
 
-SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce,
-                              const ReplaceCheck& may_replace) {
-  const auto fail = [&path](int error) { return SaveResult{false, path, SystemReason(error)}; };
-  if (path.empty()) return fail(ENOENT);
+namespace {
 
-  // stat follows every link, also those of /proc/self/fd that lead to no path at all.
+// What a save finds at its path before it starts: nothing, a regular file, or the reason it
+// cannot replace what is there. The target is the path with its links followed.
+struct SaveStart {
+  bool replacing = false;
   struct stat old_file {};
-  const bool replacing = stat(path.c_str(), &old_file) == 0;
-  if (replacing && S_ISDIR(old_file.st_mode)) return fail(EISDIR);
-  if (replacing && (S_ISCHR(old_file.st_mode) || S_ISFIFO(old_file.st_mode))) {
-    return WriteStraightInto(path, produce);
-  }
-  if (replacing && !S_ISREG(old_file.st_mode)) return {false, path, MadeText("not a regular file")};
+  std::string target;
+  SaveResult failure;  // saved stays false; a path set says the save cannot go on
+};
 
-  std::string target = path;
-  if (const int error = FollowLinks(target)) return fail(error);
-  RemoveStaleTemporaryFiles(target);
+SaveStart LookAtTarget(const std::string& path) {
+  SaveStart start;
+  const auto fail = [&](MadeText reason) {
+    start.failure = SaveResult{false, path, std::move(reason)};
+    return start;
+  };
+  if (path.empty()) return fail(SystemReason(ENOENT));
+  // stat follows every link, also those of /proc/self/fd that lead to no path at all.
+  start.replacing = stat(path.c_str(), &start.old_file) == 0;
+  if (start.replacing && S_ISDIR(start.old_file.st_mode)) return fail(SystemReason(EISDIR));
+  start.target = path;
+  if (const int error = FollowLinks(start.target)) return fail(SystemReason(error));
+  return start;
+}
 
-  TemporaryFile temp(target);
-  if (const int error = temp.Open()) return fail(error);
-  // A replaced document keeps the permissions of the one it replaces; a new one gets those a
-  // plain create would give (0666 less the umask).
-  int error = WriteContent(temp.fd(), produce, true);  // a throwing producer: temp cleans up
-  if (error == 0 &&
-      ((replacing && fchmod(temp.fd(), old_file.st_mode & 0777) != 0) || fsync(temp.fd()) != 0)) {
+// Flushes the complete temporary file and puts it at the target. A replaced file's permissions
+// go to its successor; a new one keeps those a plain create gives (0666 less the umask).
+SaveResult PutTemporaryInPlace(TemporaryFile& temp, const std::string& path, const SaveStart& start,
+                               const ReplaceCheck& may_replace) {
+  const auto fail = [&path](int error) { return SaveResult{false, path, SystemReason(error)}; };
+  int error = 0;
+  if ((start.replacing && fchmod(temp.fd(), start.old_file.st_mode & 0777) != 0) ||
+      fsync(temp.fd()) != 0) {
     error = errno;
   }
   if (error == 0) error = temp.PutInPlace(!may_replace);
@@ -336,6 +349,60 @@ SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& pr
   // The descriptor stays open up to here: it names the unnamed file and holds the lock. Its close
   // has nothing left to report once the fsync succeeded.
   temp.Discard();
-  SyncDirectory(DirectoryOf(target));
+  SyncDirectory(DirectoryOf(start.target));
   return {true, path, {}};
+}
+
+}  // namespace
+
+SaveResult SaveFileAtomically(const std::string& path, const ContentProducer& produce,
+                              const ReplaceCheck& may_replace) {
+  SaveStart start = LookAtTarget(path);
+  if (!start.failure.path.empty()) return start.failure;
+  if (start.replacing && (S_ISCHR(start.old_file.st_mode) || S_ISFIFO(start.old_file.st_mode))) {
+    return WriteStraightInto(path, produce);
+  }
+  if (start.replacing && !S_ISREG(start.old_file.st_mode)) {
+    return {false, path, MadeText("not a regular file")};
+  }
+  RemoveStaleTemporaryFiles(start.target);
+
+  TemporaryFile temp(start.target);
+  if (const int error = temp.Open()) return {false, path, SystemReason(error)};
+  // A throwing producer: temp cleans up.
+  if (const int error = WriteContent(temp.fd(), produce, true)) {
+    return {false, path, SystemReason(error)};
+  }
+  return PutTemporaryInPlace(temp, path, start, may_replace);
+}
+
+struct TemporaryFileBeside::Held {
+  Held(std::string target_path, SaveStart save_start)
+      : path(std::move(target_path)), start(std::move(save_start)), file(start.target) {}
+
+  std::string path;
+  SaveStart start;
+  TemporaryFile file;
+};
+
+TemporaryFileBeside::TemporaryFileBeside(const std::string& target) {
+  SaveStart start = LookAtTarget(target);
+  if (!start.failure.path.empty()) throw FileError(target, start.failure.reason);
+  // Another program writes it by name: a device or a pipe could not be put in place.
+  if (start.replacing && !S_ISREG(start.old_file.st_mode)) {
+    throw FileError(target, MadeText("not a regular file"));
+  }
+  RemoveStaleTemporaryFiles(start.target);
+  held_ = std::make_unique<Held>(target, std::move(start));
+  if (const int error = held_->file.Open(true)) throw FileError(target, SystemReason(error));
+}
+
+TemporaryFileBeside::~TemporaryFileBeside() = default;
+
+const std::string& TemporaryFileBeside::path() const { return held_->file.name(); }
+
+SaveResult TemporaryFileBeside::PutInPlace(const ReplaceCheck& may_replace) {
+  SaveResult result = PutTemporaryInPlace(held_->file, held_->path, held_->start, may_replace);
+  held_->file.Discard();
+  return result;
 }

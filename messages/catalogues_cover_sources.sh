@@ -10,11 +10,13 @@ source_dir=$1
 pot=$2
 cd "$source_dir"
 # Every folder that makes a message a user reads.
-folders=(base catalog diagnosis document generate layered import song preview shell cli app win messages)
+folders=(base catalog diagnosis document generate layered import song clip preview shell cli app win messages)
 mapfile -t sources < <(for folder in "${folders[@]}"; do ls "$folder"/*.cpp "$folder"/*.h; done \
   2>/dev/null | grep -v '_test\.cpp$\|_test\.h$\|_test_writer\.h$')
+# With its header, whose charset becomes UTF-8, the template keeps messages that are not ASCII
+# ("{width} × {height}"): without one, xgettext writes ASCII and drops those characters.
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=Message:2 --keyword=Translate:2 \
-  --keyword=MadeText:1 --keyword=CatalogueId:1 --omit-header --output="$pot" "${sources[@]}"
+  --keyword=MadeText:1 --keyword=CatalogueId:1 --output="$pot" "${sources[@]}"
 [ -s "$pot" ] || { echo "no message found in the sources" >&2; exit 1; }
 fields_pot=${pot%.pot}.fields.pot
 mapfile -t reader < <(ls layered/*.cpp layered/*.h | grep -v '_test\.cpp$\|_test_writer\.h$')

@@ -16,7 +16,7 @@ windows_sources=()
 if [ -f "$win_build_dir/compile_commands.json" ]; then
   headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | tail -n 1)
   cd "$root"
-  windows_sources=(win/*.cpp base/*windows*.cpp catalog/*windows*.cpp document/*windows*.cpp import/*windows*.cpp cli/*windows*.cpp)
+  windows_sources=(win/*.cpp base/*windows*.cpp catalog/*windows*.cpp document/*windows*.cpp import/*windows*.cpp clip/*windows*.cpp cli/*windows*.cpp)
   clang-tidy -quiet -p "$win_build_dir" --extra-arg=-isystem"$headers" \
     --extra-arg=-isystem"$headers/x86_64-w64-mingw32" "${windows_sources[@]}" >>"$log" 2>&1 || true
 fi
