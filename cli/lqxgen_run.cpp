@@ -8,6 +8,7 @@
 #include "base/folder_text.h"
 #include "base/system_reason.h"
 #include "cli/cli_options.h"
+#include "cli/clip_command.h"
 #include "cli/folder_commands.h"
 #include "cli/painting_commands.h"
 #include "cli/preview_command.h"
@@ -33,7 +34,7 @@ int CheckedOutput(int status, Language language, std::ostream& out, std::ostream
 }
 
 int RunCommandLine(const std::vector<std::string>& args, Language language, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, bool err_is_terminal) {
   const ParsedCommandLine parsed = ParseCliOptions(args, language);
   if (!parsed.usage_error.empty()) {
     err << "lqxgen: " << parsed.usage_error << "\n";
@@ -61,7 +62,14 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
     if (!options.quiet) ReportSongReading(song->reading, language, err);
   }
   const SongForPage* sung = song ? &*song : nullptr;
-  const bool page = options.preview || song;
+  const bool page = options.preview || (song && !options.clip);
+  // After the document, its page or its clip.
+  const auto finish = [&](const std::string& document_path) {
+    if (options.clip) {
+      return WriteClipOf(document_path, options, language, err, *song, err_is_terminal);
+    }
+    return WritePreviewOf(document_path, options, language, err, sung);
+  };
 
   DiskFolderAccess disk;
   bool all_succeeded = true;
@@ -89,9 +97,7 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
         succeeded =
             GenerateFolder(PartsFolderOf(argument), copy, language, out, err, &document_path);
       }
-      if (succeeded && page) {
-        succeeded = WritePreviewOf(document_path, options, language, err, sung);
-      }
+      if (succeeded && (page || options.clip)) succeeded = finish(document_path);
     } else if (options.check) {
       // Reports are separated by a blank line; a folder that gives none adds no separator.
       std::ostringstream report;
@@ -101,14 +107,12 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
         out << report.str();
         report_printed = true;
       }
-    } else if (page && !painting && IsDocumentArgument(argument)) {
-      succeeded = WritePreviewOf(argument, options, language, err, sung);
+    } else if ((page || options.clip) && IsDocumentArgument(argument)) {
+      succeeded = finish(argument);
     } else {
       std::string document_path;
       succeeded = GenerateFolder(folder_text, options, language, out, err, &document_path);
-      if (succeeded && page) {
-        succeeded = WritePreviewOf(document_path, options, language, err, sung);
-      }
+      if (succeeded && (page || options.clip)) succeeded = finish(document_path);
     }
     all_succeeded = all_succeeded && succeeded;
   }
@@ -118,6 +122,7 @@ int RunCommandLine(const std::vector<std::string>& args, Language language, std:
 }  // namespace
 
 int RunLqxgen(const std::vector<std::string>& args, Language language, std::ostream& out,
-              std::ostream& err) {
-  return CheckedOutput(RunCommandLine(args, language, out, err), language, out, err);
+              std::ostream& err, bool err_is_terminal) {
+  return CheckedOutput(RunCommandLine(args, language, out, err, err_is_terminal), language, out,
+                       err);
 }

@@ -21,7 +21,9 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
   HandleStream out(STD_OUTPUT_HANDLE);
   HandleStream err(STD_ERROR_HANDLE);
-  const int status = RunLqxgen(args, UserLanguage(), out, err);
+  DWORD console_mode = 0;
+  const bool err_is_console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &console_mode) != 0;
+  const int status = RunLqxgen(args, UserLanguage(), out, err, err_is_console);
   out.flush();
   err.flush();
   return status;
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const Language language = UserLanguage();
-  const int status = RunLqxgen(args, language, std::cout, std::cerr);
+  const int status = RunLqxgen(args, language, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
   // The close of standard output is its last write (a file on a network share reports a failed
   // write only here). std::cout stays usable: its later flushes have nothing to write.
   if (status == 0 && (std::fflush(stdout) != 0 || close(STDOUT_FILENO) != 0)) {

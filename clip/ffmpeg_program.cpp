@@ -77,6 +77,19 @@ std::optional<double> ParseSeconds(std::string_view text) {
   return seconds;
 }
 
+// The folder of the running program's file, where a user puts ffmpeg.exe beside lqxgen.exe;
+// empty where the PATH alone is searched.
+std::string RunningProgramFolder() {
+#ifdef _WIN32
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  const size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? std::string() : WideToUtf8(path.substr(0, separator));
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 std::optional<std::string> FindVideoToolIn(VideoTool tool, const std::string& program_folder,
@@ -111,7 +124,8 @@ std::optional<std::string> FindVideoToolIn(VideoTool tool, const std::string& pr
 }
 
 std::optional<std::string> FindVideoTool(VideoTool tool, const std::string& program_folder) {
-  return FindVideoToolIn(tool, program_folder, PathVariable());
+  return FindVideoToolIn(tool, program_folder.empty() ? RunningProgramFolder() : program_folder,
+                         PathVariable());
 }
 
 MadeText FfmpegMissingReason() {

@@ -10,9 +10,10 @@
 enum class VideoTool { kFfmpeg, kFfprobe };
 
 // Where the tool is, or nullopt. On Windows "ffmpeg.exe" (or "ffprobe.exe") in program_folder,
-// the folder of lqxgen.exe, comes first, then the folders of the PATH; elsewhere the PATH alone
-// is searched and program_folder is not used. Empty entries of the PATH (the current folder) are
-// passed over: a clip made in a folder must not run a program that lies there.
+// the folder of lqxgen.exe (the running program's when empty), comes first, then the folders of the
+// PATH; elsewhere the PATH alone is searched and program_folder is not used. Empty entries of the
+// PATH (the current folder) are passed over: a clip made in a folder must not run a program that
+// lies there.
 std::optional<std::string> FindVideoTool(VideoTool tool, const std::string& program_folder = "");
 // The same with the PATH given, for tests.
 std::optional<std::string> FindVideoToolIn(VideoTool tool, const std::string& program_folder,
