@@ -244,11 +244,12 @@ TEST(FfmpegWriterTest, GivesFfmpegTheFramesAndTheOptionsOfTheVideoKind) {
   EXPECT_EQ(ReadFileBytes(tools.File("input")),
             std::string(picture.rgba.begin(), picture.rgba.end()));
   const std::vector<std::string> webm = Lines(ReadFileBytes(tools.File("arguments")));
-  EXPECT_EQ(
-      std::vector<std::string>(webm.begin() + 10, webm.end() - 1),
-      (std::vector<std::string>{"-s",      "3x1",  "-r",         "30",       "-i", "-",    "-map",
-                                "0:v:0",   "-c:v", "libvpx-vp9", "-b:v",     "0",  "-crf", "30",
-                                "-row-mt", "1",    "-pix_fmt",   "yuva420p", "-f", "webm"}));
+  EXPECT_EQ(std::vector<std::string>(webm.begin() + 10, webm.end() - 1),
+            (std::vector<std::string>{
+                "-s",        "3x1",   "-r",       "30",         "-i",        "-",
+                "-map",      "0:v:0", "-c:v",     "libvpx-vp9", "-b:v",      "0",
+                "-crf",      "30",    "-row-mt",  "1",          "-deadline", "realtime",
+                "-cpu-used", "8",     "-pix_fmt", "yuva420p",   "-f",        "webm"}));
 }
 
 TEST(FfmpegWriterTest, FailuresLeaveNothingBehind) {
