@@ -5,9 +5,9 @@
 // reported as ratios to the floor. Prints the figures and a table of targets; it never fails on
 // a figure, only when something cannot run.
 //
-//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | ROWS]
+//   lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | clip | ROWS]
 //   (preview: the preview page's rows only; import: the import's row only; song: the song's
-//   rows only; render: the renderer's rows only; ROWS: only the
+//   rows only; render: the renderer's rows only; clip: the clips' rows only; ROWS: only the
 //   folders whose label holds that text, such as "100k" or "Japanese", and no other rows)
 
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/clip_bench.h"
 #include "bench/import_bench.h"
 #include "bench/preview_bench.h"
 #include "bench/render_bench.h"
@@ -176,6 +177,7 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
     RunImportBench(lqxgen, work, runs);
     RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
     RunRenderBench(work, runs);
+    RunClipBench(lqxgen, work, runs);
   }
   getloadavg(load, 3);
   std::printf("\nload average at the end %.2f\n", load[0]);
@@ -185,9 +187,9 @@ void Run(const std::string& lqxgen, const std::string& floor, const fs::path& wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(
-        stderr,
-        "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | ROWS]\n");
+    std::fprintf(stderr,
+                 "usage: lqx_bench LQXGEN [WORKDIR] [RUNS] [preview | import | song | render | "
+                 "clip | ROWS]\n");
     return 2;
   }
   try {
@@ -204,6 +206,8 @@ int main(int argc, char** argv) {
       RunSongBench(lqxgen, LQX_BENCH_LINES_FLOOR, work, runs);
     } else if (rows == "render") {
       RunRenderBench(work, runs);
+    } else if (rows == "clip") {
+      RunClipBench(lqxgen, work, runs);
     } else {
       Run(lqxgen, LQX_BENCH_FLOOR, work, runs, rows);
     }

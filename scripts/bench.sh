@@ -4,10 +4,11 @@
 # the figures and a table of targets, then the preview page's rows (its writer beside the
 # generate, its reader, its first paint in headless Chromium) and the import of a 2000x3000
 # painting of 60 layers beside psd-tools, and a three-hour song's mouth track beside the floor of
-# reading its lines, and the renderer's milliseconds a frame beside copying its bytes; it never
+# reading its lines, the renderer's milliseconds a frame beside copying its bytes, and a clip's
+# speed against real time and against ffmpeg alone encoding its frames; it never
 # fails on a figure.
-# Usage: scripts/bench.sh [RUNS] [preview | import | song | render | ROWS]   (default 5; work
-#        files go to $TMPDIR/lqx-bench; "preview", "import", "song" or "render" runs only those
+# Usage: scripts/bench.sh [RUNS] [preview | import | song | render | clip | ROWS]   (default 5; work
+#        files go to $TMPDIR/lqx-bench; "preview", "import", "song", "render" or "clip" runs only those
 #        rows, any other text only the folders whose label holds it, such as "100k" or "Japanese")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
