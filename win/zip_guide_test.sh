@@ -17,7 +17,7 @@ rm -rf "$work"
 mkdir -p "$work"
 (cd "$work" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 unpacked=$work/LQXGenerator-win64
-for file in LQXGenerator.exe lqxgen.exe README.txt README-ja.txt; do
+for file in LQXGenerator.exe lqxgen.exe README.txt README-ja.txt clip-frame.png; do
   [ -f "$unpacked/$file" ] || fail "the zip holds no $file"
 done
 
