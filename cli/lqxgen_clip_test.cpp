@@ -167,7 +167,15 @@ TEST(LqxgenClipTest, AClipThatCannotBeMadeIsOneLineAndNoFile) {
        "lqxgen: sample.lqx: nothing in the document offers the choice grin\n",
        false},
       {{"--song", "song.lab", "--clip", "c.mp4", "sample.lqx"}, "lqxgen: a video needs", true},
+      // A clip's path that names one of the character's pictures, even with --force.
+      {{"-f", "--song", "song.lab", "--clip", "sample/mouth_a.png", "sample.lqx"},
+       "lqxgen: sample/mouth_a.png: the clip would replace ",
+       false},
+      {{"-f", "--song", "song.lab", "--clip", "./sample/../sample/eye_open_p.png", "sample.lqx"},
+       "lqxgen: ./sample/../sample/eye_open_p.png: the clip would replace ",
+       false},
   };
+  const std::string picture = ReadFileBytes(work.path() + "/mouth_a.png");
   for (const auto& c : cases) {
     if (c.no_path) setenv("PATH", "/nonexistent", 1);
     const ProgramRun run = Lqxgen(c.args, work.parent());
@@ -178,6 +186,7 @@ TEST(LqxgenClipTest, AClipThatCannotBeMadeIsOneLineAndNoFile) {
     EXPECT_EQ(ListFolder(work.parent()),
               (std::set<std::string>{"sample", "sample.lqx", "song.lab"}));
   }
+  EXPECT_EQ(ReadFileBytes(work.path() + "/mouth_a.png"), picture);
   fs::remove(work.path() + "/mouth_i.png");
   const ProgramRun run =
       Lqxgen({"--song", "song.lab", "--clip", "c.apng", "sample.lqx"}, work.parent());

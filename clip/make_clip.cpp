@@ -12,6 +12,7 @@
 #include "clip/clip_kind.h"
 #include "clip/ffmpeg_program.h"
 #include "clip/ffmpeg_writer.h"
+#include "preview/document_pictures.h"
 #include "render/character_renderer.h"
 #include "song/romaji_phonemes.h"
 #include "song/song_reading.h"
@@ -39,6 +40,32 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(FileSystemPath(path), ignored);
 }
 
+// The file among the clip's own sources that the clip's path names, however it is written (a
+// picture of the character, its preview, the document, the sound): replacing one would lose what
+// the user made, and a part picture replaced by a clip would even be read as a part. Empty when
+// there is none.
+std::string SourceAtClipPath(const ClipRequest& request) {
+  std::vector<std::string> sources = {request.document_path};
+  if (!request.sound_path.empty()) sources.push_back(request.sound_path);
+  std::string ignored;
+  const std::filesystem::path folder = FileSystemPath(request.document_path).parent_path();
+  std::string document;
+  try {
+    document = ReadFileContent(request.document_path);
+  } catch (const FileError&) {
+    // The renderer says why the document cannot be read.
+  }
+  for (const DocumentPicture& picture : FindPicturePaths(document, ignored)) {
+    sources.push_back(Utf8OfPath(folder / FileSystemPath(picture.path)));
+  }
+  const std::filesystem::path clip = FileSystemPath(request.clip_path);
+  for (const std::string& source : sources) {
+    std::error_code error;
+    if (std::filesystem::equivalent(clip, FileSystemPath(source), error)) return source;
+  }
+  return {};
+}
+
 }  // namespace
 
 double TrackLength(const MouthTrack& track) {
@@ -53,6 +80,11 @@ ClipOutcome MakeClip(const ClipRequest& request, const ClipProgress& progress) {
   if (!kind || request.track == nullptr) {
     outcome.problem =
         MadeText("{file}: not a clip this program writes", {MadeValue("file", request.clip_path)});
+    return outcome;
+  }
+  if (const std::string source = SourceAtClipPath(request); !source.empty()) {
+    outcome.problem = MadeText("{file}: the clip would replace {source}, which it is made from",
+                               {MadeValue("file", request.clip_path), MadeValue("source", source)});
     return outcome;
   }
   if (!request.replace && FileExists(request.clip_path)) {
