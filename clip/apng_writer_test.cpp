@@ -27,10 +27,9 @@
 namespace {
 
 RgbaImage Filled(int32_t width, int32_t height, std::array<uint8_t, 4> colour) {
-  RgbaImage picture{width, height, {}};
-  for (int32_t i = 0; i < width * height; ++i) {
-    picture.rgba.insert(picture.rgba.end(), colour.begin(), colour.end());
-  }
+  // Filled by index: mingw's g++ 12 at -O3 takes a growing insert for an overflow.
+  RgbaImage picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+  for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = colour[i % 4];
   return picture;
 }
 

@@ -41,9 +41,8 @@ std::string ToneWave(double seconds) {
 }
 
 RgbaImage Solid(int32_t width, int32_t height, std::array<uint8_t, 4> colour) {
-  RgbaImage image{width, height, {}};
-  for (int32_t i = 0; i < width * height; ++i)
-    image.rgba.insert(image.rgba.end(), colour.begin(), colour.end());
+  RgbaImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+  for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = colour[i % 4];
   return image;
 }
 
