@@ -197,11 +197,11 @@ TEST(LqxgenClipTest, AClipThatCannotBeMadeIsOneLineAndNoFile) {
 
 // What ffprobe says of a file: "key=value" lines of its streams and format.
 std::string Probe(const std::string& file) {
-  return RunProgram(FindVideoTool(VideoTool::kFfprobe).value_or("ffprobe"),
-                    {"-v", "error", "-show_entries",
-                     "stream=codec_type,codec_name,width,height:stream_tags=alpha_mode:"
-                     "format=duration",
-                     "-of", "default=noprint_wrappers=1", file})
+  const std::string entries =
+      "stream=codec_type,codec_name,width,height:stream_tags=alpha_mode:format=duration";
+  return RunProgram(
+             FindVideoTool(VideoTool::kFfprobe).value_or("ffprobe"),
+             {"-v", "error", "-show_entries", entries, "-of", "default=noprint_wrappers=1", file})
       .out;
 }
 
